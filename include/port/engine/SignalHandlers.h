@@ -13,7 +13,8 @@ void Port_QuitSignalHandler(int signal);
 namespace Port {
 
 // A 64 KiB alternate stack (once per process; kept for good), then the crash handler for SIGSEGV,
-// SIGBUS, SIGABRT, SIGTRAP and SIGILL on that stack and the quit handler for SIGTERM and SIGINT.
+// SIGBUS, SIGABRT, SIGTRAP and SIGILL on that stack and the quit handler for SIGTERM and SIGINT;
+// SIGPIPE is ignored, so that a write to a pipe or socket whose reader is gone fails with EPIPE.
 // Safe to call again: the kit's crash handler installs its own, ours must be the ones in force.
 void InstallSignalHandlers();
 

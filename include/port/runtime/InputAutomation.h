@@ -71,5 +71,7 @@ ParsedRecording ParseRecording(const void* data, std::size_t size);
 
 // Closes the files and pipes and forgets the switches and lists.
 void ResetInputAutomationForTests();
+// Records the replay list holds, applied or still to come (tests only).
+std::size_t ReplayRecordsHeldForTests();
 
 } // namespace Port

@@ -214,6 +214,12 @@ void InstallSignalHandlers() {
     for (int signal : {SIGTERM, SIGINT}) {
         InstallQuitHandler(signal);
     }
+    // A script or reader that goes away must not end the program: the write fails with EPIPE
+    // instead, and the writer treats that as the other side's end.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, nullptr);
 }
 
 void MarkStartupDone() {

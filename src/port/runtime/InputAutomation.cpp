@@ -220,6 +220,12 @@ void CloseFile(std::FILE*& file) {
     }
 }
 
+// What was written to a script's pipe reached it. A write its end no longer takes (EPIPE: the
+// script went away, SIGPIPE being ignored) is the script's end, as the end of its replies is.
+bool Sent(std::FILE* pipe) {
+    return std::fflush(pipe) == 0 && std::ferror(pipe) == 0;
+}
+
 // ---- 3. recording parser -------------------------------------------------------------------------
 
 bool ParseInputLine(std::string_view line, ReplayRecord& record) {
@@ -502,19 +508,30 @@ void StepSyncPoints(std::uint64_t retrace) {
 
 // ---- 7. planner ----------------------------------------------------------------------------------
 
+// Under the planner mutex: the script's end turns the planner off for good, its pipes closed.
+void EndPlanner() {
+    InputState& state = State();
+    std::fputs("[planner] the script closed its pipe\n", stderr);
+    state.plannerOn = false;
+    CloseFile(state.plannerOut);
+    CloseFile(state.plannerIn);
+}
+
 // Under the planner mutex, with the planner on.
 void PlannerExchange(const char* event, std::uint64_t frame) {
     InputState& state = State();
     std::fprintf(state.plannerOut, "%s %llu\n", event, static_cast<unsigned long long>(frame));
     // A "poll" or "cmd" request would carry the planner's state block here; this system has none.
     std::fputs("?\n", state.plannerOut);
-    std::fflush(state.plannerOut);
     state.lastRequest = frame;
+    if (!Sent(state.plannerOut)) {
+        EndPlanner();
+        return;
+    }
     char buffer[kReplyLine];
     for (;;) {
         if (std::fgets(buffer, sizeof(buffer), state.plannerIn) == nullptr) {
-            std::fputs("[planner] the script closed its pipe\n", stderr);
-            state.plannerOn = false;
+            EndPlanner();
             return;
         }
         std::string_view reply(buffer);
@@ -602,13 +619,16 @@ void StepBot(ControllerPad* pads, std::uint64_t frame) {
     static char snapshot[kBotSnapshot];
     Snapshot_Write(snapshot, sizeof(snapshot));
     std::fprintf(state.botOut, "{\"frame\":%llu,\"v\":{%s}}\n", static_cast<unsigned long long>(frame), snapshot);
-    std::fflush(state.botOut);
+    const bool sent = Sent(state.botOut);
     std::memset(pads, 0, sizeof(ControllerPad) * kControllerPadPorts);
     char buffer[kReplyLine];
     for (;;) {
-        if (std::fgets(buffer, sizeof(buffer), state.botIn) == nullptr) {
+        if (!sent || std::fgets(buffer, sizeof(buffer), state.botIn) == nullptr) {
+            // The script's end: the bot is off for good, its pipes closed.
             std::fputs("[bot] the script closed its pipe\n", stderr);
             state.botOn = false;
+            CloseFile(state.botOut);
+            CloseFile(state.botIn);
             return;
         }
         std::string_view reply(buffer);
@@ -814,6 +834,11 @@ bool Port_PlannerOpen(void) {
 void Port_InsertPlannedPress(uint64_t frame, uint16_t buttons, uint64_t duration) {
     Port::InputState& state = Port::State();
     std::lock_guard lock(state.replayMutex);
+    // Records before the next one to apply are never looked at again: a long run with the planner
+    // keeps only what is still to come.
+    state.replay.erase(state.replay.begin(),
+                       state.replay.begin() + static_cast<std::ptrdiff_t>(state.nextRecord));
+    state.nextRecord = 0;
     const auto insert = [&state](const Port::ReplayRecord& record) {
         auto at = state.replay.begin() + static_cast<std::ptrdiff_t>(state.nextRecord);
         at = std::find_if(at, state.replay.end(), [&](const Port::ReplayRecord& r) { return r.frame > record.frame; });
@@ -852,7 +877,9 @@ void Port_MarkPhase(const char* name) {
         Port::PlannerExchange("cmd", frame);
     } else {
         std::fprintf(state.plannerOut, "%s %llu\n", "move", static_cast<unsigned long long>(frame));
-        std::fflush(state.plannerOut);
+        if (!Port::Sent(state.plannerOut)) {
+            Port::EndPlanner();
+        }
     }
 }
 
@@ -974,6 +1001,12 @@ void ResetInputAutomationForTests() {
         std::lock_guard lock(Settings().mutex);
         Settings().values.clear();
     }
+}
+
+std::size_t ReplayRecordsHeldForTests() {
+    InputState& state = State();
+    std::lock_guard lock(state.replayMutex);
+    return state.replay.size();
 }
 
 } // namespace Port

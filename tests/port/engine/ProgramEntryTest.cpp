@@ -322,6 +322,24 @@ TEST_F(ProgramEntry, CrashBacktraceHasAtMost48Frames) {
         testing::ExitedWithCode(128 + SIGBUS), "game frame [0-9]+\n  0x[0-9a-f]+\n(  0x[0-9a-f]+\n){48}$");
 }
 
+// A bot or planner script that exits leaves a pipe without its reader: writing to it must fail
+// with EPIPE, for the writer to handle, rather than end the program.
+TEST_F(ProgramEntry, AWriteToAPipeWhoseReaderIsGoneFailsInsteadOfEndingTheProgram) {
+    EXPECT_EXIT(
+        {
+            std::signal(SIGPIPE, SIG_DFL); // as a shell starts the program
+            Port::InstallSignalHandlers();
+            int ends[2];
+            if (::pipe(ends) != 0) {
+                std::_Exit(3);
+            }
+            ::close(ends[0]);
+            const bool failed = ::write(ends[1], "x", 1) < 0 && errno == EPIPE;
+            std::_Exit(failed ? 0 : 4);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
 TEST_F(ProgramEntry, QuitSignalBeforeStartupEndsAtOnceWithZero) {
     EXPECT_EXIT(
         {

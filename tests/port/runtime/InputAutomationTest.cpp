@@ -11,6 +11,7 @@
 #include "port/runtime/Timers.h"
 
 #include "support/GameThreadHarness.h"
+#include "support/HostResources.h"
 #include "support/TempDir.h"
 
 #include <gmock/gmock.h>
@@ -18,6 +19,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -381,17 +384,22 @@ TEST_F(InputAutomation, InRealTimeThePadReadTakesTheLivePads) {
 
 // ---- bot and planner over pipes ---------------------------------------------------------------
 
+// How a script ends once its replies are given: it closes its write end and reads on until the
+// system closes its own, or it exits, both ends closed at once and nothing more read.
+enum class ScriptEnding { ClosesItsWriteEnd, Exits };
+
 // The far end of a pair of pipes: reads the system's lines and answers each request with the
-// next reply of its list; an empty optional closes the pipe instead.
+// next reply of its list; an empty optional ends the script instead.
 class ScriptThread {
   public:
     using Replies = std::vector<std::optional<std::string>>;
 
-    ScriptThread(std::filesystem::path out, std::filesystem::path in, Replies replies)
+    ScriptThread(std::filesystem::path out, std::filesystem::path in, Replies replies,
+                 ScriptEnding ending = ScriptEnding::ClosesItsWriteEnd)
         : mOut(std::move(out)), mIn(std::move(in)) {
         EXPECT_EQ(::mkfifo(mOut.c_str(), 0600), 0);
         EXPECT_EQ(::mkfifo(mIn.c_str(), 0600), 0);
-        mThread = std::thread([this, replies = std::move(replies)] { Run(replies); });
+        mThread = std::thread([this, replies = std::move(replies), ending] { Run(replies, ending); });
     }
     ~ScriptThread() {
         if (mThread.joinable()) {
@@ -400,12 +408,14 @@ class ScriptThread {
     }
     // Everything the system wrote, once the script has ended.
     std::vector<std::string> Lines() {
-        mThread.join();
+        if (mThread.joinable()) {
+            mThread.join();
+        }
         return mLines;
     }
 
   private:
-    void Run(const Replies& replies) {
+    void Run(const Replies& replies, ScriptEnding ending) {
         // The system opens its output first, then its input.
         std::FILE* fromSystem = std::fopen(mOut.c_str(), "r");
         std::FILE* toSystem = std::fopen(mIn.c_str(), "w");
@@ -425,7 +435,8 @@ class ScriptThread {
             std::fflush(toSystem);
         }
         std::fclose(toSystem);
-        while (std::fgets(line, sizeof(line), fromSystem) != nullptr) {
+        while (ending == ScriptEnding::ClosesItsWriteEnd &&
+               std::fgets(line, sizeof(line), fromSystem) != nullptr) {
             mLines.emplace_back(line);
         }
         std::fclose(fromSystem);
@@ -524,6 +535,141 @@ TEST_F(InputAutomation, ThePlannerSchedulesPressesOfPadOneAndIsAskedWhenIdleOnPo
     EXPECT_THAT(messages, HasSubstr("[planner] unknown reply: what\n"));
     EXPECT_THAT(messages, HasSubstr("[planner] press at 3 is not after frame 8\n"));
     EXPECT_THAT(messages, HasSubstr("[planner] the script closed its pipe\n"));
+}
+
+// A script's end is the feature's, however the script goes: the system's next write into a pipe
+// nobody reads fails (SIGPIPE is ignored, as the program does at its start) or its next read
+// finds the end.
+class IgnoredBrokenPipes {
+  public:
+    IgnoredBrokenPipes() {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        sigaction(SIGPIPE, &ignore, &mPrevious);
+    }
+    ~IgnoredBrokenPipes() { sigaction(SIGPIPE, &mPrevious, nullptr); }
+    IgnoredBrokenPipes(const IgnoredBrokenPipes&) = delete;
+    IgnoredBrokenPipes& operator=(const IgnoredBrokenPipes&) = delete;
+
+  private:
+    struct sigaction mPrevious {};
+};
+
+// Descriptors of this process open on the file.
+int DescriptorsOn(const std::filesystem::path& file) {
+    const std::filesystem::path target = std::filesystem::canonical(file);
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        if (std::filesystem::read_symlink(entry.path(), error) == target) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+struct EndingCase {
+    const char* name;
+    bool planner;
+    ScriptThread::Replies replies;
+    ScriptEnding ending;
+    int retraces; // the last of them meets the script's end, unless at the move
+    bool atMove;  // the script has gone when the game marks "move"
+};
+
+TEST_F(InputAutomation, AScriptThatEndsTurnsItsFeatureOffWithItsPipesClosedAndTheGameGoesOn) {
+    IgnoredBrokenPipes ignored;
+    using enum ScriptEnding;
+    // The bot is asked every frame; the planner every second frame (idle 2).
+    const EndingCase cases[] = {
+        {"bot: closes its write end", false, {"pad 1 32768 0 0\nok\n", "ok\n"}, ClosesItsWriteEnd, 3, false},
+        {"bot: exits after two replies", false, {"pad 1 32768 0 0\nok\n", "ok\n"}, Exits, 3, false},
+        {"bot: exits before the first reply", false, {}, Exits, 1, false},
+        {"planner: closes its write end", true, {"ok\n"}, ClosesItsWriteEnd, 4, false},
+        {"planner: exits after a reply", true, {"ok\n"}, Exits, 4, false},
+        {"planner: exits before the first reply", true, {}, Exits, 2, false},
+        {"planner: gone at the move line", true, {"ok\n"}, Exits, 3, true},
+    };
+    for (const EndingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Port::ResetRuntimeForTests();
+        const std::string tag = c.planner ? "planner" : "bot";
+        const std::filesystem::path outPath = mDir / (tag + ".out");
+        const std::filesystem::path inPath = mDir / (tag + ".in");
+        std::filesystem::remove(outPath);
+        std::filesystem::remove(inPath);
+        ScopedEnv out{c.planner ? "PORT_PLANNER_OUT" : "PORT_BOT_OUT", outPath.string()};
+        ScopedEnv in{c.planner ? "PORT_PLANNER_IN" : "PORT_BOT_IN", inPath.string()};
+        ScopedEnv idle{"PORT_PLANNER_IDLE", "2"};
+        ScopedEnv record{"PORT_RECORD", ""};
+        const std::size_t before = OpenDescriptors();
+        ScriptThread script(outPath, inPath, c.replies, c.ending);
+        CaptureStderr();
+        Port_InputSetUp();
+        for (int i = 0; i < c.retraces; ++i) {
+            Retrace(PadOne(kPadButtonB));
+        }
+        if (c.atMove) {
+            script.Lines(); // the script has gone by itself
+            Port_MarkPhase("move");
+        }
+        // Whatever the ending, the script's write end is closed by now: any descriptor left on that
+        // pipe is the system's.
+        const int left = DescriptorsOn(inPath);
+        if (left != 0) {
+            Port::ResetRuntimeForTests(); // so that a script reading on sees its end
+        }
+        script.Lines(); // before the capture ends: its flush of every stream waits for a reading script
+        const std::string atEnd = GetCapturedStderr();
+        EXPECT_EQ(left, 0) << "the system's end of the reply pipe is still open";
+        const std::string line = "[" + tag + "] the script closed its pipe\n";
+        EXPECT_THAT(atEnd, HasSubstr(line));
+        EXPECT_EQ(atEnd.find(line), atEnd.rfind(line)) << "said once";
+        if (left != 0) {
+            continue;
+        }
+        EXPECT_EQ(OpenDescriptors(), before);
+
+        CaptureStderr();
+        for (int i = 0; i < 3; ++i) {
+            const Pads pads = Retrace(PadOne(kPadButtonB));
+            // The bot's pads give way to live input again; the planner's replay of nothing holds.
+            EXPECT_EQ(pads.pad[0].button, c.planner ? 0 : kPadButtonB);
+        }
+        Port_MarkPhase("move");
+        EXPECT_EQ(GetCapturedStderr(), "");
+        EXPECT_EQ(Port_GetGameFrame(), static_cast<std::uint64_t>(c.retraces + 3));
+    }
+}
+
+TEST_F(InputAutomation, ThePlannersPressesKeepOnlyThoseStillToComeInTheReplayList) {
+    ScopedEnv out{"PORT_PLANNER_OUT", (mDir / "plan.out").string()};
+    ScopedEnv in{"PORT_PLANNER_IN", (mDir / "plan.in").string()};
+    ScopedEnv idle{"PORT_PLANNER_IDLE", "1"};
+    ScopedEnv record{"PORT_RECORD", ""};
+    // Asked at every frame f, the script presses A at f + 1 for one frame.
+    constexpr int kFrames = 300;
+    ScriptThread::Replies replies;
+    for (int f = 1; f <= kFrames; ++f) {
+        replies.emplace_back("p " + std::to_string(f + 1) + " 32768 1\nok\n");
+    }
+    ScriptThread script(mDir / "plan.out", mDir / "plan.in", replies);
+    CaptureStderr();
+    Port_InputSetUp();
+    std::size_t most = 0;
+    int pressed = 0;
+    for (int f = 1; f <= kFrames; ++f) {
+        pressed += Retrace().pad[0].button == 32768 ? 1 : 0;
+        most = std::max(most, Port::ReplayRecordsHeldForTests());
+    }
+    Port::ResetRuntimeForTests();
+    script.Lines();
+    GetCapturedStderr();
+    // Presses at 2..300 were applied at their frames, each released at the next one's press...
+    EXPECT_EQ(pressed, kFrames - 1);
+    // ...and the list never held more than the frame's two applied records and the three to come.
+    EXPECT_LE(most, 5u);
 }
 
 // ---- frame waits ------------------------------------------------------------------------------
