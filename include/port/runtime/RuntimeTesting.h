@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 
 namespace Port {
 
@@ -9,6 +10,8 @@ namespace Port {
 bool WaitForHostThreadsToEnd(std::chrono::milliseconds deadline);
 // Game and real-time timer host threads started and not yet gone.
 int LiveHostThreads();
+// Host records of game threads the runtime holds, those replaced and not yet freed among them.
+std::size_t HostThreadRecords();
 
 // Puts the threads, queues, events, clock, timers, activity counter, retrace count and cached
 // switches back to their start, with the retrace manager, task queue, video state, processor

@@ -42,11 +42,34 @@ Thread* OsState::Find(ThreadRecord* record) const {
 }
 
 Thread* OsState::Create(ThreadRecord* record) {
+    // The game creates some threads again and again (one a battle, three a handheld run): the
+    // record it replaces must not stay for good.
+    if (const auto found = mTable.find(record); found != mTable.end()) {
+        found->second->replaced = true;
+        FreeReplaced();
+    }
     mAllThreads.push_back(std::make_unique<Thread>());
     Thread* thread = mAllThreads.back().get();
     thread->record = record;
     mTable[record] = thread;
     return thread;
+}
+
+void OsState::FreeReplaced() {
+    std::erase_if(mAllThreads, [this](const std::unique_ptr<Thread>& thread) {
+        if (!thread->replaced || (thread->started && !thread->ended) || thread->endWaiters != 0) {
+            return false;
+        }
+        // Nothing should still point at it; make sure nothing does.
+        for (auto& [queue, lists] : mWaitLists) {
+            std::erase(lists.receivers, thread.get());
+            std::erase(lists.senders, thread.get());
+        }
+        if (mHolder == thread.get()) {
+            mHolder = nullptr;
+        }
+        return true;
+    });
 }
 
 Thread* OsState::BestReady() const {

@@ -32,8 +32,9 @@ enum ThreadState : std::int32_t {
 
 inline constexpr int kSavedFrameCapacity = 16;
 
-// The host record of one game thread; the game's ThreadRecord is never read back. Kept until a
-// reset for tests, since its host thread may still run on it.
+// The host record of one game thread; the game's ThreadRecord is never read back. A record that a
+// later creation under the same ThreadRecord replaced is freed once its host thread has ended: until
+// then that thread may still run on it.
 struct Thread {
     ThreadRecord* record = nullptr;
     std::int32_t id = 0;
@@ -47,6 +48,10 @@ struct Thread {
     // it any more.
     bool ended = false;
     std::condition_variable endedSignal;
+    // A later creation under the same ThreadRecord took its place in the table.
+    bool replaced = false;
+    // Destroying game threads waiting for its end: it outlives their wait.
+    std::int32_t endWaiters = 0;
     // Orders threads of equal priority: the one that became ready first runs first.
     std::uint64_t readySequence = 0;
     std::condition_variable wake;
@@ -85,7 +90,13 @@ class OsState {
 
     // Null selects the caller; an unknown record selects nothing.
     Thread* Find(ThreadRecord* record) const;
+    // Replaces an earlier record under the same ThreadRecord; that one is freed at once when its
+    // host thread has ended (or never existed), else once it ends (FreeReplaced).
     Thread* Create(ThreadRecord* record);
+    // Frees the replaced records nothing can touch any more: host thread ended, no destroy waiting.
+    void FreeReplaced();
+    // Host records held, replaced ones not yet freed among them (tests).
+    std::size_t RecordCount() const { return mAllThreads.size(); }
     Thread* Holder() const { return mHolder; }
     void SetHolder(Thread* thread) { mHolder = thread; }
     const std::unordered_map<ThreadRecord*, Thread*>& Table() const { return mTable; }

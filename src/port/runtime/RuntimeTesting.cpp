@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 
 namespace Port {
 
@@ -26,6 +27,12 @@ bool WaitForHostThreadsToEnd(std::chrono::milliseconds deadline) {
 
 int LiveHostThreads() {
     return OsState::Get().HostThreadsOfGame().Live() + TimeBase::Get().TimerThreads().Live();
+}
+
+std::size_t HostThreadRecords() {
+    OsState& os = OsState::Get();
+    std::lock_guard lock(os.Lock());
+    return os.RecordCount();
 }
 
 void ResetRuntimeForTests() {

@@ -85,6 +85,9 @@ void ThreadMain(Thread* thread) {
     thread->ended = true;
     thread->endedSignal.notify_all();
     OsState::SetCurrent(nullptr);
+    if (thread->replaced) {
+        os.FreeReplaced(); // the record may be gone from here on
+    }
 }
 
 } // namespace
@@ -182,7 +185,12 @@ void port_osDestroyThread(ThreadRecord* record) {
     // nothing of the destroyed thread runs once the call returns.
     thread->wake.notify_all();
     if (OsState::Current() != nullptr && thread->started) {
+        ++thread->endWaiters;
         thread->endedSignal.wait(lock, [&] { return thread->ended; });
+        --thread->endWaiters;
+        if (thread->replaced) {
+            os.FreeReplaced();
+        }
     }
 }
 

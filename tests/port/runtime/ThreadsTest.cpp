@@ -5,12 +5,14 @@
 #include "port/runtime/RuntimeTesting.h"
 
 #include "support/GameThreadHarness.h"
+#include "support/HostResources.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <latch>
 #include <string>
 #include <vector>
@@ -274,6 +276,72 @@ TEST(ThreadRecords, PriorityIdAndStateAreWrittenAtCreationAndPriorityOnEachChang
     EXPECT_EQ(record->priority, 14);
     // Written once: an ended thread's record still says 1.
     EXPECT_EQ(record->state, 1);
+}
+
+void ReturnAtOnce(void*) {}
+
+// The game creates some of its threads again and again under the same record (the battle's rules
+// thread once a battle, the handheld's threads once a run): over a long play nothing may pile up.
+TEST(ThreadRecords, CreatingRecordsAgainAndAgainKeepsTheHostHeapAndTheRecordsLevel) {
+    struct Case {
+        const char* name;
+        std::size_t records;
+    };
+    const Case cases[] = {{"one record", 1}, {"ten records in turn", 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameThreadHarness harness;
+        std::vector<ThreadRecord> records(c.records);
+        bool ended = true;
+        const auto rounds = [&](int count) {
+            for (int i = 0; i < count && ended; ++i) {
+                ThreadRecord* record = &records[static_cast<std::size_t>(i) % records.size()];
+                port_osCreateThread(record, 30, ReturnAtOnce, nullptr, nullptr, 10);
+                port_osStartThread(record);
+                ended = Port::WaitForHostThreadsToEnd(std::chrono::seconds(20));
+            }
+        };
+        rounds(100); // the table and the lists reach their size
+        const std::size_t heldRecords = Port::HostThreadRecords();
+        const std::size_t heapBytes = HostHeapBytes();
+        rounds(1000);
+        ASSERT_TRUE(ended);
+        EXPECT_EQ(heldRecords, c.records);
+        EXPECT_EQ(Port::HostThreadRecords(), heldRecords);
+        if (HostHeapBytesCounted()) {
+            // A record kept at every creation would be some 300 KB here.
+            EXPECT_LT(HostHeapBytes(), heapBytes + 16 * 1024);
+        }
+    }
+}
+
+struct HeldThread {
+    std::latch running{1};
+    std::latch release{1};
+};
+
+void RunUntilReleased(void* argument) {
+    auto* held = static_cast<HeldThread*>(argument);
+    held->running.count_down();
+    held->release.wait();
+}
+
+TEST(ThreadRecords, ARecordReplacedWhileItsThreadRunsIsKeptUntilThatThreadEnds) {
+    GameThreadHarness harness;
+    HeldThread held;
+    ThreadRecord record{};
+    port_osCreateThread(&record, 30, RunUntilReleased, &held, nullptr, 10);
+    port_osStartThread(&record);
+    held.running.wait();
+    port_osCreateThread(&record, 31, ReturnAtOnce, nullptr, nullptr, 10);
+    EXPECT_EQ(Port::HostThreadRecords(), 2u) << "the first thread still runs on its record";
+    held.release.count_down();
+    ASSERT_TRUE(Port::WaitForHostThreadsToEnd(std::chrono::seconds(20)));
+    EXPECT_EQ(Port::HostThreadRecords(), 1u) << "freed when its thread ended";
+    EXPECT_EQ(record.id, 31);
+    port_osStartThread(&record);
+    ASSERT_TRUE(Port::WaitForHostThreadsToEnd(std::chrono::seconds(20)));
+    EXPECT_EQ(Port::HostThreadRecords(), 1u);
 }
 
 TEST(ThreadRecords, UnknownRecordsAndNonGameCallersDoNothing) {
