@@ -46,7 +46,15 @@ inline std::size_t TargetStampBytes(std::uint32_t width, std::uint32_t height) {
     return bytes < kTargetFingerprintBytes ? bytes : kTargetFingerprintBytes;
 }
 
+// Ranges the forget queue holds at most. Between two drains (a textured draw, a target's creation)
+// a long load or a screen of fills only may forget memory without end; past the bound the ranges
+// are merged, and when that does not halve them they become one range over all memory, which
+// forgets at least what each of them would have.
+inline constexpr std::size_t kForgetQueueBound = 4096;
+
 // Empties the forget queue and forgets that the read-back budget's notice was given (tests only).
 void ResetRenderTargetQueueForTests();
+// Ranges waiting in the forget queue (tests only).
+std::size_t ForgetQueueLengthForTests();
 
 } // namespace Orro

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -127,6 +128,25 @@ bool Overlaps(std::uintptr_t aBegin, std::uintptr_t aEnd, std::uintptr_t bBegin,
     return aBegin < bEnd && bBegin < aEnd;
 }
 
+// A full queue, under its mutex: overlapping and adjacent ranges merged (the heap forgets the same
+// blocks again and again), or all memory in one range when that leaves more than half the bound.
+void CompactForgetQueue(std::vector<ForgetRange>& ranges) {
+    std::sort(ranges.begin(), ranges.end(),
+              [](const ForgetRange& a, const ForgetRange& b) { return a.begin < b.begin; });
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < ranges.size(); ++i) {
+        if (kept > 0 && ranges[i].begin <= ranges[kept - 1].end) {
+            ranges[kept - 1].end = std::max(ranges[kept - 1].end, ranges[i].end);
+        } else {
+            ranges[kept++] = ranges[i];
+        }
+    }
+    ranges.resize(kept);
+    if (kept > kForgetQueueBound / 2) {
+        ranges.assign(1, ForgetRange{0, UINTPTR_MAX});
+    }
+}
+
 } // namespace
 
 void ResetRenderTargetQueueForTests() {
@@ -136,6 +156,12 @@ void ResetRenderTargetQueueForTests() {
     q.nonEmpty = false;
     DrainScratch().clear();
     sReadbackBudgetSaid = false;
+}
+
+std::size_t ForgetQueueLengthForTests() {
+    ForgetQueue& q = Queue();
+    std::lock_guard<std::mutex> lock(q.mutex);
+    return q.ranges.size();
 }
 
 // ---- 2. Colour images ------------------------------------------------------------------------
@@ -792,6 +818,9 @@ extern "C" void Port_RttForget(const void* pointer, std::size_t length) {
     const auto begin = reinterpret_cast<std::uintptr_t>(pointer);
     Orro::ForgetQueue& q = Orro::Queue();
     std::lock_guard<std::mutex> lock(q.mutex);
+    if (q.ranges.size() >= Orro::kForgetQueueBound) {
+        Orro::CompactForgetQueue(q.ranges);
+    }
     q.ranges.push_back(Orro::ForgetRange{begin, begin + length});
     q.nonEmpty.store(true, std::memory_order_release);
 }

@@ -1,11 +1,14 @@
 // Colour images and render targets: the off-screen decision, target creation and its stamp,
-// read-backs into console memory, reloads, forgetting from other threads, the reuse of dropped
-// targets' framebuffers, the colour-image framebuffers of game-view mode and the frame-buffer
-// commands.
+// read-backs into console memory, reloads, forgetting from other threads, the forget queue's bound,
+// the reuse of dropped targets' framebuffers, the colour-image framebuffers of game-view mode and
+// the frame-buffer commands.
 
 #include "RenderTargetFixture.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
+#include <optional>
 
 namespace KorvaneTest {
 namespace {
@@ -225,6 +228,43 @@ TEST_F(RenderTargetTest, ADroppedTargetsFramebufferServesTheNextTargetOfItsSize)
     MakeTarget(0x1000, 32, 32);
     EXPECT_EQ(mApi.CountOf("CreateFramebuffer"), 1u);
     EXPECT_EQ(In().mFreeTargetFramebuffers.size(), 1u);
+}
+
+// Stretches without a textured draw (a long load, a screen of fills) forget memory without end.
+TEST_F(RenderTargetTest, ForgetsWithoutADrawStayUnderTheQueuesBoundAndStillForgetWhatTheyOverlap) {
+    struct Case {
+        const char* name;
+        std::size_t stride; // bytes between the ranges forgotten, each 8 long; 0: the same range
+        std::optional<bool> unrelatedKept;
+    };
+    const Case cases[] = {
+        {"the same block again and again", 0, true}, // merged: what they forget stays exact
+        {"ranges all apart", 16, std::nullopt},      // at least what each would have
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Orro::ResetRenderTargetQueueForTests();
+        In().mRenderTargets.clear();
+        MakeTarget(0x1000, 64, 48);
+        MakeTarget(0x4000, 32, 32);
+        std::size_t most = 0;
+        for (std::size_t i = 0; i < 200000; ++i) {
+            Port_RttForget(At(0x10000 + (i * c.stride) % 0xC0000), 8);
+            if (i == 1234) {
+                Port_RttForget(At(0x1000 + 640), 2);
+            }
+            most = std::max(most, Orro::ForgetQueueLengthForTests());
+        }
+        EXPECT_LE(most, Orro::kForgetQueueBound);
+        Orro::RenderTarget found;
+        float row = 0.0f, column = 0.0f;
+        EXPECT_FALSE(In().SampleRenderTarget(Address(0x1000), found, row, column));
+        EXPECT_EQ(In().mRenderTargets.count(Address(0x1000)), 0u);
+        if (c.unrelatedKept) {
+            EXPECT_EQ(In().mRenderTargets.count(Address(0x4000)), *c.unrelatedKept ? 1u : 0u);
+        }
+        EXPECT_EQ(Orro::ForgetQueueLengthForTests(), 0u);
+    }
 }
 
 TEST_F(RenderTargetTest, AReusedFramebufferDeliversItsPendingReadBackFirst) {
