@@ -167,7 +167,9 @@ void SyncFolderOf(const std::string& path) {
 
 AtomicWriteStatus WriteTemporaryFile(const std::string& tempPath, const void* data, std::size_t size,
                                      bool exclusive, const std::string& modeOf, std::string* errorText) {
-    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (exclusive ? O_EXCL : O_TRUNC);
+    // Not blocking: a FIFO left at a fixed temporary name would otherwise hold the writer until some
+    // reader came; without one the open fails at once.
+    const int flags = O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (exclusive ? O_EXCL : O_TRUNC);
     const int fd = ::open(tempPath.c_str(), flags, 0666);
     if (fd < 0) {
         Fail(errorText, "cannot create " + tempPath, errno);

@@ -1,0 +1,253 @@
+#include "kit/utils/filesystemtools/RegularFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+#include <new>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Kit {
+namespace {
+
+RegularFileRead Found(RegularFileStatus status, int error, std::uint64_t size, std::uint64_t limit) {
+    RegularFileRead result;
+    result.status = status;
+    result.error = error;
+    result.size = size;
+    result.limit = limit;
+    return result;
+}
+
+RegularFileStatus KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) {
+        return RegularFileStatus::Folder;
+    }
+    return S_ISREG(mode) ? RegularFileStatus::Read : RegularFileStatus::NotRegular;
+}
+
+// Opens the path for reading without waiting on it and checks what it is. On Read the descriptor is
+// open and `size` is the file's.
+RegularFileRead OpenRegular(const std::string& path, std::uint64_t limit, int& fd) {
+    fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR) {
+            return Found(RegularFileStatus::Missing, error, 0, limit);
+        }
+        // A socket cannot be opened at all; say what it is rather than the system's words for that.
+        struct stat status {};
+        if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+            return Found(KindOf(status.st_mode), error, 0, limit);
+        }
+        return Found(RegularFileStatus::CannotOpen, error, 0, limit);
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+        const int error = errno;
+        ::close(fd);
+        fd = -1;
+        return Found(RegularFileStatus::ReadFailed, error, 0, limit);
+    }
+    const RegularFileStatus kind = KindOf(status.st_mode);
+    const std::uint64_t size = kind == RegularFileStatus::Read ? static_cast<std::uint64_t>(status.st_size) : 0;
+    if (kind == RegularFileStatus::Read && size > limit) {
+        ::close(fd);
+        fd = -1;
+        return Found(RegularFileStatus::TooLarge, 0, size, limit);
+    }
+    if (kind != RegularFileStatus::Read) {
+        ::close(fd);
+        fd = -1;
+    }
+    return Found(kind, 0, size, limit);
+}
+
+// Reads into a buffer of the file's size; a file that shrank meanwhile gives what it still holds.
+template <typename Bytes>
+RegularFileRead ReadInto(const std::string& path, std::uint64_t limit, Bytes& bytes) {
+    bytes.clear();
+    int fd = -1;
+    RegularFileRead result = OpenRegular(path, limit, fd);
+    if (!result.Read()) {
+        return result;
+    }
+    try {
+        bytes.resize(static_cast<std::size_t>(result.size));
+    } catch (const std::bad_alloc&) {
+        ::close(fd);
+        return Found(RegularFileStatus::ReadFailed, ENOMEM, result.size, limit);
+    }
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            const int error = errno;
+            ::close(fd);
+            bytes.clear();
+            return Found(RegularFileStatus::ReadFailed, error, result.size, limit);
+        }
+        if (got == 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    ::close(fd);
+    bytes.resize(done);
+    return result;
+}
+
+bool Fail(std::string* errorText, const std::string& text) {
+    if (errorText != nullptr) {
+        *errorText = text;
+    }
+    return false;
+}
+
+// The length of the list without a torn last line: up to its last "\n". Lines of the program's
+// lists are short, so a fragment longer than the tail looked at is no line of theirs and is kept
+// (the new line then starts on a line of its own).
+bool WholeLength(int fd, std::uint64_t size, std::uint64_t& length, bool& needsLineEnd) {
+    constexpr std::uint64_t kTail = 256;
+    length = size;
+    needsLineEnd = false;
+    if (size == 0) {
+        return true;
+    }
+    char tail[kTail];
+    const std::uint64_t n = std::min(size, kTail);
+    if (::pread(fd, tail, n, static_cast<off_t>(size - n)) != static_cast<ssize_t>(n)) {
+        return false;
+    }
+    if (tail[n - 1] == '\n') {
+        return true;
+    }
+    const std::string_view text(tail, n);
+    const std::size_t lastEnd = text.rfind('\n');
+    if (lastEnd != std::string_view::npos) {
+        length = size - (n - lastEnd - 1);
+    } else if (size <= kTail) {
+        length = 0;
+    } else {
+        needsLineEnd = true;
+    }
+    return true;
+}
+
+} // namespace
+
+std::string RegularFileRead::Clause() const {
+    switch (status) {
+    case RegularFileStatus::Read:
+        return "was read";
+    case RegularFileStatus::Missing:
+        return "does not exist";
+    case RegularFileStatus::Folder:
+        return "is a folder";
+    case RegularFileStatus::NotRegular:
+        return "is not a regular file";
+    case RegularFileStatus::TooLarge:
+        return "is " + std::to_string(size) + " bytes, larger than the " + std::to_string(limit) +
+               " it may hold";
+    case RegularFileStatus::CannotOpen:
+        return "cannot be opened (" + std::string(std::strerror(error)) + ")";
+    case RegularFileStatus::ReadFailed:
+        break;
+    }
+    return "cannot be read (" + std::string(std::strerror(error)) + ")";
+}
+
+std::string RegularFileRead::Reason() const {
+    switch (status) {
+    case RegularFileStatus::Folder:
+        return "a folder";
+    case RegularFileStatus::NotRegular:
+        return "not a regular file";
+    case RegularFileStatus::TooLarge:
+        return std::to_string(size) + " bytes, larger than " + std::to_string(limit);
+    case RegularFileStatus::Read:
+        return {};
+    default:
+        return std::strerror(error);
+    }
+}
+
+RegularFileRead ReadRegularFile(const std::string& path, std::uint64_t limit, std::vector<std::uint8_t>& bytes) {
+    return ReadInto(path, limit, bytes);
+}
+
+RegularFileRead ReadRegularFile(const std::string& path, std::uint64_t limit, std::vector<char>& bytes) {
+    return ReadInto(path, limit, bytes);
+}
+
+RegularFileRead ReadRegularFile(const std::string& path, std::uint64_t limit, std::string& bytes) {
+    return ReadInto(path, limit, bytes);
+}
+
+bool MayReplaceWithFile(const std::string& path) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0) {
+        return errno == ENOENT;
+    }
+    return S_ISREG(status.st_mode);
+}
+
+bool AppendLineToList(const std::string& path, const std::string& line, std::string* errorText) {
+    // Not blocking: a FIFO without a reader refuses at once, and one with a reader is refused below.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        return Fail(errorText, path + ": " + std::strerror(errno));
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return Fail(errorText, path + " is not a regular file");
+    }
+    // A descriptor open for appending cannot read: the tail is looked at through a second one.
+    std::uint64_t length = static_cast<std::uint64_t>(status.st_size);
+    bool needsLineEnd = false;
+    if (const int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); reader >= 0) {
+        const bool looked = WholeLength(reader, length, length, needsLineEnd);
+        ::close(reader);
+        if (!looked) {
+            ::close(fd);
+            return Fail(errorText, path + ": cannot read its end");
+        }
+    }
+    if (length < static_cast<std::uint64_t>(status.st_size) && ::ftruncate(fd, static_cast<off_t>(length)) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return Fail(errorText, path + ": " + std::strerror(error));
+    }
+    const std::string text = needsLineEnd ? "\n" + line : line;
+    ssize_t written = -1;
+    do {
+        written = ::write(fd, text.data(), text.size());
+    } while (written < 0 && errno == EINTR);
+    const int error = errno;
+    bool ok = written == static_cast<ssize_t>(text.size());
+    if (!ok) {
+        // A part of the line is no line: the list goes back to what it held.
+        (void)::ftruncate(fd, static_cast<off_t>(length));
+    }
+    if (::close(fd) != 0 && ok) {
+        return Fail(errorText, path + ": " + std::strerror(errno));
+    }
+    if (!ok) {
+        return Fail(errorText, path + ": " + (written < 0 ? std::strerror(error) : "short write"));
+    }
+    return true;
+}
+
+std::string WholeLines(std::string text) {
+    text.erase(text.rfind('\n') + 1);
+    return text;
+}
+
+} // namespace Kit

@@ -1,0 +1,121 @@
+#include "kit/utils/filesystemtools/RegularFile.h"
+#include "support/FileSizeLimit.h"
+#include "support/HostilePaths.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using KorvaneTest::Hostile;
+
+TEST(ReadRegularFile, ReadsARegularFileWholeUpToItsBound) {
+    KorvaneTest::TempDir dir;
+    std::vector<std::uint8_t> bytes;
+    const Kit::RegularFileRead read = Kit::ReadRegularFile(dir.Write("a", "12345").string(), 5, bytes);
+    EXPECT_TRUE(read.Read());
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "12345");
+    std::string text = "old";
+    EXPECT_TRUE(Kit::ReadRegularFile(dir.Write("empty", "").string(), 0, text).Read());
+    EXPECT_EQ(text, "");
+
+    const Kit::RegularFileRead missing = Kit::ReadRegularFile((dir / "none/a").string(), 5, bytes);
+    EXPECT_EQ(missing.status, Kit::RegularFileStatus::Missing);
+    EXPECT_EQ(missing.Clause(), "does not exist");
+}
+
+// Each kind of thing at the path is refused at once, by what it is, and left as it was.
+TEST(ReadRegularFile, RefusesEveryOtherKindOfFileWithoutBlockingOrReading) {
+    constexpr std::uint64_t kBound = 4096;
+    const struct {
+        Hostile kind;
+        Kit::RegularFileStatus status;
+        const char* clause;
+        const char* reason;
+    } cases[] = {
+        {Hostile::Fifo, Kit::RegularFileStatus::NotRegular, "is not a regular file", "not a regular file"},
+        {Hostile::LinkToDevice, Kit::RegularFileStatus::NotRegular, "is not a regular file", "not a regular file"},
+        {Hostile::Folder, Kit::RegularFileStatus::Folder, "is a folder", "a folder"},
+        {Hostile::OverBound, Kit::RegularFileStatus::TooLarge, "is 4097 bytes, larger than the 4096 it may hold",
+         "4097 bytes, larger than 4096"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(KorvaneTest::HostileName(c.kind));
+        KorvaneTest::TempDir dir;
+        const fs::path path = dir / "file";
+        KorvaneTest::MakeHostile(c.kind, path, kBound);
+        std::vector<char> bytes(3, 'x');
+        const Kit::RegularFileRead read = Kit::ReadRegularFile(path.string(), kBound, bytes);
+        EXPECT_EQ(read.status, c.status);
+        EXPECT_EQ(read.Clause(), c.clause);
+        EXPECT_EQ(read.Reason(), c.reason);
+        EXPECT_TRUE(bytes.empty());
+        EXPECT_EQ(Kit::MayReplaceWithFile(path.string()), c.kind == Hostile::OverBound) << "only a file is";
+        EXPECT_EQ(KorvaneTest::HostileFound(path, kBound), KorvaneTest::HostileName(c.kind));
+    }
+}
+
+TEST(MayReplaceWithFile, OnlyNothingOrARegularFile) {
+    KorvaneTest::TempDir dir;
+    EXPECT_TRUE(Kit::MayReplaceWithFile((dir / "none").string()));
+    EXPECT_TRUE(Kit::MayReplaceWithFile(dir.Write("file", "x").string()));
+    fs::create_symlink(dir / "file", dir / "link");
+    EXPECT_FALSE(Kit::MayReplaceWithFile((dir / "link").string())) << "the link would become a file";
+}
+
+TEST(AppendLineToList, AddsWholeLinesAndDropsATornOneFirst) {
+    KorvaneTest::TempDir dir;
+    const std::string path = (dir / "list.txt").string();
+    ASSERT_TRUE(Kit::AppendLineToList(path, "a 1\n"));
+    ASSERT_TRUE(Kit::AppendLineToList(path, "b 2\n"));
+    EXPECT_EQ(dir.Read("list.txt"), "a 1\nb 2\n");
+
+    // A write cut short left half a line: the next one is not glued onto it.
+    dir.Write("list.txt", "a 1\nb 2\nc 3");
+    ASSERT_TRUE(Kit::AppendLineToList(path, "d 4\n"));
+    EXPECT_EQ(dir.Read("list.txt"), "a 1\nb 2\nd 4\n");
+    dir.Write("list.txt", "torn");
+    ASSERT_TRUE(Kit::AppendLineToList(path, "e 5\n"));
+    EXPECT_EQ(dir.Read("list.txt"), "e 5\n");
+    // A last line longer than any of the program's is nobody's fragment: it is ended, not cut.
+    const std::string longLine(300, 'z');
+    dir.Write("list.txt", longLine);
+    ASSERT_TRUE(Kit::AppendLineToList(path, "f 6\n"));
+    EXPECT_EQ(dir.Read("list.txt"), longLine + "\nf 6\n");
+
+    EXPECT_EQ(Kit::WholeLines("a 1\nb 2\nc 3"), "a 1\nb 2\n");
+    EXPECT_EQ(Kit::WholeLines("c 3"), "");
+    EXPECT_EQ(Kit::WholeLines("a 1\n"), "a 1\n");
+}
+
+TEST(AppendLineToList, AFullDiskAddsNothingAtAll) {
+    KorvaneTest::TempDir dir;
+    const std::string path = (dir / "list.txt").string();
+    dir.Write("list.txt", "a 1\n");
+    std::string error;
+    {
+        // Room for four bytes more: the five-byte line would have been cut off after four.
+        KorvaneTest::ScopedFileSizeLimit limit(8);
+        EXPECT_FALSE(Kit::AppendLineToList(path, "b 22\n", &error));
+    }
+    EXPECT_EQ(dir.Read("list.txt"), "a 1\n");
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+    ASSERT_TRUE(Kit::AppendLineToList(path, "c 3\n"));
+    EXPECT_EQ(dir.Read("list.txt"), "a 1\nc 3\n");
+}
+
+TEST(AppendLineToList, NeverWritesIntoAnythingButARegularFile) {
+    for (const Hostile kind : {Hostile::Fifo, Hostile::LinkToDevice, Hostile::Folder}) {
+        SCOPED_TRACE(KorvaneTest::HostileName(kind));
+        KorvaneTest::TempDir dir;
+        const fs::path path = dir / "list.txt";
+        KorvaneTest::MakeHostile(kind, path, 0);
+        std::string error;
+        EXPECT_FALSE(Kit::AppendLineToList(path.string(), "a 1\n", &error));
+        EXPECT_NE(error.find(path.string()), std::string::npos) << error;
+        EXPECT_EQ(KorvaneTest::HostileFound(path, 0), KorvaneTest::HostileName(kind));
+    }
+}

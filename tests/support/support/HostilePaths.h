@@ -1,0 +1,76 @@
+#pragma once
+
+// What a careless or hostile user puts where the program expects one of its own files, for a table
+// run over every reader: each must answer at once (a FIFO without a writer must not block it), say
+// what it found, and leave the path as it was.
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+
+#include <sys/stat.h>
+
+namespace KorvaneTest {
+
+enum class Hostile { Fifo, LinkToDevice, Folder, OverBound };
+
+inline constexpr Hostile kHostilePaths[] = {Hostile::Fifo, Hostile::LinkToDevice, Hostile::Folder,
+                                            Hostile::OverBound};
+
+inline const char* HostileName(Hostile kind) {
+    switch (kind) {
+    case Hostile::Fifo:
+        return "a FIFO";
+    case Hostile::LinkToDevice:
+        return "a link to /dev/zero";
+    case Hostile::Folder:
+        return "a folder";
+    case Hostile::OverBound:
+        return "a regular file over the bound";
+    }
+    return "?";
+}
+
+// Makes the thing at the path (its folder must exist); OverBound is a sparse file one byte over.
+inline void MakeHostile(Hostile kind, const std::filesystem::path& path, std::uint64_t bound) {
+    namespace fs = std::filesystem;
+    switch (kind) {
+    case Hostile::Fifo:
+        ::mkfifo(path.c_str(), 0600);
+        break;
+    case Hostile::LinkToDevice:
+        fs::create_symlink("/dev/zero", path);
+        break;
+    case Hostile::Folder:
+        fs::create_directory(path);
+        break;
+    case Hostile::OverBound:
+        std::ofstream(path, std::ios::binary).put('x');
+        fs::resize_file(path, bound + 1);
+        break;
+    }
+}
+
+// What is at the path now, in the words of HostileName, so that a test sees it was left as it was.
+inline std::string HostileFound(const std::filesystem::path& path, std::uint64_t bound) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::file_status link = fs::symlink_status(path, error);
+    if (fs::is_symlink(link)) {
+        return fs::read_symlink(path, error) == "/dev/zero" ? HostileName(Hostile::LinkToDevice) : "another link";
+    }
+    if (fs::is_fifo(link)) {
+        return HostileName(Hostile::Fifo);
+    }
+    if (fs::is_directory(link)) {
+        return HostileName(Hostile::Folder);
+    }
+    if (fs::is_regular_file(link)) {
+        return fs::file_size(path, error) == bound + 1 ? HostileName(Hostile::OverBound) : "another file";
+    }
+    return fs::exists(link) ? "something else" : "nothing";
+}
+
+} // namespace KorvaneTest
