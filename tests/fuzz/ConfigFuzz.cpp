@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <string>
 
 void KorvaneFuzzWriteSeeds(KorvaneFuzz::Seeds& seeds) {
     seeds.Add("settings",
@@ -20,6 +21,8 @@ void KorvaneFuzzWriteSeeds(KorvaneFuzz::Seeds& seeds) {
     seeds.Add("number", "1e400");
     seeds.Add("truncated", R"({"Window": {"Width": 12)");
     seeds.Add("empty", "");
+    seeds.Add("nested-10000", "{\"CVars\":" + std::string(10000, '[') + std::string(10000, ']') + "}");
+    seeds.Add("nested-33", std::string(33, '[') + std::string(33, ']'));
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -2,9 +2,10 @@
 // and hand edits. Byte 0 says which of the settings file, its ".bak" and its ".broken" exist, bytes
 // 1 and 2 how many of the remaining bytes are the settings file's; the rest is the backup's (the
 // ".broken" file holds a marker). Whatever they hold, afterwards: a settings file that is a JSON
-// object is left as it was, reported on by nothing, and copied into ".bak"; any other is set aside
-// as ".broken" with its bytes, reported on, and replaced by the backup when that is a JSON object,
-// else gone; the backup is never changed then; and no temporary file is left.
+// object (nested at most 32 levels) is left as it was, reported on by nothing, and copied into
+// ".bak"; any other is set aside as ".broken" with its bytes, reported on, and replaced by the
+// backup when that is a JSON object, else gone; a missing one is restored from a good backup; the
+// backup is never changed then; and no temporary file is left.
 #include "FuzzSeeds.h"
 #include "FuzzTemp.h"
 
@@ -12,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +21,8 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -46,11 +50,29 @@ std::optional<std::string> Held(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// The check's own rule, from the JSON library alone: strict JSON, no comments, an object.
+// How deeply a parsed document nests, walked without recursion.
+std::size_t Depth(const nlohmann::json& document) {
+    std::size_t deepest = 0;
+    std::vector<std::pair<const nlohmann::json*, std::size_t>> open{{&document, 0}};
+    while (!open.empty()) {
+        const auto [value, depth] = open.back();
+        open.pop_back();
+        if (value->is_structured()) {
+            deepest = std::max(deepest, depth + 1);
+            for (const nlohmann::json& child : *value) {
+                open.emplace_back(&child, depth + 1);
+            }
+        }
+    }
+    return deepest;
+}
+
+// The check's own rule, from the JSON library alone: strict JSON, no comments, an object, nested at
+// most as deeply as the settings component takes.
 bool IsSettingsObject(std::string_view bytes) {
     const nlohmann::json document = nlohmann::json::parse(
         bytes.begin(), bytes.end(), nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/false);
-    return !document.is_discarded() && document.is_object();
+    return !document.is_discarded() && document.is_object() && Depth(document) <= 32;
 }
 
 std::string Seed(std::uint8_t present, std::string_view settings, std::string_view backup) {
@@ -73,6 +95,9 @@ void KorvaneFuzzWriteSeeds(KorvaneFuzz::Seeds& seeds) {
     seeds.Add("empty-empty-backup", Seed(3, "", ""));
     seeds.Add("comment-broken-backup", Seed(7, "{\"Window\": 1 /* width */}", "{"));
     seeds.Add("bom-and-space", Seed(1, "\xEF\xBB\xBF \r\n\t{}", ""));
+    seeds.Add("no-settings-good-backup", Seed(2, "", good));
+    seeds.Add("nested-10000-good-backup",
+              Seed(3, "{\"CVars\":" + std::string(10000, '[') + std::string(10000, ']') + "}", good));
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -95,8 +120,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::optional<std::string> backupBefore =
         (present & 2) != 0 ? std::optional<std::string>(backupBytes) : std::nullopt;
     if ((present & 1) == 0) {
-        if (!report.empty() || settingsAfter || backupAfter != backupBefore) {
-            Fail("without a settings file something happened", report);
+        const bool restorable = (present & 2) != 0 && IsSettingsObject(backupBytes);
+        if (restorable ? report.empty() || settingsAfter != backupBytes : !report.empty() || settingsAfter) {
+            Fail("without a settings file, a good backup was not restored (or another was)", report);
+        }
+        if (backupAfter != backupBefore) {
+            Fail("without a settings file the backup changed", report);
         }
     } else if (IsSettingsObject(settingsBytes)) {
         if (!report.empty() || settingsAfter != settingsBytes || backupAfter != settingsBytes) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 namespace Kit {
 
@@ -48,6 +49,12 @@ class Config : public Component {
     // square of the depth: a two-kilobyte legacy file of slashes once made fifteen megabytes. Deeper
     // settings are neither stored nor loaded (with a warning); the real ones nest a few levels.
     static constexpr std::size_t kMaxDepth = 32;
+    // How deeply a JSON text nests its arrays and objects, in one pass over the text that builds
+    // nothing: a file deeper than kMaxDepth is refused before the JSON library's recursive parts
+    // (flattening, writing) could run out of stack on it.
+    static std::size_t JsonNestingDepth(std::string_view text);
+    // The largest settings file read; the program's own are a few kilobytes.
+    static constexpr std::uint64_t kMaxFileSize = 67108864;
 
     const std::string& GetPath() const { return mPath; }
 

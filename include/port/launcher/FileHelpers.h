@@ -20,7 +20,8 @@ std::string ResolveStoredPath(const std::string& text, const std::filesystem::pa
 // itself), else the full normalised path. Lexical only; empty text stays empty.
 std::string StorablePath(const std::string& text, const std::filesystem::path& base);
 
-// Reads the whole file when it holds at most `limit` bytes. After false the buffer is not to be used.
+// Reads the whole file when it is a regular file of at most `limit` bytes. After false the buffer is
+// not to be used.
 bool ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes, std::uintmax_t limit);
 
 // A file's size and modification time: what tells a cached answer about the file that it changed.

@@ -12,9 +12,10 @@
 
 namespace Port::Launcher {
 
-// Why the settings file cannot be used ("missing", "cannot be read", "empty (0 bytes)", "<size>
-// bytes, not valid JSON (<parser text>)" or "not a JSON object"); empty when it is a JSON object.
-// Leaves the file's bytes in the buffer when it could read them.
+// Why the settings file cannot be used ("missing", "a folder", "not a regular file", "cannot be
+// read", "empty (0 bytes)", "<size> bytes, not valid JSON (<parser text>)", "not a JSON object" or
+// "<size> bytes, nested deeper than 32 levels"); empty when it is a JSON object the settings
+// component takes. Leaves the file's bytes in the buffer when it could read them.
 std::string DiagnoseSettingsFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes);
 
 // Replaces the target's contents through a new file beside it and a rename, so that the target
@@ -22,8 +23,8 @@ std::string DiagnoseSettingsFile(const std::filesystem::path& path, std::vector<
 bool ReplaceFileViaTemp(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
                         std::string& message);
 
-// Checks the settings file at the path and repairs it from its backup when it is broken. Returns a
-// one-line report for the user; empty when there was nothing to repair. Never fails.
+// Checks the settings file at the path and repairs it from its backup when it is broken or gone.
+// Returns a one-line report for the user; empty when there was nothing to repair. Never fails.
 std::string LoadConfigWithRecovery(const std::string& path);
 // The report of the last repair in this process, for the launcher to show; the call forgets it.
 std::string TakeSettingsRecoveryReport();

@@ -2,13 +2,13 @@
 
 #include "kit/log/Log.h"
 #include "kit/utils/filesystemtools/AtomicFile.h"
+#include "kit/utils/filesystemtools/RegularFile.h"
 #include "kit/utils/StringHelper.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <unistd.h>
 #include <vector>
@@ -112,6 +112,29 @@ Config::~Config() {
     KIT_LOG_TRACE("destruct config");
 }
 
+std::size_t Config::JsonNestingDepth(std::string_view text) {
+    std::size_t depth = 0;
+    std::size_t deepest = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
 std::string Config::FormatNestedKey(const std::string& key) {
     std::string pointer;
     for (const std::string& piece : SplitString(key, ".")) {
@@ -129,7 +152,11 @@ void Config::Reload() {
         return;
     }
     // Errors other than "not found" (no permission on a folder of the path, say) reach the caller.
-    if (!std::filesystem::is_regular_file(std::filesystem::status(mPath))) {
+    const bool regular = std::filesystem::is_regular_file(std::filesystem::status(mPath));
+    std::string text;
+    const RegularFileRead read = regular ? ReadRegularFile(mPath, kMaxFileSize, text) : RegularFileRead{};
+    if (read.status == RegularFileStatus::Missing || read.status == RegularFileStatus::Folder ||
+        read.status == RegularFileStatus::NotRegular) {
         std::lock_guard lock(mMutex);
         mFlattenedJson = Json::object();
         mReadFormValid = false;
@@ -137,32 +164,23 @@ void Config::Reload() {
     }
     Json nested = Json::object();
     Json flattened = Json::object();
-    try {
-        std::ifstream in(mPath, std::ios::binary);
-        nested = Json::parse(in, nullptr, true, false);
-        flattened = nested.flatten();
-        std::size_t dropped = 0;
-        for (auto it = flattened.begin(); it != flattened.end();) {
-            if (PointerDepth(it.key()) > kMaxDepth) {
-                it = flattened.erase(it);
-                ++dropped;
-            } else {
-                ++it;
-            }
+    if (!read.Read()) {
+        KIT_LOG_ERROR("Failed to read config file {}: it {}", mPath, read.Clause());
+    } else if (JsonNestingDepth(text) > kMaxDepth) {
+        KIT_LOG_ERROR("Failed to parse config file {}: it nests deeper than {} levels", mPath, kMaxDepth);
+    } else {
+        try {
+            nested = Json::parse(text, nullptr, true, false);
+            flattened = nested.flatten();
+        } catch (const Json::exception& e) {
+            KIT_LOG_ERROR("Failed to parse config file {}: {}", mPath, e.what());
+            nested = Json::object();
+            flattened = Json::object();
+        } catch (const std::exception& e) {
+            KIT_LOG_ERROR("Unexpected error loading config file {}: {}", mPath, e.what());
+            nested = Json::object();
+            flattened = Json::object();
         }
-        if (dropped > 0) {
-            KIT_LOG_WARN("Config file {}: {} settings nest deeper than {} levels and were not loaded", mPath,
-                         dropped, kMaxDepth);
-            nested = Unflatten(flattened);
-        }
-    } catch (const Json::exception& e) {
-        KIT_LOG_ERROR("Failed to parse config file {}: {}", mPath, e.what());
-        nested = Json::object();
-        flattened = Json::object();
-    } catch (const std::exception& e) {
-        KIT_LOG_ERROR("Unexpected error loading config file {}: {}", mPath, e.what());
-        nested = Json::object();
-        flattened = Json::object();
     }
     std::lock_guard lock(mMutex);
     mNestedJson = std::move(nested);

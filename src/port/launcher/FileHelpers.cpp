@@ -1,10 +1,10 @@
 #include "port/launcher/FileHelpers.h"
 
 #include "kit/utils/filesystemtools/AtomicFile.h"
+#include "kit/utils/filesystemtools/RegularFile.h"
 
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -69,21 +69,8 @@ bool ReadFileStamp(const std::string& path, FileStamp& stamp) {
 }
 
 bool ReadWholeFile(const fs::path& path, std::vector<std::uint8_t>& bytes, std::uintmax_t limit) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) {
-        return false;
-    }
-    const std::streamoff size = in.tellg();
-    if (size < 0 || static_cast<std::uintmax_t>(size) > limit) {
-        return false;
-    }
-    bytes.resize(static_cast<std::size_t>(size));
-    if (size == 0) {
-        return true;
-    }
-    in.seekg(0);
-    in.read(reinterpret_cast<char*>(bytes.data()), size);
-    return in.gcount() == size;
+    // A FIFO or a device chosen by mistake is refused rather than waited on or read without end.
+    return Kit::ReadRegularFile(path.native(), limit, bytes).Read();
 }
 
 std::string UniqueSuffix() {

@@ -2,10 +2,13 @@
 
 #include "port/launcher/FileHelpers.h"
 
+#include "kit/config/Config.h"
 #include "kit/utils/filesystemtools/AtomicFile.h"
+#include "kit/utils/filesystemtools/RegularFile.h"
 
 #include <nlohmann/json.hpp>
 
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -16,8 +19,10 @@ namespace Port::Launcher {
 namespace {
 
 // Larger than any settings file the program writes; reading it whole would only cost memory.
-constexpr std::uintmax_t kSettingsLimit = 67108864;
+constexpr std::uint64_t kSettingsLimit = Kit::Config::kMaxFileSize;
 constexpr const char kMissing[] = "missing";
+constexpr const char kFolder[] = "a folder";
+constexpr const char kNotRegular[] = "not a regular file";
 
 // Whether valid JSON text holds an object: its first byte after a byte-order mark and white space.
 bool IsObjectText(const std::vector<std::uint8_t>& bytes) {
@@ -32,16 +37,22 @@ bool IsObjectText(const std::vector<std::uint8_t>& bytes) {
     return at < bytes.size() && bytes[at] == '{';
 }
 
-// The reason a file's bytes cannot be had, or empty with the bytes read.
+// The reason a file's bytes cannot be had, or empty with the bytes read. A FIFO there is never
+// opened for a writer to come, and a folder or one is said as what it is.
 std::string ReadSettingsBytes(const fs::path& path, std::vector<std::uint8_t>& bytes) {
-    std::error_code error;
-    if (!fs::is_regular_file(fs::status(path, error))) {
+    const Kit::RegularFileRead read = Kit::ReadRegularFile(path.native(), kSettingsLimit, bytes);
+    switch (read.status) {
+    case Kit::RegularFileStatus::Read:
+        return {};
+    case Kit::RegularFileStatus::Missing:
         return kMissing;
-    }
-    if (!ReadWholeFile(path, bytes, kSettingsLimit)) {
+    case Kit::RegularFileStatus::Folder:
+        return kFolder;
+    case Kit::RegularFileStatus::NotRegular:
+        return kNotRegular;
+    default:
         return "cannot be read";
     }
-    return {};
 }
 
 // The rest of the report once the broken file is dealt with: the backup put back, or why not.
@@ -84,6 +95,12 @@ std::string DiagnoseSettingsFile(const fs::path& path, std::vector<std::uint8_t>
     }
     if (!IsObjectText(bytes)) {
         return "not a JSON object";
+    }
+    // The settings component refuses such a file; kept as the backup, it would be the last good copy.
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (Kit::Config::JsonNestingDepth(text) > Kit::Config::kMaxDepth) {
+        return std::to_string(bytes.size()) + " bytes, nested deeper than " +
+               std::to_string(Kit::Config::kMaxDepth) + " levels";
     }
     return {};
 }
@@ -131,20 +148,33 @@ namespace {
 
 std::string Diagnosed(const std::string& path) {
     const fs::path settings(path);
-    std::error_code error;
-    if (!fs::exists(fs::status(settings, error)) || error) {
-        return {};
-    }
     const std::string name = settings.filename().native();
     const fs::path backup(path + ".bak");
     const fs::path broken(path + ".broken");
+    std::error_code error;
+    const fs::file_status status = fs::status(settings, error);
+    if (error && error != std::errc::no_such_file_or_directory && error != std::errc::not_a_directory) {
+        return {};
+    }
+    if (!fs::exists(status)) {
+        // Gone since a start that could not restore it (a full disk): the backup is still the last
+        // good copy, and a start from defaults would soon refresh it with those.
+        std::vector<std::uint8_t> backupBytes;
+        if (!DiagnoseSettingsFile(backup, backupBytes).empty()) {
+            return {};
+        }
+        return name + " is " + kMissing + Restore(settings, backup, backup.filename().native());
+    }
 
     std::vector<std::uint8_t> bytes;
     const std::string reason = DiagnoseSettingsFile(settings, bytes);
     if (reason.empty()) {
         // Bytes equal to a good file's are good themselves: no need to parse the backup too.
+        // Only a file is refreshed: what else stands at the backup's name is the user's.
         std::vector<std::uint8_t> backupBytes;
-        if (!ReadSettingsBytes(backup, backupBytes).empty() || backupBytes != bytes) {
+        const std::string backupReason = ReadSettingsBytes(backup, backupBytes);
+        const bool other = backupReason == kFolder || backupReason == kNotRegular;
+        if (!other && (!backupReason.empty() || backupBytes != bytes)) {
             std::string ignored;
             ReplaceFileViaTemp(backup, bytes, ignored);
         }

@@ -397,17 +397,39 @@ TEST(Config, SettingsNestAtMostTheirDepthBound) {
     EXPECT_EQ(config->GetInt(tooDeep, 0), 0);
     EXPECT_TRUE(log.Contains("settings nest at most 32 levels")) << log.Text();
     ASSERT_TRUE(config->Save());
+}
 
-    // A file edited by hand may nest deeper: those leaves are dropped, the others load.
-    std::string text = "{\"Kept\": 1, \"Deep\": ";
-    for (std::size_t level = 0; level <= Kit::Config::kMaxDepth; ++level) {
-        text += "{\"x\": ";
+// A file nested deeper than the bound is refused whole before anything recursive runs on it: 100,000
+// levels would otherwise overflow the stack and end every start.
+TEST(Config, AFileNestedDeeperThanTheBoundIsRefusedWhole) {
+    TempDir dir;
+    const auto nested = [](std::size_t depth, bool arrays) {
+        std::string text = "{\"Kept\": 1, \"CVars\": ";
+        for (std::size_t level = 1; level < depth; ++level) {
+            text += arrays ? "[" : "{\"x\": ";
+        }
+        text += "1";
+        text += arrays ? std::string(depth - 1, ']') : std::string(depth - 1, '}');
+        return text + "}";
+    };
+    const std::size_t bound = Kit::Config::kMaxDepth;
+    for (const bool arrays : {false, true}) {
+        for (const std::size_t depth : {bound + 1, std::size_t{10000}, std::size_t{100000}}) {
+            SCOPED_TRACE(std::to_string(depth) + (arrays ? " arrays" : " objects"));
+            const fs::path path = dir.Write("deep.cfg.json", nested(depth, arrays));
+            EXPECT_EQ(Kit::Config::JsonNestingDepth(nested(depth, arrays)), depth);
+            LogCapture log;
+            auto loaded = MakeConfig(path);
+            EXPECT_EQ(loaded->GetJson(), Json::object());
+            EXPECT_EQ(loaded->GetInt("Kept", 0), 0);
+            EXPECT_TRUE(log.HasLine("error", "it nests deeper than 32 levels")) << log.Text();
+        }
+        // At the bound it loads.
+        auto atBound = MakeConfig(dir.Write("bound.cfg.json", nested(bound, arrays)));
+        EXPECT_EQ(atBound->GetInt("Kept", 0), 1);
     }
-    text += "1" + std::string(Kit::Config::kMaxDepth + 1, '}') + "}";
-    const fs::path edited = dir.Write("edited.cfg.json", text);
-    auto loaded = MakeConfig(edited);
-    EXPECT_EQ(loaded->GetJson(), Json::parse(R"({"Kept": 1})"));
-    EXPECT_TRUE(log.Contains("1 settings nest deeper than 32 levels and were not loaded")) << log.Text();
+    // Brackets inside strings are text, not levels.
+    EXPECT_EQ(Kit::Config::JsonNestingDepth(R"({"a": "[[[{{{\"[[", "b": [1]})"), 2u);
 }
 
 TEST(Config, VersionUpdatersRunInOrderFromTheStoredVersion) {

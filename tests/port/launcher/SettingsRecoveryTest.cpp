@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -21,7 +23,7 @@ using KorvaneTest::TempDir;
 
 // What is at one of the three paths, before or after the call.
 struct FileState {
-    enum Kind { Absent, Holds, Folder, Size } kind = Absent;
+    enum Kind { Absent, Holds, Folder, Fifo, Size } kind = Absent;
     std::string bytes;
     std::uintmax_t size = 0;
 };
@@ -35,6 +37,10 @@ FileState Holds(std::string bytes) {
 FileState Folder() {
     return {FileState::Folder, {}, 0};
 }
+// A FIFO without a writer, which a blocking open would wait on for good.
+FileState Fifo() {
+    return {FileState::Fifo, {}, 0};
+}
 // A sparse file of that many bytes.
 FileState Size(std::uintmax_t size) {
     return {FileState::Size, {}, size};
@@ -44,6 +50,8 @@ void Make(const fs::path& path, const FileState& state) {
     if (state.kind == FileState::Folder) {
         fs::create_directory(path);
         std::ofstream(path / "inside") << "x";
+    } else if (state.kind == FileState::Fifo) {
+        ::mkfifo(path.c_str(), 0600);
     } else if (state.kind != FileState::Absent) {
         std::ofstream out(path, std::ios::binary);
         out << state.bytes;
@@ -58,6 +66,9 @@ std::string Describe(const fs::path& path) {
     std::error_code error;
     if (fs::is_directory(path, error)) {
         return "a folder";
+    }
+    if (fs::is_fifo(path, error)) {
+        return "a FIFO";
     }
     if (!fs::exists(path, error)) {
         return "absent";
@@ -74,9 +85,12 @@ std::string Expected(const FileState& state) {
     case FileState::Absent:
         return "absent";
     case FileState::Holds:
-        return "\"" + state.bytes + "\"";
+        return state.bytes.size() > 4096 ? std::to_string(state.bytes.size()) + " bytes"
+                                         : "\"" + state.bytes + "\"";
     case FileState::Folder:
         return "a folder";
+    case FileState::Fifo:
+        return "a FIFO";
     case FileState::Size:
         return std::to_string(state.size) + " bytes";
     }
@@ -124,8 +138,13 @@ TEST(SettingsRecovery, EveryCaseReportsAndLeavesTheThreeFilesAsExpected) {
         FileState settingsAfter, backupAfter, brokenAfter;
     };
     const Case cases[] = {
-        {"no settings file, a good backup", Absent(), Holds(good), Absent(), "", Absent(), Holds(good),
+        // A start that could not put the backup back (a full disk) left no settings file: the next
+        // one does, before defaults could be saved over the last good copy.
+        {"no settings file, a good backup", Absent(), Holds(good), Absent(),
+         "korvane.cfg.json is missing" + restored, Holds(good), Holds(good), Absent()},
+        {"no settings file, a broken backup", Absent(), Holds("[1]"), Absent(), "", Absent(), Holds("[1]"),
          Absent()},
+        {"no settings file, no backup", Absent(), Absent(), Absent(), "", Absent(), Absent(), Absent()},
         {"good, no backup", Holds(good), Absent(), Absent(), "", Holds(good), Holds(good), Absent()},
         {"good, an identical backup", Holds(good), Holds(good), Absent(), "", Holds(good), Holds(good),
          Absent()},
@@ -156,7 +175,11 @@ TEST(SettingsRecovery, EveryCaseReportsAndLeavesTheThreeFilesAsExpected) {
              ParserText(overflowing) + ")" + kept + restored,
          Holds(good), Holds(good), Holds(overflowing)},
         {"a folder at the path", Folder(), Holds(good), Absent(),
-         "korvane.cfg.json is missing" + kept + restored, Holds(good), Holds(good), Folder()},
+         "korvane.cfg.json is a folder" + kept + restored, Holds(good), Holds(good), Folder()},
+        {"a FIFO at the path", Fifo(), Holds(good), Absent(),
+         "korvane.cfg.json is not a regular file" + kept + restored, Holds(good), Holds(good), Fifo()},
+        {"a good settings file, a FIFO as the backup", Holds(good), Fifo(), Absent(), "", Holds(good),
+         Fifo(), Absent()},
         {"over 64 MiB", Size(tooLarge), Absent(), Absent(),
          "korvane.cfg.json is cannot be read" + kept + "; no korvane.cfg.json.bak" + defaults, Absent(),
          Absent(), Size(tooLarge)},
@@ -166,7 +189,7 @@ TEST(SettingsRecovery, EveryCaseReportsAndLeavesTheThreeFilesAsExpected) {
          "korvane.cfg.json is not a JSON object; could not keep a copy ({E})" + restored, Holds(good),
          Holds(good), Folder()},
         {"neither kept nor restored", Folder(), Holds(good), Folder(),
-         "korvane.cfg.json is missing; could not keep a copy ({E}); korvane.cfg.json.bak could not be "
+         "korvane.cfg.json is a folder; could not keep a copy ({E}); korvane.cfg.json.bak could not be "
          "restored "
          "(Cannot replace {dir}/korvane.cfg.json)" +
              defaults,
@@ -207,6 +230,35 @@ TEST(SettingsRecovery, EveryCaseReportsAndLeavesTheThreeFilesAsExpected) {
         }
         if (c.backup.kind == FileState::Holds && c.backupAfter.bytes != c.backup.bytes) {
             EXPECT_NE(fs::last_write_time(backup), earlier);
+        }
+    }
+}
+
+// A file nested deeper than the settings component takes is damaged like any other: set aside, and
+// never copied over the last good backup.
+TEST(SettingsRecovery, AFileNestedTooDeeplyIsSetAsideAndNeverReachesTheBackup) {
+    const std::string good = R"({"Window": {"Width": 800}})";
+    for (const bool arrays : {false, true}) {
+        for (const std::size_t depth : {33, 10000, 100000}) {
+            SCOPED_TRACE(std::to_string(depth) + (arrays ? " arrays" : " objects"));
+            std::string deep = "{\"CVars\":";
+            deep += arrays ? std::string(depth - 1, '[') + std::string(depth - 1, ']') : "";
+            for (std::size_t level = 1; !arrays && level < depth; ++level) {
+                deep += "{\"x\":";
+            }
+            deep += arrays ? "}" : "1" + std::string(depth, '}');
+            TempDir dir;
+            const fs::path settings = dir.Write("korvane.cfg.json", deep);
+            dir.Write("korvane.cfg.json.bak", good);
+
+            const std::string report = L::LoadConfigWithRecovery(settings.native());
+
+            EXPECT_EQ(report, "korvane.cfg.json is " + std::to_string(deep.size()) +
+                                  " bytes, nested deeper than 32 levels; kept it as korvane.cfg.json.broken; "
+                                  "restored the settings from korvane.cfg.json.bak.");
+            EXPECT_EQ(dir.Read("korvane.cfg.json.bak"), good);
+            EXPECT_EQ(dir.Read("korvane.cfg.json.broken"), deep);
+            EXPECT_EQ(dir.Read("korvane.cfg.json"), good);
         }
     }
 }
