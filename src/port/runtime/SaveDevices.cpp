@@ -5,15 +5,16 @@
 #include "port/runtime/SaveFileWriter.h"
 
 #include "kit/core/Context.h"
+#include "kit/utils/filesystemtools/RegularFile.h"
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 #include <string>
+#include <vector>
 
 
 namespace {
@@ -61,27 +62,24 @@ struct BackedImage {
             return;
         }
         loaded = true;
-        std::FILE* file = std::fopen(path.c_str(), "rb");
-        if (file == nullptr) {
-            if (errno != ENOENT) {
-                Unreadable(path, std::strerror(errno));
-            }
+        // A FIFO or a device is never waited on or read without end, and a file larger than the chip
+        // (another game's dump) is no save of this one: either is kept as it is, and not saved over.
+        std::vector<std::uint8_t> file;
+        const Kit::RegularFileRead read = Kit::ReadRegularFile(path, size, file);
+        if (read.status == Kit::RegularFileStatus::Missing) {
             return;
         }
-        const std::size_t n = std::fread(bytes.data(), 1, size, file);
-        const bool failed = std::ferror(file) != 0;
-        std::fclose(file);
-        if (failed) {
-            std::fill(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size), fill);
-            Unreadable(path, "read error");
+        if (!read.Read()) {
+            Unreadable(path, read.Reason());
             return;
         }
+        std::copy(file.begin(), file.end(), bytes.begin());
         if (trace) {
-            std::fprintf(stderr, "[%s] loaded %zu bytes from %s\n", tag, n, path.c_str());
+            std::fprintf(stderr, "[%s] loaded %zu bytes from %s\n", tag, file.size(), path.c_str());
         }
     }
 
-    void Unreadable(const std::string& path, const char* reason) {
+    void Unreadable(const std::string& path, const std::string& reason) {
         unreadable = true;
         const std::string message = "Cannot read the save file " + path + " (" + reason +
                                     "); it is kept as it is and nothing is saved this session.";

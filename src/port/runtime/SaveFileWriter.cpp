@@ -1,17 +1,17 @@
 #include "port/runtime/SaveFileWriter.h"
 
 #include "kit/utils/filesystemtools/AtomicFile.h"
+#include "kit/utils/filesystemtools/RegularFile.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <mutex>
 #include <set>
+#include <sys/stat.h>
 #include <system_error>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -39,28 +39,41 @@ void RemoveQuietly(const fs::path& path) {
     fs::remove(path, ignored);
 }
 
-// The whole content of the file at the path; false with errno set when it cannot be read (a
-// folder, no permission).
-bool ReadWhole(const fs::path& path, std::vector<std::uint8_t>& bytes) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
+// More than any save the writer is given (a flash image, a battery save, the mobile file): what
+// stands at a save's path is never read without end.
+constexpr std::uint64_t kLargestBackup = 64ull << 20;
+
+// The whole content of the regular file at the path; false with the reason why not (a folder, a
+// FIFO or a device, no permission).
+bool ReadWhole(const fs::path& path, std::vector<std::uint8_t>& bytes, std::string& reason) {
+    const Kit::RegularFileRead read = Kit::ReadRegularFile(path.native(), kLargestBackup, bytes);
+    if (read.status == Kit::RegularFileStatus::Folder) {
+        reason = std::strerror(EISDIR);
+    } else if (!read.Read()) {
+        reason = read.Reason();
     }
-    bytes.clear();
-    std::uint8_t chunk[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, chunk, sizeof chunk);
-        if (got < 0 && errno == EINTR) {
-            continue;
+    return read.Read();
+}
+
+// The file a link at the target names: a save through a link is written where the link points, so
+// that the link keeps its role instead of being replaced by a file of its own.
+fs::path LinkedTarget(fs::path target) {
+    std::error_code ec;
+    for (int hop = 0; hop < 40 && fs::is_symlink(fs::symlink_status(target, ec)); ++hop) {
+        const fs::path to = fs::read_symlink(target, ec);
+        if (ec) {
+            break;
         }
-        if (got <= 0) {
-            const int error = errno;
-            ::close(fd);
-            errno = error;
-            return got == 0;
-        }
-        bytes.insert(bytes.end(), chunk, chunk + got);
+        target = (to.is_absolute() ? to : target.parent_path() / to).lexically_normal();
     }
+    return target;
+}
+
+// A FIFO, a device or a socket at the target is never replaced by a file (a folder fails at the
+// backup or the rename by itself).
+bool IsOtherKind(const fs::path& target) {
+    struct stat status {};
+    return ::stat(target.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
 }
 
 // Copies the old target into the backups folder and keeps the five newest ".bak" files there. The
@@ -78,9 +91,14 @@ std::string BackUp(const fs::path& target, const fs::path& tempPath) {
         // A copy cut short in an earlier run is never a backup: its temporary name goes.
         Kit::RemoveStaleTemporaries(folder.native(), kTemporaryPrefix);
         std::vector<std::uint8_t> old;
+        std::string unreadable;
         const fs::path copyTemp = folder / (kTemporaryPrefix + MakeFileStamp());
-        if (!ReadWhole(target, old) || Kit::WriteTemporaryFile(copyTemp.native(), old.data(), old.size(),
-                                                               true) != Kit::AtomicWriteStatus::Written) {
+        if (!ReadWhole(target, old, unreadable)) {
+            RemoveQuietly(tempPath);
+            return "Cannot back up the existing save; it was kept unchanged: " + unreadable;
+        }
+        if (Kit::WriteTemporaryFile(copyTemp.native(), old.data(), old.size(), true) !=
+            Kit::AtomicWriteStatus::Written) {
             ec.assign(errno, std::generic_category());
         } else if (const Kit::PlaceStatus placed = Kit::PlaceTemporaryFile(
                        copyTemp.native(), (folder / (MakeFileStamp() + ".bak")).native());
@@ -133,7 +151,11 @@ bool WriteFileAtomic(const std::string& path, const void* bytes, std::size_t siz
         error = "Cannot create save folder: " + ec.message();
         return false;
     }
-    const fs::path target = absolute.lexically_normal();
+    const fs::path target = LinkedTarget(absolute.lexically_normal());
+    if (IsOtherKind(target)) {
+        error = "Cannot save over " + target.string() + ": it is not a regular file; it was kept unchanged.";
+        return false;
+    }
     const fs::path folder = target.parent_path();
     const fs::path tempPath = folder / (kTemporaryPrefix + MakeFileStamp());
 

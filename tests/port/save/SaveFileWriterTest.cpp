@@ -2,6 +2,7 @@
 
 #include "FileSystemCallLog.h"
 
+#include "support/HostilePaths.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +118,40 @@ TEST_F(SaveFileWriter, FailuresKeepTheTargetAndLeaveNoTemporaryFile) {
     EXPECT_TRUE(Port::WriteFileAtomic((mDir / "ok").string(), "", 0, untouched));
     EXPECT_EQ(untouched, "unchanged") << "success leaves the message alone";
     EXPECT_EQ(fs::file_size(mDir / "ok"), 0u) << "a size of 0 writes an empty file";
+}
+
+// What stands at a save's path and is no save (a FIFO, a device through a link, a folder, a file
+// larger than any save) is refused at once, never read without end, and never replaced; a link to a
+// save keeps its role, the file it names being written.
+TEST_F(SaveFileWriter, OnlyARegularFileIsBackedUpAndReplaced) {
+    constexpr std::uint64_t kBound = 64ull << 20;
+    for (const KorvaneTest::Hostile kind : KorvaneTest::kHostilePaths) {
+        SCOPED_TRACE(KorvaneTest::HostileName(kind));
+        Port::ResetSaveFileWriterForTests();
+        KorvaneTest::TempDir dir;
+        const fs::path target = dir / "korvane.flash";
+        KorvaneTest::MakeHostile(kind, target, kBound);
+        std::string error;
+        EXPECT_FALSE(Write(target, "new save", &error));
+        EXPECT_NE(error.find(kind == KorvaneTest::Hostile::Folder      ? "Is a directory"
+                             : kind == KorvaneTest::Hostile::OverBound ? "67108865 bytes, larger than 67108864"
+                                                                       : "not a regular file"),
+                  std::string::npos)
+            << error;
+        EXPECT_EQ(KorvaneTest::HostileFound(target, kBound), KorvaneTest::HostileName(kind));
+        for (const std::string& name : Names(dir.Path())) {
+            EXPECT_EQ(name.find(".korvane-save-"), std::string::npos) << name;
+        }
+    }
+
+    mDir.Write("real/korvane.flash", "old");
+    fs::create_directories(mDir / "saves");
+    fs::create_symlink("../real/korvane.flash", mDir / "saves/korvane.flash");
+    ASSERT_TRUE(Write(mDir / "saves/korvane.flash", "new"));
+    ASSERT_TRUE(Write(mDir / "saves/korvane.flash", "newer"));
+    EXPECT_TRUE(fs::is_symlink(mDir / "saves/korvane.flash"));
+    EXPECT_EQ(mDir.Read("real/korvane.flash"), "newer");
+    EXPECT_EQ(Names(mDir / "real/korvane.flash.backups").size(), 1u) << "one backup, beside the file itself";
 }
 
 // A save killed between its temporary file and the rename leaves the temporary behind. The first

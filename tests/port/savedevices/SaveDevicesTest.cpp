@@ -4,6 +4,7 @@
 #include "port/runtime/SaveDevices.h"
 #include "port/runtime/SaveFileWriter.h"
 
+#include "support/HostilePaths.h"
 #include "support/KillHarness.h"
 #include "support/TempDir.h"
 
@@ -11,6 +12,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -194,6 +196,52 @@ TEST_F(SaveDevices, UnreadableFlashFileIsNeverSavedOver) {
     EXPECT_NE(Port::TakeSaveFailure().find("nothing is saved"), std::string::npos);
     EXPECT_TRUE(fs::is_directory(mDir / "saves/korvane.flash"));
     EXPECT_FALSE(fs::exists(mDir / "saves/korvane.flash.backups"));
+}
+
+// What is not the chip's save (a FIFO, a device, a folder, a file larger than the chip) is said, kept
+// as it is and never saved over; a FIFO without a writer does not stop the game at its first access.
+TEST_F(SaveDevices, AFlashOrSramFileThatIsNoSaveIsKeptAndNothingIsSaved) {
+    const struct {
+        const char* tag;
+        const char* variable;
+        std::uint64_t bound;
+    } devices[] = {{"flash", "PORT_FLASH_FILE", 131072}, {"sram", "PORT_SRAM_FILE", 32768}};
+    const std::map<KorvaneTest::Hostile, std::string> reasons = {
+        {KorvaneTest::Hostile::Fifo, "not a regular file"},
+        {KorvaneTest::Hostile::LinkToDevice, "not a regular file"},
+        {KorvaneTest::Hostile::Folder, "a folder"},
+        {KorvaneTest::Hostile::OverBound, ""},
+    };
+    for (const auto& device : devices) {
+        for (const KorvaneTest::Hostile kind : KorvaneTest::kHostilePaths) {
+            SCOPED_TRACE(std::string(device.tag) + ", " + KorvaneTest::HostileName(kind));
+            Port::ResetSaveDevicesForTests();
+            (void)Port::TakeSaveFailure();
+            KorvaneTest::TempDir dir;
+            const fs::path path = dir / "save";
+            KorvaneTest::ScopedEnv variable(device.variable, path.string());
+            KorvaneTest::MakeHostile(kind, path, device.bound);
+            testing::internal::CaptureStderr();
+            if (std::string(device.tag) == "flash") {
+                ProgramPage(0, 0x00);
+            } else {
+                std::vector<std::uint8_t> data(16, 0x5A);
+                Dma(&mSramHandle, data.data(), 0, data.size(), 1);
+            }
+            const std::string err = testing::internal::GetCapturedStderr();
+            const std::string reason = kind == KorvaneTest::Hostile::OverBound
+                                           ? std::to_string(device.bound + 1) + " bytes, larger than " +
+                                                 std::to_string(device.bound)
+                                           : reasons.at(kind);
+            EXPECT_NE(err.find("[" + std::string(device.tag) + "] Cannot read the save file " + path.string() +
+                               " (" + reason + ")"),
+                      std::string::npos)
+                << err;
+            EXPECT_NE(Port::TakeSaveFailure().find("nothing is saved this session"), std::string::npos);
+            EXPECT_EQ(KorvaneTest::HostileFound(path, device.bound), KorvaneTest::HostileName(kind));
+            EXPECT_FALSE(fs::exists(dir / "save.backups"));
+        }
+    }
 }
 
 TEST_F(SaveDevices, SramWritesOnlyChangesAndReadsBack) {
