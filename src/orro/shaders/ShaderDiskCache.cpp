@@ -2,6 +2,7 @@
 
 #include "kit/core/Context.h"
 #include "kit/utils/filesystemtools/AtomicFile.h"
+#include "kit/utils/filesystemtools/RegularFile.h"
 
 #include <atomic>
 #include <cinttypes>
@@ -9,7 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include <unistd.h>
@@ -137,24 +137,25 @@ std::vector<std::uint8_t> ShaderDiskCache::Load(std::uint64_t key) const {
     }
     char name[32];
     std::snprintf(name, sizeof name, "%016" PRIx64 ".bin", key);
-    std::ifstream in(folder + "/" + name, std::ios::binary | std::ios::ate);
-    if (!in) {
+    const std::string path = folder + "/" + name;
+    // A FIFO or a device there is never waited on or read without end: a miss, like a damaged file.
+    std::vector<std::uint8_t> file;
+    const Kit::RegularFileRead read = Kit::ReadRegularFile(path, kHeaderSize + kMaxPayloadSize, file);
+    if (!read.Read()) {
+        if (read.status == Kit::RegularFileStatus::Folder || read.status == Kit::RegularFileStatus::NotRegular) {
+            std::fprintf(stderr, "[shader-cache] %s %s: a miss, and it is not replaced\n", path.c_str(),
+                         read.Clause().c_str());
+        } else if (read.status == Kit::RegularFileStatus::TooLarge) {
+            std::fprintf(stderr, "[shader-cache] %s %s: a miss\n", path.c_str(), read.Clause().c_str());
+        }
         return {};
     }
-    const std::streamoff size = in.tellg();
-    if (size < static_cast<std::streamoff>(kHeaderSize + 1) ||
-        size > static_cast<std::streamoff>(kHeaderSize + kMaxPayloadSize)) {
+    if (file.size() < kHeaderSize + 1 || std::memcmp(file.data(), kMagic, sizeof kMagic) != 0 ||
+        GetLe64(file.data() + 8) != key ||
+        GetLe64(file.data() + 16) != ShaderCacheChecksum(file.data() + kHeaderSize, file.size() - kHeaderSize)) {
         return {};
     }
-    unsigned char header[kHeaderSize];
-    in.seekg(0);
-    in.read(reinterpret_cast<char*>(header), kHeaderSize);
-    std::vector<std::uint8_t> payload(static_cast<std::size_t>(size) - kHeaderSize);
-    in.read(reinterpret_cast<char*>(payload.data()), static_cast<std::streamsize>(payload.size()));
-    if (!in || std::memcmp(header, kMagic, sizeof kMagic) != 0 || GetLe64(header + 8) != key ||
-        GetLe64(header + 16) != ShaderCacheChecksum(payload.data(), payload.size())) {
-        return {};
-    }
+    std::vector<std::uint8_t> payload(file.begin() + kHeaderSize, file.end());
     if (IsShaderCacheTraceOn()) {
         std::fprintf(stderr, "[shader-cache] %s hit %016" PRIx64 "\n", BackendName(folder).c_str(), key);
     }
@@ -169,6 +170,10 @@ void ShaderDiskCache::Store(std::uint64_t key, const void* bytes, std::size_t le
     char name[32];
     std::snprintf(name, sizeof name, "%016" PRIx64 ".bin", key);
     const std::string finalPath = folder + "/" + name;
+    // What stands there and is no file of the cache's (a FIFO, a device, a folder, a link) stays.
+    if (!Kit::MayReplaceWithFile(finalPath)) {
+        return;
+    }
     // Each store writes its own temporary file, so two writers of one key never share one.
     const std::string tempPath = finalPath + "." + std::to_string(::getpid()) + "." +
                                  std::to_string(sTempCounter.fetch_add(1)) + ".tmp";

@@ -5,13 +5,13 @@
 #include "port/runtime/Overlays.h"
 #include "port/runtime/RetraceManager.h"
 
+#include "kit/utils/filesystemtools/RegularFile.h"
+
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +21,10 @@
 namespace {
 
 // ---- 1. Switches and state ----------------------------------------------------------------------
+
+// A reference recording of retraces is a few megabytes; a larger file is none.
+constexpr std::uint64_t kLargestRetraces = 256ull << 20;
+
 struct CrossCheckState {
     bool initialised = false;
     std::FILE* trace = nullptr;
@@ -171,13 +175,13 @@ void Port_XcheckInit(void) {
     sState.effectClock = std::getenv("PORT_XCHECK_EFFECT_CLOCK");
     sState.effectClockReady = std::getenv("PORT_XCHECK_EFFECT_CLOCK_READY");
     if (const char* path = std::getenv("PORT_RETRACES"); path != nullptr && path[0] != '\0') {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
+        // A FIFO or a device named by mistake is refused rather than waited on or read without end.
+        const Kit::RegularFileRead read = Kit::ReadRegularFile(path, kLargestRetraces, sState.retraces);
+        if (read.status == Kit::RegularFileStatus::Missing) {
             std::fprintf(stderr, "[xcheck] PORT_RETRACES: cannot read %s\n", path);
+        } else if (!read.Read()) {
+            std::fprintf(stderr, "[xcheck] PORT_RETRACES: cannot read %s: it %s\n", path, read.Clause().c_str());
         } else {
-            std::ostringstream text;
-            text << in.rdbuf();
-            sState.retraces = text.str();
             sState.retracesLoaded = true;
         }
     }

@@ -19,6 +19,7 @@
 #include "port/runtime/Timers.h"
 
 #include "kit/core/Context.h"
+#include "kit/utils/filesystemtools/RegularFile.h"
 #include "libtessaro/bridge/consolevariablebridge.h"
 
 #include <algorithm>
@@ -29,7 +30,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -288,6 +288,9 @@ namespace {
 
 // ---- 4. replay file and recorded settings --------------------------------------------------------
 
+// Hours of play recorded change by change are a few megabytes; a larger file is no recording.
+constexpr std::uint64_t kLargestReplay = 256ull << 20;
+
 ReplayFile& Replay() {
     ReplayFile& file = *sReplayFile;
     std::call_once(file.once, [&file] {
@@ -297,14 +300,15 @@ ReplayFile& Replay() {
         }
         file.named = true;
         file.path = path;
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
+        // A FIFO or a device named by mistake is refused rather than waited on or read without end.
+        std::string bytes;
+        const Kit::RegularFileRead read = Kit::ReadRegularFile(path, kLargestReplay, bytes);
+        if (read.status == Kit::RegularFileStatus::Missing) {
             std::fprintf(stderr, "[input] cannot read replay file %s\n", path);
             return;
         }
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (in.bad()) {
-            std::fprintf(stderr, "[input] cannot read replay file %s\n", path);
+        if (!read.Read()) {
+            std::fprintf(stderr, "[input] cannot read replay file %s: it %s\n", path, read.Clause().c_str());
             return;
         }
         file.parsed = ParseRecording(bytes.data(), bytes.size());

@@ -6,6 +6,7 @@
 #include "kit/resource/File.h"
 #include "kit/resource/ResourceManager.h"
 #include "kit/resource/archive/ArchiveManager.h"
+#include "kit/utils/filesystemtools/RegularFile.h"
 #include "kit/window/gui/Gui.h"
 #include "kit/window/gui/GuiWindow.h"
 #include "libtessaro/bridge/resourcebridge.h"
@@ -68,18 +69,23 @@ class ShaderWarmupWindow : public Kit::GuiWindow {
 
 std::shared_ptr<ShaderWarmupWindow> sWarmupWindow;
 
-std::string ReadWholeFile(const std::string& path) {
+// More than the lines of every program the game could make: a larger file is no list of ours.
+constexpr std::uint64_t kLargestList = 16ull << 20;
+// A list path that holds something else (a FIFO, a device, a folder, an oversized file) is neither
+// read nor written for the rest of the run.
+bool sListRefused = false;
+
+// The recorded list's whole lines: a last line without its "\n" is an append cut short, whose
+// numbers would read as another program.
+std::string ReadRecordedList(const std::string& path) {
     std::string text;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        return text;
+    const Kit::RegularFileRead read = Kit::ReadRegularFile(path, kLargestList, text);
+    if (read.status != Kit::RegularFileStatus::Missing && !read.Read()) {
+        sListRefused = true;
+        std::fprintf(stderr, "[shader] the shader list %s %s; it is neither read nor added to\n", path.c_str(),
+                     read.Clause().c_str());
     }
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
-        text.append(buffer, n);
-    }
-    std::fclose(file);
-    return text;
+    return Kit::WholeLines(std::move(text));
 }
 
 std::string ShippedListText() {
@@ -110,6 +116,7 @@ const std::string& ShaderListPath() {
 
 void ResetShaderWarmupForTests() {
     sListPath.clear();
+    sListRefused = false;
     sSeen.clear();
     sWarmupWindow.reset();
     Orro::SetProgramCreatedHook(nullptr);
@@ -145,23 +152,26 @@ void Port_RecordShaderProgram(std::uint64_t first, std::uint64_t second) {
     if (!Port::sSeen.insert(Orro::ShaderIdPair{first, second}).second) {
         return;
     }
-    // Opened for every line, so each program is on disk as soon as it exists.
-    std::FILE* file = std::fopen(Port::sListPath.c_str(), "a");
-    if (file == nullptr) {
+    if (Port::sListRefused || Port::sListPath.empty()) {
         return;
     }
-    std::fprintf(file, "%016lx %016lx\n", static_cast<unsigned long>(first), static_cast<unsigned long>(second));
-    std::fclose(file);
+    // Opened for every line, so each program is on disk as soon as it exists; a line is added
+    // whole or not at all.
+    char line[40];
+    std::snprintf(line, sizeof line, "%016lx %016lx\n", static_cast<unsigned long>(first),
+                  static_cast<unsigned long>(second));
+    (void)Kit::AppendLineToList(Port::sListPath, line);
 }
 
 void Port_ShaderWarmupBegin() {
     const char* listSwitch = std::getenv("PORT_SHADER_LIST");
     Port::sListPath = listSwitch != nullptr ? std::string(listSwitch) : Port_AppFilePath("shaders.txt");
+    Port::sListRefused = false;
 
     std::vector<Orro::ShaderIdPair> list;
     Port_ParseShaderList(Port::ShippedListText(), list);
     const std::size_t shipped = list.size();
-    Port_ParseShaderList(Port::ReadWholeFile(Port::sListPath), list);
+    Port_ParseShaderList(Port::ReadRecordedList(Port::sListPath), list);
 
     // Recording runs for the whole process, also when the warm-up itself is off.
     Orro::SetProgramCreatedHook(Port_RecordShaderProgram);

@@ -1,5 +1,6 @@
 #include "orro/shaders/ShaderDiskCache.h"
 
+#include "support/HostilePaths.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -120,6 +121,32 @@ TEST_F(ShaderDiskCacheTest, FilesThatAreNotExactlyRightAreMisses) {
             EXPECT_EQ(std::string(loaded.begin(), loaded.end()), bytes.substr(24));
         } else {
             EXPECT_TRUE(loaded.empty());
+        }
+    }
+}
+
+// What stands at a key's file and is none (a FIFO, a device, a folder, an oversized file) is a miss,
+// read at once and said; only a regular file is ever replaced by a store.
+TEST_F(ShaderDiskCacheTest, WhatIsNoCacheFileIsAMissAndOnlyAFileIsReplaced) {
+    constexpr std::uint64_t kBound = Orro::ShaderDiskCache::kHeaderSize + Orro::ShaderDiskCache::kMaxPayloadSize;
+    Orro::ShaderDiskCache cache;
+    cache.Init("opengl");
+    const std::vector<std::uint8_t> payload = Payload(64, 3);
+    for (const KorvaneTest::Hostile kind : KorvaneTest::kHostilePaths) {
+        SCOPED_TRACE(KorvaneTest::HostileName(kind));
+        const std::uint64_t key = 0x100 + static_cast<std::uint64_t>(kind);
+        const fs::path path = cache.PathFor(key);
+        KorvaneTest::MakeHostile(kind, path, kBound);
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(cache.Load(key).empty());
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("[shader-cache] " + path.string() + " is "), std::string::npos) << err;
+        EXPECT_NE(err.find(": a miss"), std::string::npos) << err;
+        cache.Store(key, payload.data(), payload.size());
+        if (kind == KorvaneTest::Hostile::OverBound) {
+            EXPECT_EQ(cache.Load(key), payload) << "a regular file is the cache's to replace";
+        } else {
+            EXPECT_EQ(KorvaneTest::HostileFound(path, kBound), KorvaneTest::HostileName(kind));
         }
     }
 }

@@ -1,9 +1,12 @@
 #include "port/shader_warmup/ShaderWarmup.h"
 
+#include "support/HostilePaths.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -68,6 +71,50 @@ TEST_F(ShaderList, RecordedProgramsAreAppendedOnceAndReadBackNextRun) {
     std::vector<ShaderIdPair> again;
     Port_ParseShaderList(dir.Read("shaders.txt"), again);
     EXPECT_EQ(again, (std::vector<ShaderIdPair>{{1, 2}, {0xfc127e24, 0x1fffe0001}}));
+}
+
+// A full disk or a kill leaves half a line at the end: it is not read as a program, and the next
+// program's line is not glued onto it.
+TEST_F(ShaderList, ATornLastLineIsSkippedAndNotGluedOnto) {
+    TempDir dir;
+    ScopedEnv list("PORT_SHADER_LIST", (dir / "shaders.txt").string());
+    ScopedEnv trace("PORT_TRACE_SHADERS", "1");
+    ScopedEnv off("PORT_NO_SHADER_WARMUP", "1");
+    dir.Write("shaders.txt", "0000000000000001 0000000000000002\n00000000fc127e24 00000001ff");
+
+    testing::internal::CaptureStderr();
+    Port_ShaderWarmupBegin();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "[shader] warm-up: 1 programs (0 shipped, 1 from " + (dir / "shaders.txt").string() + "), off\n");
+    Port_RecordShaderProgram(0xfc127e24, 0x1fffe0001);
+    EXPECT_EQ(dir.Read("shaders.txt"), "0000000000000001 0000000000000002\n00000000fc127e24 00000001fffe0001\n");
+}
+
+// A list path that holds no list is said once, then neither read, waited on, nor written.
+TEST_F(ShaderList, AListThatIsNoListIsIgnoredWithALine) {
+    constexpr std::uint64_t kBound = 16u << 20;
+    const std::map<KorvaneTest::Hostile, std::string> clauses = {
+        {KorvaneTest::Hostile::Fifo, "is not a regular file"},
+        {KorvaneTest::Hostile::LinkToDevice, "is not a regular file"},
+        {KorvaneTest::Hostile::Folder, "is a folder"},
+        {KorvaneTest::Hostile::OverBound, "is 16777217 bytes, larger than the 16777216 it may hold"},
+    };
+    for (const KorvaneTest::Hostile kind : KorvaneTest::kHostilePaths) {
+        SCOPED_TRACE(KorvaneTest::HostileName(kind));
+        Port::ResetShaderWarmupForTests();
+        TempDir dir;
+        const std::filesystem::path path = dir / "shaders.txt";
+        KorvaneTest::MakeHostile(kind, path, kBound);
+        ScopedEnv list("PORT_SHADER_LIST", path.string());
+        ScopedEnv off("PORT_NO_SHADER_WARMUP", "1");
+        testing::internal::CaptureStderr();
+        Port_ShaderWarmupBegin();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "[shader] the shader list " + path.string() + " " +
+                                                              clauses.at(kind) +
+                                                              "; it is neither read nor added to\n");
+        Port_RecordShaderProgram(1, 2);
+        EXPECT_EQ(KorvaneTest::HostileFound(path, kBound), KorvaneTest::HostileName(kind));
+    }
 }
 
 TEST_F(ShaderList, EmptyListSwitchReadsAndWritesNothing) {

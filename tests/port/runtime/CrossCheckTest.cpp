@@ -3,9 +3,12 @@
 #include "port/runtime/GameInterface.h"
 #include "port/runtime/GameLibrary.h"
 
+#include "support/HostilePaths.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <cstdio>
 #include <cstring>
@@ -113,6 +116,22 @@ TEST_F(CrossCheck, RetraceRecordingsReplaceTheCountsOfEachMiniGame) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "[xcheck] PORT_RETRACES: cannot read " + (mDir / "none.txt").string() + "\n");
     EXPECT_EQ(Port_XcheckRetraceValue(3), 3u);
+
+    // Nor is what names no recording waited on or read without end.
+    constexpr std::uint64_t kBound = 256ull << 20;
+    for (const KorvaneTest::Hostile kind : KorvaneTest::kHostilePaths) {
+        SCOPED_TRACE(KorvaneTest::HostileName(kind));
+        Port::ResetCrossCheckForTests();
+        const std::filesystem::path path = mDir / ("retraces" + std::to_string(static_cast<int>(kind)));
+        KorvaneTest::MakeHostile(kind, path, kBound);
+        ScopedEnv hostile("PORT_RETRACES", path.string());
+        testing::internal::CaptureStderr();
+        Port_XcheckFragmentLoad(80);
+        const std::string line = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(line.rfind("[xcheck] PORT_RETRACES: cannot read " + path.string() + ": it is ", 0), 0u) << line;
+        EXPECT_EQ(Port_XcheckRetraceValue(3), 3u);
+        EXPECT_EQ(KorvaneTest::HostileFound(path, kBound), KorvaneTest::HostileName(kind));
+    }
 }
 
 // A battle of two sides with one monster in play each, built field by field.

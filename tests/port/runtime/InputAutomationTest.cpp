@@ -12,6 +12,7 @@
 
 #include "support/GameThreadHarness.h"
 #include "support/HostResources.h"
+#include "support/HostilePaths.h"
 #include "support/TempDir.h"
 
 #include <gmock/gmock.h>
@@ -210,6 +211,25 @@ TEST_F(InputAutomation, AnUnreadableReplayIsReportedAndCountsAsARecordingWithout
     EXPECT_THAT(messages, HasSubstr("[input] cannot read replay file " + (mDir / "missing.rec").string() + "\n"));
     EXPECT_THAT(messages, HasSubstr("[replay] the Vantix logo's one-second hold off"));
     EXPECT_EQ(mDir.Read("new.rec"), kHeader);
+}
+
+// A replay path that names no recording (a FIFO, a device, a folder, an oversized file) is said at
+// once and the run goes on without a replay.
+TEST_F(InputAutomation, AReplayPathThatIsNoRecordingIsRefusedAtOnce) {
+    constexpr std::uint64_t kBound = 256ull << 20;
+    for (const KorvaneTest::Hostile kind : KorvaneTest::kHostilePaths) {
+        SCOPED_TRACE(KorvaneTest::HostileName(kind));
+        Port::ResetRuntimeForTests();
+        const std::filesystem::path path = mDir / ("replay" + std::to_string(static_cast<int>(kind)));
+        KorvaneTest::MakeHostile(kind, path, kBound);
+        ScopedEnv replay{"PORT_REPLAY", path.string()};
+        ScopedEnv record{"PORT_RECORD", ""};
+        CaptureStderr();
+        Port_InputSetUp();
+        const std::string messages = GetCapturedStderr();
+        EXPECT_THAT(messages, HasSubstr("[input] cannot read replay file " + path.string() + ": it is "));
+        EXPECT_EQ(KorvaneTest::HostileFound(path, kBound), KorvaneTest::HostileName(kind));
+    }
 }
 
 // ---- the parser, on outside bytes -------------------------------------------------------------

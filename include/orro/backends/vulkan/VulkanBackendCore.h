@@ -236,6 +236,8 @@ class VulkanBackendCore {
     VkPipelineCache mPipelineCache = VK_NULL_HANDLE;
     std::string mPipelineCachePath;
     std::string mPipelineListPath;
+    // The list's path holds something else (a FIFO, a folder, an oversized file): not written to.
+    bool mPipelineListRefused = false;
     std::map<std::uint32_t, VkRenderPass> mRenderPasses;
     std::mutex mRenderPassMutex;
     std::map<std::uint32_t, VkSampler> mSamplers;

@@ -3,9 +3,9 @@
 #include "kit/log/Log.h"
 #include "kit/utils/filesystemtools/AtomicFile.h"
 #include "kit/utils/filesystemtools/Directory.h"
+#include "kit/utils/filesystemtools/RegularFile.h"
 
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 #include <utility>
 
@@ -27,6 +27,9 @@ bool IsInsideFolder(const std::string& path) {
     }
     return true;
 }
+
+// As large as an entry of a zip archive may be; a larger file is no resource of the game's.
+constexpr std::uint64_t kLargestEntry = 512ull << 20;
 
 std::string MakeBasePath(const std::string& folderPath) {
     std::string base = fs::path(folderPath).generic_string();
@@ -84,22 +87,25 @@ std::shared_ptr<File> FolderArchive::LoadFile(const std::string& path) {
                       GetPath());
         return nullptr;
     }
-    const std::string fullPath = mBasePath + path;
+    // A link is followed only to a file inside the folder, which is then read by its own path.
     std::error_code error;
-    if (fs::is_directory(fullPath, error)) {
+    const fs::path real = fs::canonical(mBasePath + path, error);
+    if (error) {
         return nullptr;
     }
-    std::ifstream in(fullPath, std::ios::binary | std::ios::ate);
-    if (!in.good()) {
+    const fs::path base = fs::canonical(mBasePath, error);
+    const fs::path inside = error ? fs::path() : real.lexically_relative(base);
+    if (inside.empty() || *inside.begin() == "..") {
+        KIT_LOG_WARN("Refused to load {} from folder archive {}: it leads outside the folder, to {}", path,
+                     GetPath(), real.string());
         return nullptr;
     }
-    const std::streamoff size = in.tellg();
-    if (size < 0) {
-        return nullptr;
-    }
-    auto bytes = std::make_shared<std::vector<char>>(static_cast<std::size_t>(size));
-    in.seekg(0);
-    if (!in.read(bytes->data(), size)) {
+    auto bytes = std::make_shared<std::vector<char>>();
+    const RegularFileRead read = ReadRegularFile(real.native(), kLargestEntry, *bytes);
+    if (!read.Read()) {
+        if (read.status != RegularFileStatus::Missing && read.status != RegularFileStatus::CannotOpen) {
+            KIT_LOG_WARN("Refused to load {} from folder archive {}: it {}", path, GetPath(), read.Clause());
+        }
         return nullptr;
     }
     auto file = std::make_shared<File>();

@@ -12,6 +12,8 @@
 #include "kit/resource/File.h"
 #include "kit/resource/ResourceManager.h"
 #include "kit/resource/archive/ArchiveManager.h"
+#include "kit/utils/filesystemtools/AtomicFile.h"
+#include "kit/utils/filesystemtools/RegularFile.h"
 #include "orro/backends/vulkan/VkCheck.h"
 #include "orro/backends/vulkan/VulkanSpirv.h"
 #include "VulkanSwitches.h"
@@ -38,6 +40,11 @@ std::int64_t NowNs() {
 bool CacheTrace() {
     return VulkanDetail::CacheTraceSwitch();
 }
+
+// Larger than any driver's cache of this game's pipelines, and than the lines of every pair ever
+// drawn: a larger file is none of ours.
+constexpr std::uint64_t kLargestPipelineCache = 256ull << 20;
+constexpr std::uint64_t kLargestPipelineList = 16ull << 20;
 
 std::uint32_t ReadU32(const std::uint8_t* p) {
     return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
@@ -82,20 +89,19 @@ std::uint32_t PrebuildWorkerCount(const char* shaderThreads, unsigned processors
 // ---- 2. the cache file ------------------------------------------------------------------------
 
 void VulkanBackendCore::LoadPipelineCache() {
+    // A FIFO or a device there is never waited on or read without end; what is no cache file starts
+    // the cache empty, and SavePipelineCache leaves it where it is.
     std::vector<std::uint8_t> data;
-    if (std::FILE* file = std::fopen(mPipelineCachePath.c_str(), "rb")) {
-        if (std::fseek(file, 0, SEEK_END) == 0) {
-            const long size = std::ftell(file);
-            if (size > 0 && std::fseek(file, 0, SEEK_SET) == 0) {
-                data.resize(static_cast<std::size_t>(size));
-                if (std::fread(data.data(), 1, data.size(), file) != data.size()) {
-                    data.clear();
-                }
-            }
-        }
-        std::fclose(file);
+    const Kit::RegularFileRead read = Kit::ReadRegularFile(mPipelineCachePath, kLargestPipelineCache, data);
+    PipelineCacheCheck check = CheckPipelineCacheData(data, mDeviceProperties);
+    if (read.status == Kit::RegularFileStatus::Folder || read.status == Kit::RegularFileStatus::NotRegular) {
+        check = {"not a regular file (started empty; it is not replaced)", false};
+    } else if (!read.Read() && read.status != Kit::RegularFileStatus::Missing) {
+        check = {"unreadable (started empty)", false};
     }
-    const PipelineCacheCheck check = CheckPipelineCacheData(data, mDeviceProperties);
+    if (!read.Read() && read.status != Kit::RegularFileStatus::Missing) {
+        KIT_LOG_WARN("Vulkan: the pipeline cache {} {}; the cache starts empty", mPipelineCachePath, read.Clause());
+    }
     mPipelineCacheStatus = check.status;
     if (!check.keep) {
         data.clear();
@@ -132,6 +138,10 @@ void VulkanBackendCore::SavePipelineCache(bool wait) {
     if (mPipelineCache == VK_NULL_HANDLE || !mPipelineCacheDirty.exchange(false)) {
         return;
     }
+    // What stands at the path and is no file (a FIFO, a device, a folder, a link) stays.
+    if (!Kit::MayReplaceWithFile(mPipelineCachePath)) {
+        return;
+    }
     mLastCacheSave.store(NowMs());
     std::vector<std::uint8_t> data;
     VkResult result = VK_INCOMPLETE;
@@ -150,16 +160,9 @@ void VulkanBackendCore::SavePipelineCache(bool wait) {
         return;
     }
     const std::string temporary = mPipelineCachePath + ".tmp";
-    bool ok = false;
-    if (std::FILE* file = std::fopen(temporary.c_str(), "wb")) {
-        ok = std::fwrite(data.data(), 1, data.size(), file) == data.size();
-        ok = std::fflush(file) == 0 && ok;
-        ok = ::fsync(::fileno(file)) == 0 && ok;
-        ok = std::fclose(file) == 0 && ok;
-        ok = ok && std::rename(temporary.c_str(), mPipelineCachePath.c_str()) == 0;
-    }
-    if (!ok) {
-        std::remove(temporary.c_str());
+    // The temporary is written, forced to disk and renamed over the file; it is gone on a failure.
+    if (Kit::WriteFileAtomicallyThrough(mPipelineCachePath, temporary, data.data(), data.size()) !=
+        Kit::AtomicWriteStatus::Written) {
         KIT_LOG_WARN("Vulkan: could not save the pipeline cache to {}; the previous file was kept",
                      mPipelineCachePath);
         mPipelineCacheDirty.store(true);
@@ -181,17 +184,28 @@ void VulkanBackendCore::MaybeSavePipelineCache() {
 // ---- 3. the lists -----------------------------------------------------------------------------
 
 void VulkanBackendCore::ReadPipelineList() {
-    std::FILE* file = std::fopen(mPipelineListPath.c_str(), "r");
-    if (file == nullptr) {
+    std::string text;
+    const Kit::RegularFileRead read = Kit::ReadRegularFile(mPipelineListPath, kLargestPipelineList, text);
+    if (!read.Read()) {
+        mPipelineListRefused = read.status != Kit::RegularFileStatus::Missing;
+        if (mPipelineListRefused) {
+            KIT_LOG_WARN("Vulkan: the pipeline list {} {}; it is neither read nor added to", mPipelineListPath,
+                         read.Clause());
+        }
         return;
     }
-    unsigned long long id0 = 0;
-    unsigned long long id1 = 0;
-    unsigned state = 0;
-    while (std::fscanf(file, "%llx %llx %x", &id0, &id1, &state) == 3) {
-        RecordPipelineKey(id0, NormalizeListId1(id1), state);
+    // Whole lines only: a last one without its "\n" is an append cut short, whose numbers would read
+    // as another entry. A line that does not give three numbers is skipped.
+    std::istringstream lines(Kit::WholeLines(std::move(text)));
+    std::string line;
+    while (std::getline(lines, line)) {
+        unsigned long long id0 = 0;
+        unsigned long long id1 = 0;
+        unsigned state = 0;
+        if (std::sscanf(line.c_str(), "%llx %llx %x", &id0, &id1, &state) == 3) {
+            RecordPipelineKey(id0, NormalizeListId1(id1), state);
+        }
     }
-    std::fclose(file);
 }
 
 void VulkanBackendCore::RecordPipelineKey(std::uint64_t id0, std::uint64_t id1, std::uint32_t state) {
@@ -214,11 +228,14 @@ void VulkanBackendCore::AppendPipelineListLine(std::uint64_t id0, std::uint64_t 
     if (!mSeenPipelines.emplace(id0, id1, state).second) {
         return;
     }
-    if (std::FILE* file = std::fopen(mPipelineListPath.c_str(), "a")) {
-        std::fprintf(file, "%016llx %016llx %x\n", static_cast<unsigned long long>(id0),
-                     static_cast<unsigned long long>(id1), state);
-        std::fclose(file);
+    if (mPipelineListRefused) {
+        return;
     }
+    // Written whole or not at all, so that a full disk leaves no half line for the next to join.
+    char line[64];
+    std::snprintf(line, sizeof line, "%016llx %016llx %x\n", static_cast<unsigned long long>(id0),
+                  static_cast<unsigned long long>(id1), state);
+    (void)Kit::AppendLineToList(mPipelineListPath, line);
 }
 
 std::uint32_t VulkanBackendCore::NormalizeRenderState(std::uint32_t state) const {

@@ -2,11 +2,13 @@
 #include "ArchiveFixture.h"
 #include "kit/resource/archive/ArchiveManager.h"
 #include "kit/utils/Crc64.h"
+#include "support/HostilePaths.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
 
 namespace fs = std::filesystem;
 
@@ -118,6 +120,32 @@ TEST_F(FolderArchiveTest, PathsThatLeaveTheFolderAreRefused) {
     EXPECT_EQ(Content(archive->LoadFile("./inside.txt")), "inside");
     ASSERT_TRUE(archive->WriteFile("a..b", Bytes("ok")));
     EXPECT_EQ(mDir.Read("mods/a..b"), "ok");
+}
+
+// Nothing in the folder that is no file of its own is served: a FIFO is not waited on, a device not
+// read without end, an oversized file not held, and a link only to a file inside the folder.
+TEST_F(FolderArchiveTest, OnlyRegularFilesInsideTheFolderAreServed) {
+    constexpr std::uint64_t kBound = 512ull << 20;
+    fs::create_directories(mDir / "mods");
+    const auto entry = [](KorvaneTest::Hostile kind) { return "entry" + std::to_string(static_cast<int>(kind)); };
+    for (const KorvaneTest::Hostile kind : KorvaneTest::kHostilePaths) {
+        KorvaneTest::MakeHostile(kind, mDir / "mods" / entry(kind), kBound);
+    }
+    mDir.Write("secret.txt", "outside");
+    mDir.Write("mods/inside.txt", "inside");
+    fs::create_symlink(mDir / "secret.txt", mDir / "mods/outside-link");
+    fs::create_symlink("inside.txt", mDir / "mods/inside-link");
+    const auto archive = Open((mDir / "mods").string());
+    for (const KorvaneTest::Hostile kind : KorvaneTest::kHostilePaths) {
+        SCOPED_TRACE(KorvaneTest::HostileName(kind));
+        const std::string name = entry(kind);
+        EXPECT_EQ(archive->LoadFile(name), nullptr);
+        EXPECT_TRUE(mLog.HasLine("warning", "Refused to load " + name + " from folder archive")) << mLog.Text();
+        EXPECT_EQ(KorvaneTest::HostileFound(mDir / "mods" / name, kBound), KorvaneTest::HostileName(kind));
+    }
+    EXPECT_EQ(archive->LoadFile("outside-link"), nullptr);
+    EXPECT_TRUE(mLog.HasLine("warning", "Refused to load outside-link from folder archive")) << mLog.Text();
+    EXPECT_EQ(Content(archive->LoadFile("inside-link")), "inside");
 }
 
 TEST_F(FolderArchiveTest, LoadByHash) {

@@ -2,6 +2,10 @@
 // prebuild workers, on the machine's software driver.
 #include "VulkanBackendFixture.h"
 
+#include "support/HostilePaths.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+
 #include <thread>
 
 namespace {
@@ -145,6 +149,37 @@ TEST_F(VulkanBackendTest, ACacheFileTooShortOrFromAnotherDeviceStartsEmpty) {
     EXPECT_EQ(Start().GetPipelineCacheStatus(), "from another driver or device (started empty)");
 }
 
+// What stands at the cache's path and is no cache file starts the cache empty at once (a FIFO is
+// not waited on) and is never replaced by the saves.
+TEST_F(VulkanBackendTest, ACacheFileThatIsNoFileStartsEmptyAndIsNeverReplaced) {
+    constexpr std::uint64_t kBound = 256ull << 20;
+    for (const KorvaneTest::Hostile kind : KorvaneTest::kHostilePaths) {
+        SCOPED_TRACE(KorvaneTest::HostileName(kind));
+        const std::filesystem::path path = mHome.Path() / "vulkan_pipeline_cache.bin";
+        std::filesystem::remove_all(path);
+        KorvaneTest::MakeHostile(kind, path, kBound);
+        {
+            KorvaneTest::LogCapture log;
+            TestVk& vk = Start();
+            EXPECT_EQ(vk.GetPipelineCacheStatus(), kind == KorvaneTest::Hostile::OverBound
+                                                       ? "unreadable (started empty)"
+                                                       : "not a regular file (started empty; it is not replaced)");
+            EXPECT_EQ(vk.GetInitialCacheBytes(), 0u);
+            EXPECT_TRUE(log.HasLine("warning", "Vulkan: the pipeline cache " + path.string() + " is ")) << log.Text();
+            Use(kShadeId0);
+            Frame();
+            DrawTo(Target(8, 8), 8, 8);
+            Draw(Quad(-1, -1, 1, 1, 0, {1, 0, 0}));
+            vk.EndFrame();
+            mVk.reset(); // saves, waiting
+        }
+        if (kind != KorvaneTest::Hostile::OverBound) {
+            EXPECT_EQ(KorvaneTest::HostileFound(path, kBound), KorvaneTest::HostileName(kind));
+        }
+        std::filesystem::remove_all(path);
+    }
+}
+
 TEST_F(VulkanBackendTest, ASaveThatCannotBeWrittenKeepsNothingBehindAndRearms) {
     TestVk& vk = Start();
     Use(kShadeId0);
@@ -238,6 +273,7 @@ class TestCore : public Orro::VulkanBackendCore {
   public:
     TestCore() : Orro::VulkanBackendCore(nullptr) {}
     using Orro::VulkanBackendCore::mDynamicDepthState;
+    using Orro::VulkanBackendCore::mPipelineListPath;
     using Orro::VulkanBackendCore::mPrebuildSamples;
     using Orro::VulkanBackendCore::mProgramKeys;
     using Orro::VulkanBackendCore::mSeenPipelines;
@@ -252,6 +288,41 @@ TEST(VulkanPipelineRules, ListEntriesAreRememberedNormalisedAndSingleSampledTwic
     EXPECT_EQ(core.mSeenPipelines.size(), 1u);
     EXPECT_EQ(Orro::NormalizeListId1(0xFFFFFFFDFFFFFFFFull), 0xFFFFFFFDFFFFFFFFull);
     EXPECT_EQ(Orro::NormalizeListId1(0xFFFFFFFF00000001ull), 0x100000001ull);
+}
+
+// A full disk or a kill leaves half a line at the list's end: it is not read as an entry (here its
+// state would read as 1, not 0x11), and the next entry is not glued onto it.
+TEST(VulkanPipelineRules, ATornListLineIsSkippedAndNotGluedOnto) {
+    KorvaneTest::TempDir dir;
+    TestCore core;
+    core.mPipelineListPath = dir.Write("vulkan_pipelines.txt", "0000000000000001 0000000000000002 11\n"
+                                                               "zz\n"
+                                                               "0000000000000003 0000000000000004 1")
+                                 .string();
+    core.ReadPipelineList();
+    EXPECT_EQ(core.mSeenPipelines.size(), 1u) << "the torn last entry is not one";
+    EXPECT_EQ(core.mSeenPipelines.count({1, 2, 0x11}), 1u);
+    core.AppendPipelineListLine(3, 4, 0x11);
+    EXPECT_EQ(ReadText(dir / "vulkan_pipelines.txt"),
+              "0000000000000001 0000000000000002 11\nzz\n0000000000000003 0000000000000004 11\n");
+}
+
+// A list path that holds no list is said, neither read nor waited on, and never written.
+TEST(VulkanPipelineRules, AListThatIsNoListIsIgnored) {
+    constexpr std::uint64_t kBound = 16ull << 20;
+    for (const KorvaneTest::Hostile kind : KorvaneTest::kHostilePaths) {
+        SCOPED_TRACE(KorvaneTest::HostileName(kind));
+        KorvaneTest::TempDir dir;
+        const std::filesystem::path path = dir / "vulkan_pipelines.txt";
+        KorvaneTest::MakeHostile(kind, path, kBound);
+        TestCore core;
+        core.mPipelineListPath = path.string();
+        KorvaneTest::LogCapture log;
+        core.ReadPipelineList();
+        EXPECT_TRUE(log.HasLine("warning", "Vulkan: the pipeline list " + path.string() + " is ")) << log.Text();
+        core.AppendPipelineListLine(1, 2, 0x11);
+        EXPECT_EQ(KorvaneTest::HostileFound(path, kBound), KorvaneTest::HostileName(kind));
+    }
 }
 
 TEST(VulkanPipelineRules, WarmupKeysTakeTheCurrentSamplesAndDepthMode) {
