@@ -8,11 +8,14 @@
 //   Test hooks
 
 #include "CartlinkAdapter.h"
-#include "CartlinkFiles.h"
 
 #include "port/runtime/SaveFileWriter.h"
 
+#include "kit/utils/filesystemtools/RegularFile.h"
+
 #include <atomic>
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -85,7 +88,11 @@ CartlinkPort* LoadedCartlinkPort(std::int32_t port) {
 namespace {
 
 using Port::Detail::CartlinkAdapter;
-using Port::Detail::CartlinkFileRead;
+
+// The largest Lumetta cartridge; a larger file is no dump of one, and is not held.
+constexpr std::uint64_t kLargestRom = 8u << 20;
+// The clock's record that a save may carry after the battery RAM is 48 bytes at most.
+constexpr std::uint64_t kLargestClockTail = 48;
 
 constexpr const char* kRomVariables[4] = {"PORT_LUMO_ROM", "PORT_LUMO_ROM2", "PORT_LUMO_ROM3",
                                           "PORT_LUMO_ROM4"};
@@ -193,13 +200,36 @@ void PresentRegion(CartlinkPort& port, int controller) {
     }
 }
 
-void StartClock(CartlinkPort& port) {
+// A clock value of 0 or more, the whole text a number (decimal, 0x hexadecimal or 0 octal); no
+// sign, blank or trailing letter.
+bool ParseFixedClock(const char* text, std::int64_t& seconds) {
+    if (!std::isdigit(static_cast<unsigned char>(text[0]))) {
+        return false;
+    }
+    char* end = nullptr;
+    errno = 0;
+    const long long value = std::strtoll(text, &end, 0);
+    if (errno != 0 || end == text || *end != '\0' || value < 0) {
+        return false;
+    }
+    seconds = value;
+    return true;
+}
+
+void StartClock(CartlinkPort& port, int controller) {
     const std::int64_t now = Port::CartlinkNow();
     port.clockBaseTime = now;
     if (const char* fixed = NonEmptyVariable("PORT_LUMO_RTC")) {
-        port.clockFixed = 1;
-        port.clockBase = std::strtoll(fixed, nullptr, 0);
-        return;
+        std::int64_t seconds = 0;
+        if (ParseFixedClock(fixed, seconds)) {
+            port.clockFixed = 1;
+            port.clockBase = seconds;
+            return;
+        }
+        std::fprintf(stderr,
+                     "[lumopak] controller %d: PORT_LUMO_RTC=%s is not a number of seconds of 0 or more "
+                     "(decimal, 0x hexadecimal or 0 octal); the clock follows the host's\n",
+                     controller, fixed);
     }
     const std::time_t seconds = static_cast<std::time_t>(now);
     std::tm local{};
@@ -231,15 +261,19 @@ bool LoadSave(CartlinkAdapter& adapter, int n, const std::string& romPath) {
         return false;
     }
 
+    // No longer than the RAM and a clock's record after it: a larger file is no save of this cartridge.
     std::vector<std::uint8_t> bytes;
-    std::string reason;
-    switch (Port::Detail::ReadCartlinkFile(port.savePath, SIZE_MAX, bytes, reason)) {
-    case CartlinkFileRead::Missing:
+    const Kit::RegularFileRead read =
+        Kit::ReadRegularFile(port.savePath, port.ram.size() + kLargestClockTail, bytes);
+    const std::string reason = read.Reason();
+    switch (read.status) {
+    case Kit::RegularFileStatus::Read:
+        break;
+    case Kit::RegularFileStatus::Missing:
         std::fprintf(stderr, "[lumopak] controller %d: no save file %s (empty battery RAM)\n", controller,
                      port.savePath.c_str());
         return true;
-    case CartlinkFileRead::CannotOpen:
-    case CartlinkFileRead::ReadFailed: {
+    default: {
         // Starting with blank RAM would replace the save at the game's first write.
         std::fprintf(
             stderr,
@@ -253,8 +287,6 @@ bool LoadSave(CartlinkAdapter& adapter, int n, const std::string& romPath) {
             "again.");
         return false;
     }
-    case CartlinkFileRead::Read:
-        break;
     }
     const std::size_t inRam = std::min(bytes.size(), port.ram.size());
     std::copy(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(inRam), port.ram.begin());
@@ -272,14 +304,19 @@ void OpenPort(CartlinkAdapter& adapter, int n, bool regionCompat) {
         return;
     }
     const std::string romPath = romVariable;
-    std::string reason;
-    switch (Port::Detail::ReadCartlinkFile(romPath, SIZE_MAX, port.rom, reason)) {
-    case CartlinkFileRead::Missing:
-    case CartlinkFileRead::CannotOpen:
+    const Kit::RegularFileRead read = Kit::ReadRegularFile(romPath, kLargestRom, port.rom);
+    switch (read.status) {
+    case Kit::RegularFileStatus::Missing:
+    case Kit::RegularFileStatus::CannotOpen:
         std::fprintf(stderr, "[lumopak] cannot open %s\n", romPath.c_str());
         return;
-    case CartlinkFileRead::ReadFailed:
-    case CartlinkFileRead::Read:
+    case Kit::RegularFileStatus::TooLarge:
+        std::fprintf(stderr,
+                     "[lumopak] controller %d: %s is %llu bytes, larger than the largest Lumetta cartridge "
+                     "(8 MiB); this cartridge stays out for this run\n",
+                     controller, romPath.c_str(), static_cast<unsigned long long>(read.size));
+        return;
+    default:
         break;
     }
     if (port.rom.size() <= 0x7FFF) {
@@ -300,7 +337,7 @@ void OpenPort(CartlinkAdapter& adapter, int n, bool regionCompat) {
         RewriteTitle(port);
         PresentRegion(port, controller);
     }
-    StartClock(port);
+    StartClock(port, controller);
     port.loaded = 1;
     std::fprintf(stderr, "[lumopak] controller %d: %s, KVX%d, ROM %zu KB, RAM %zu KB\n", controller,
                  romPath.c_str(), port.mapper, port.rom.size() / 1024, port.ram.size() / 1024);
