@@ -96,8 +96,9 @@ void KorvaneFuzzWriteSeeds(KorvaneFuzz::Seeds& seeds) {
     seeds.Add("comment-broken-backup", Seed(7, "{\"Window\": 1 /* width */}", "{"));
     seeds.Add("bom-and-space", Seed(1, "\xEF\xBB\xBF \r\n\t{}", ""));
     seeds.Add("no-settings-good-backup", Seed(2, "", good));
-    seeds.Add("nested-10000-good-backup",
-              Seed(3, "{\"CVars\":" + std::string(10000, '[') + std::string(10000, ']') + "}", good));
+    // Within the target's 8 KiB inputs, still far deeper than settings nest.
+    seeds.Add("nested-4000-good-backup",
+              Seed(3, "{\"CVars\":" + std::string(4000, '[') + std::string(4000, ']') + "}", good));
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
