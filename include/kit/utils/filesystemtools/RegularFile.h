@@ -41,8 +41,8 @@ RegularFileRead ReadRegularFile(const std::string& path, std::uint64_t limit, st
 RegularFileRead ReadRegularFile(const std::string& path, std::uint64_t limit, std::vector<char>& bytes);
 RegularFileRead ReadRegularFile(const std::string& path, std::uint64_t limit, std::string& bytes);
 
-// Whether a writer may put a file at the path by a rename: nothing is there, or a regular file
-// (not a link). A FIFO, a device, a folder or a link is never replaced.
+// Whether a writer may put a file at the path by a rename: nothing is found there, or a regular
+// file (not a link). A FIFO, a device, a folder or a link is never replaced.
 bool MayReplaceWithFile(const std::string& path);
 
 // Appends one line (its text ends with "\n") to a list the program keeps, a regular file or none:

@@ -191,11 +191,10 @@ RegularFileRead ReadRegularFile(const std::string& path, std::uint64_t limit, st
 }
 
 bool MayReplaceWithFile(const std::string& path) {
+    // Where nothing can be found (no such file, a folder of the path missing or a file) the write
+    // itself fails or succeeds and says so; only something found to be no file is kept from it.
     struct stat status {};
-    if (::lstat(path.c_str(), &status) != 0) {
-        return errno == ENOENT;
-    }
-    return S_ISREG(status.st_mode);
+    return ::lstat(path.c_str(), &status) != 0 || S_ISREG(status.st_mode);
 }
 
 bool AppendLineToList(const std::string& path, const std::string& line, std::string* errorText) {

@@ -61,6 +61,7 @@ TEST(ReadRegularFile, RefusesEveryOtherKindOfFileWithoutBlockingOrReading) {
 TEST(MayReplaceWithFile, OnlyNothingOrARegularFile) {
     KorvaneTest::TempDir dir;
     EXPECT_TRUE(Kit::MayReplaceWithFile((dir / "none").string()));
+    EXPECT_TRUE(Kit::MayReplaceWithFile((dir / "file/below").string())) << "the write says why it fails";
     EXPECT_TRUE(Kit::MayReplaceWithFile(dir.Write("file", "x").string()));
     fs::create_symlink(dir / "file", dir / "link");
     EXPECT_FALSE(Kit::MayReplaceWithFile((dir / "link").string())) << "the link would become a file";
