@@ -183,26 +183,30 @@ void CreatureRoundTrip(const Cartridge& c) {
     e = CartMonEditorState{};
 }
 
-// The running clock written with A unedited: the same clock and range read again.
-void ClockRoundTrip() {
+// The running clock written with A unedited: the cartridge's clock (fixed, less than 512 days) read
+// whole, and the same clock and range read again without a latch of the test's own.
+void ClockRoundTrip(std::uint32_t clock) {
     ClockEditorState first{};
     ClockEditor_Setup(&first);
     if (first.mode != CLOCK_EDITOR_HAS_CLOCK) {
         return;
+    }
+    const auto same = [](const ClockTime& x, const ClockTime& y) {
+        return x.day == y.day && x.hour == y.hour && x.minute == y.minute && x.second == y.second;
+    };
+    const ClockTime cartridge{
+        static_cast<std::uint16_t>(clock / 86400), static_cast<std::uint8_t>(clock / 3600 % 24),
+        static_cast<std::uint8_t>(clock / 60 % 60), static_cast<std::uint8_t>(clock % 60)};
+    if (!same(first.raw, cartridge)) {
+        Fail("the clock editor did not read the cartridge's whole clock");
     }
     PadState a{};
     a.pressed = PAD_BUTTON_A;
     const PadState none{};
     ClockEditorState edited = first;
     ClockEditor_HandleInput(&edited, &a, 0, &none);
-    // A fresh latch, as the handheld takes one, so that the second read sees what was written.
-    port_CartlinkStoreByte(kPort, 0x6000, 0);
-    port_CartlinkStoreByte(kPort, 0x6000, 1);
     ClockEditorState again{};
     ClockEditor_Setup(&again);
-    const auto same = [](const ClockTime& x, const ClockTime& y) {
-        return x.day == y.day && x.hour == y.hour && x.minute == y.minute && x.second == y.second;
-    };
     if (again.mode != first.mode || !same(again.running, first.running) || !same(again.raw, first.raw) ||
         again.lowestDay != first.lowestDay || again.highestDay != first.highestDay) {
         Fail("the clock editor's unedited write changed the clock");
@@ -300,7 +304,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Cartridge cartridge = Plug(generation, (flags & 2) != 0, clock, save.Bytes());
     SramRoundTrip(cartridge);
     CreatureRoundTrip(cartridge);
-    ClockRoundTrip();
+    ClockRoundTrip(clock);
     LessonRoundTrip(cartridge, pick);
     Cartlink_ResetForTests();
     Port::ResetCartlinkForTests();

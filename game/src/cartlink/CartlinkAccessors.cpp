@@ -114,7 +114,7 @@ std::uint8_t* IndexedPlace(std::int32_t port, std::uint32_t MainPlaces::*field, 
 
 // ---- Clock ----
 
-const CartlinkClockCalls kDriverClock{Cartlink_ReadClock, Cartlink_SetClock};
+const CartlinkClockCalls kDriverClock{Cartlink_ReadClock, Cartlink_SetClock, Cartlink_ReadClockLatched};
 const CartlinkClockCalls* sClock = &kDriverClock;
 
 // Whether the cartridge's clock may be used now; the power is then on and its previous state kept.
@@ -138,6 +138,37 @@ bool ClockOffset(std::int32_t port, std::uint8_t offset[4]) {
         return false;
     }
     return true;
+}
+
+using ClockRead = std::int32_t (*)(std::int32_t, std::uint16_t*, std::uint8_t*, std::uint8_t*, std::uint8_t*);
+
+// The cartridge's clock through one of the driver's reads, and when asked the game's: that time
+// plus the save's offset, carried field by field.
+std::int32_t ReadClock(std::int32_t port, ClockRead read, CartlinkClockTime& raw, CartlinkClockTime* game) {
+    std::uint8_t previous = 0;
+    if (!PowerForClock(port, previous)) {
+        return 1;
+    }
+    const bool ok = read(port, &raw.day, &raw.hour, &raw.minute, &raw.second) == 0;
+    const std::int32_t result = !ok ? 1 : raw.day > 0x3FFF ? 2 : 0;
+    if (game != nullptr) {
+        *game = raw;
+        std::uint8_t offset[4] = {};
+        if (result == 0 && ClockOffset(port, offset)) {
+            std::int32_t s = raw.second + offset[3];
+            std::int32_t carry = s >= 60 ? 1 : 0;
+            game->second = static_cast<std::uint8_t>(s - 60 * carry);
+            std::int32_t m = raw.minute + offset[2] + carry;
+            carry = m >= 60 ? 1 : 0;
+            game->minute = static_cast<std::uint8_t>(m - 60 * carry);
+            std::int32_t h = raw.hour + offset[1] + carry;
+            carry = h >= 24 ? 1 : 0;
+            game->hour = static_cast<std::uint8_t>(h - 24 * carry);
+            game->day = static_cast<std::uint16_t>(raw.day + offset[0] + carry);
+        }
+    }
+    CartlinkDetail::SwitchOff(port, previous);
+    return result;
 }
 
 } // namespace
@@ -644,25 +675,14 @@ void Cartlink_SetClockForTests(const CartlinkClockCalls* calls) {
 
 int32_t Cartlink_GetClockTime(int32_t port, uint16_t* day, uint8_t* hours, uint8_t* minutes, uint8_t* seconds,
                               int32_t addOffset) {
-    std::uint8_t previous = 0;
-    if (!PowerForClock(port, previous)) {
-        return 1;
-    }
-    std::int32_t result = sClock->read(port, day, hours, minutes, seconds) != 0 ? 1 : *day > 0x3FFF ? 2 : 0;
-    std::uint8_t offset[4] = {};
-    if (result == 0 && addOffset != 0 && ClockOffset(port, offset)) {
-        std::int32_t s = *seconds + offset[3];
-        std::int32_t carry = s >= 60 ? 1 : 0;
-        *seconds = static_cast<std::uint8_t>(s - 60 * carry);
-        std::int32_t m = *minutes + offset[2] + carry;
-        carry = m >= 60 ? 1 : 0;
-        *minutes = static_cast<std::uint8_t>(m - 60 * carry);
-        std::int32_t h = *hours + offset[1] + carry;
-        carry = h >= 24 ? 1 : 0;
-        *hours = static_cast<std::uint8_t>(h - 24 * carry);
-        *day = static_cast<std::uint16_t>(*day + offset[0] + carry);
-    }
-    CartlinkDetail::SwitchOff(port, previous);
+    CartlinkClockTime raw{};
+    CartlinkClockTime game{};
+    const std::int32_t result = ReadClock(port, sClock->read, raw, addOffset != 0 ? &game : nullptr);
+    const CartlinkClockTime& t = addOffset != 0 ? game : raw;
+    *day = t.day;
+    *hours = t.hour;
+    *minutes = t.minute;
+    *seconds = t.second;
     return result;
 }
 
@@ -672,6 +692,10 @@ int32_t Cartlink_GetGameTime(int32_t port, uint16_t* day, uint8_t* hours, uint8_
 
 int32_t Cartlink_GetClockTimeRaw(int32_t port, uint16_t* day, uint8_t* hours, uint8_t* minutes, uint8_t* seconds) {
     return Cartlink_GetClockTime(port, day, hours, minutes, seconds, 0);
+}
+
+int32_t Cartlink_GetLatchedClock(int32_t port, CartlinkClockTime* raw, CartlinkClockTime* game) {
+    return ReadClock(port, sClock->readLatched, *raw, game);
 }
 
 int32_t Cartlink_PutClockTime(int32_t port, uint16_t day, uint8_t hours, uint8_t minutes, uint8_t seconds,
@@ -701,8 +725,10 @@ int32_t Cartlink_PutClockTime(int32_t port, uint16_t day, uint8_t hours, uint8_t
         h += 24 * borrow;
         d -= offset[0] + borrow;
     }
-    // The cartridge's day counter has 9 bits: a later day would be written as that day less 512.
-    if (result == 0 && (d < 0 || d > kLastClockDay)) {
+    // The cartridge's day counter has 9 bits: a later day would be written as that day less 512. A
+    // field out of its range (an offset's 30 hours) would be written as some other time.
+    if (result == 0 &&
+        (d < 0 || d > kLastClockDay || h < 0 || h > 23 || m < 0 || m > 59 || s < 0 || s > 59)) {
         result = 1;
     }
     if (result == 0) {

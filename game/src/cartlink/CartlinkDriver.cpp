@@ -532,12 +532,26 @@ int32_t Cartlink_WriteClockRegister(int32_t port, uint8_t value, uint8_t reg) {
     return WriteRegister(port, kRamWindow, value);
 }
 
-int32_t Cartlink_ReadClock(int32_t port, uint16_t* day, uint8_t* hours, uint8_t* minutes, uint8_t* seconds) {
+namespace {
+
+// The clock registers read in the game's order. The game's own read takes what the chip latched
+// last and the day modulo 140; a tool's read latches first (0 then 1 to the latch register: the
+// chip latches only on that edge) and keeps the whole 9-bit day.
+std::int32_t ReadClockRegisters(std::int32_t port, std::uint16_t* day, std::uint8_t* hours,
+                                std::uint8_t* minutes, std::uint8_t* seconds, bool latched) {
     if (!Present(port)) {
         return 1;
     }
     if (const std::int32_t result = WriteRegister(port, kRamEnable, 0x0A)) {
         return result;
+    }
+    if (latched) {
+        if (const std::int32_t result = WriteRegister(port, kLatch, 0)) {
+            return result;
+        }
+        if (const std::int32_t result = WriteRegister(port, kLatch, 1)) {
+            return result;
+        }
     }
     if (const std::int32_t result = Cartlink_PulseBankSelect(port)) {
         return result;
@@ -563,10 +577,22 @@ int32_t Cartlink_ReadClock(int32_t port, uint16_t* day, uint8_t* hours, uint8_t*
     if (const std::int32_t result = Cartlink_ReadClockRegister(port, &low, 11)) {
         return result;
     }
-    // The whole high register takes part, as the game reads it.
-    *day = static_cast<std::uint16_t>(((high << 8) | low) % 140);
+    // The game's read takes the whole high register, halt and carry bits included.
+    *day = latched ? static_cast<std::uint16_t>((high & 1) << 8 | low)
+                   : static_cast<std::uint16_t>(((high << 8) | low) % 140);
     sDriver.bankCache[port] = kUnknownBank;
     return 0;
+}
+
+} // namespace
+
+int32_t Cartlink_ReadClock(int32_t port, uint16_t* day, uint8_t* hours, uint8_t* minutes, uint8_t* seconds) {
+    return ReadClockRegisters(port, day, hours, minutes, seconds, false);
+}
+
+int32_t Cartlink_ReadClockLatched(int32_t port, uint16_t* day, uint8_t* hours, uint8_t* minutes,
+                                  uint8_t* seconds) {
+    return ReadClockRegisters(port, day, hours, minutes, seconds, true);
 }
 
 int32_t Cartlink_SetClock(int32_t port, uint16_t day, uint8_t hours, uint8_t minutes, uint8_t seconds) {

@@ -105,22 +105,36 @@ void Cartlink_SetGiftDate(int32_t port, const uint8_t* date);
 void Cartlink_SetGiftTrainer(int32_t port, const uint8_t* record);
 
 /* ---- Clock ---- */
+typedef struct CartlinkClockTime {
+    uint16_t day;
+    uint8_t hour;
+    uint8_t minute;
+    uint8_t second;
+} CartlinkClockTime;
+
 /* 0 success, 1 not applicable or failed, 2 a day count above 0x3FFF. */
 int32_t Cartlink_GetClockTime(int32_t port, uint16_t* day, uint8_t* hours, uint8_t* minutes, uint8_t* seconds,
                               int32_t addOffset);
 int32_t Cartlink_GetGameTime(int32_t port, uint16_t* day, uint8_t* hours, uint8_t* minutes, uint8_t* seconds);
 int32_t Cartlink_GetClockTimeRaw(int32_t port, uint16_t* day, uint8_t* hours, uint8_t* minutes, uint8_t* seconds);
+/* The clock as a tool reads it, unlike the game: latched first, so that it is the time now and not
+ * the one of the run's first latch, with the whole 9-bit day; the cartridge's own time and the
+ * game's (plus the save's offset) from the one latch. Results as Cartlink_GetClockTime. */
+int32_t Cartlink_GetLatchedClock(int32_t port, CartlinkClockTime* raw, CartlinkClockTime* game);
 /* 0 success; 1 not applicable, a time before the offset or past raw day 511 23:59:59 (the
- * counter has 9 bits), or a failed write. */
+ * counter has 9 bits), a field of the cartridge's time out of its range (a damaged offset's hours
+ * or minutes), or a failed write. */
 int32_t Cartlink_PutClockTime(int32_t port, uint16_t day, uint8_t hours, uint8_t minutes, uint8_t seconds,
                               int32_t subtractOffset);
 int32_t Cartlink_PutGameTime(int32_t port, uint16_t day, uint8_t hours, uint8_t minutes, uint8_t seconds);
 int32_t Cartlink_PutClockTimeRaw(int32_t port, uint16_t day, uint8_t hours, uint8_t minutes, uint8_t seconds);
 
-/* The clock calls of the driver, replaceable by tests (null puts the driver's back). */
+/* The clock calls of the driver, replaceable by tests (null puts the driver's back): the game's
+ * read, the set, and the tool's latched read. */
 typedef struct CartlinkClockCalls {
     int32_t (*read)(int32_t port, uint16_t* day, uint8_t* hours, uint8_t* minutes, uint8_t* seconds);
     int32_t (*set)(int32_t port, uint16_t day, uint8_t hours, uint8_t minutes, uint8_t seconds);
+    int32_t (*readLatched)(int32_t port, uint16_t* day, uint8_t* hours, uint8_t* minutes, uint8_t* seconds);
 } CartlinkClockCalls;
 void Cartlink_SetClockForTests(const CartlinkClockCalls* calls);
 

@@ -127,6 +127,10 @@ int32_t Cartlink_PulseBankSelect(int32_t port);
 int32_t Cartlink_ReadClockRegister(int32_t port, uint8_t* value, uint8_t reg);
 int32_t Cartlink_WriteClockRegister(int32_t port, uint8_t value, uint8_t reg);
 int32_t Cartlink_ReadClock(int32_t port, uint16_t* day, uint8_t* hours, uint8_t* minutes, uint8_t* seconds);
+/* A tool's read, not the game's: the clock latched first, so that it is the time now, and the whole
+ * 9-bit day. */
+int32_t Cartlink_ReadClockLatched(int32_t port, uint16_t* day, uint8_t* hours, uint8_t* minutes,
+                                  uint8_t* seconds);
 int32_t Cartlink_SetClock(int32_t port, uint16_t day, uint8_t hours, uint8_t minutes, uint8_t seconds);
 void Cartlink_DropPort(int32_t port);
 

@@ -654,7 +654,7 @@ struct FakeClock {
 class CartlinkClock : public CartlinkGameTest {
   protected:
     CartlinkClock() {
-        static const CartlinkClockCalls kCalls{FakeClock::Read, FakeClock::Set};
+        static const CartlinkClockCalls kCalls{FakeClock::Read, FakeClock::Set, FakeClock::Read};
         Cartlink_SetClockForTests(&kCalls);
         FakeClock::sets = 0;
     }

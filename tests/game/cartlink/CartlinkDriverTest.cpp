@@ -118,6 +118,25 @@ TEST_F(CartlinkDriver, TheClockDayIsTakenModulo140) {
     }
 }
 
+// A tool's read latches the chip itself and keeps the whole 9-bit day; the game's read goes on
+// showing what was latched last.
+TEST_F(CartlinkDriver, TheLatchedReadTakesTheClockAsItIsNowWithItsWholeDay) {
+    PlugAndPower();
+    for (const std::uint16_t set : {139, 140, 300, 511}) {
+        SCOPED_TRACE(set);
+        ASSERT_EQ(Cartlink_SetClock(0, set, 21, 43, 5), 0);
+        std::uint16_t day = 999;
+        std::uint8_t hours = 0, minutes = 0, seconds = 0;
+        ASSERT_EQ(Cartlink_ReadClockLatched(0, &day, &hours, &minutes, &seconds), 0);
+        EXPECT_EQ(day, set);
+        EXPECT_EQ(hours, 21);
+        EXPECT_EQ(minutes, 43);
+        EXPECT_EQ(seconds, 5);
+        ASSERT_EQ(Cartlink_ReadClock(0, &day, &hours, &minutes, &seconds), 0);
+        EXPECT_EQ(day, set % 140) << "the game's read, of the same latch";
+    }
+}
+
 TEST_F(CartlinkDriver, ThreeFailedProbesInARowDropAnUnrequiredPort) {
     Plug(0, mSave);
     ASSERT_EQ(Scan(), 1u);

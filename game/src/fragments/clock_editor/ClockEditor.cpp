@@ -220,16 +220,11 @@ void ClockEditor_Setup(ClockEditorState* state) {
     ClockTime& t = s.running;
     if (game >= 1 && game <= kLastFirstGeneration) {
         s.mode = CLOCK_EDITOR_NO_CLOCK;
-    } else if (Cartlink_GetGameTime(kPort, &t.day, &t.hour, &t.minute, &t.second) != 0) {
+    } else if (Cartlink_GetLatchedClock(kPort, &s.raw, &t) != 0) {
         s.mode = CLOCK_EDITOR_READ_FAILED;
-    }
-    if (s.mode == CLOCK_EDITOR_HAS_CLOCK &&
-        Cartlink_GetClockTimeRaw(kPort, &s.raw.day, &s.raw.hour, &s.raw.minute, &s.raw.second) == 0) {
+    } else {
         s.lowestDay = static_cast<std::uint8_t>(t.day - s.raw.day);
         s.highestDay = static_cast<std::uint16_t>(s.lowestDay + CLOCK_EDITOR_DAY_SPAN);
-    } else if (s.mode == CLOCK_EDITOR_HAS_CLOCK) {
-        // The game's clock was read but the cartridge's own was not: the offset is unknown.
-        s.mode = CLOCK_EDITOR_READ_FAILED;
     }
     if (s.mode != CLOCK_EDITOR_HAS_CLOCK) {
         s.lowestDay = 0;

@@ -5,6 +5,7 @@
  * and an edited day, hour, minute and second that A writes to the cartridge. A second controller's
  * Start sets the cartridge's own clock to its last second. Game main thread only. */
 
+#include "game/cartlink/CartlinkData.h"
 #include "game/core/Pads.h"
 
 #include "port/runtime/GameTables.h"
@@ -36,12 +37,7 @@ enum {
     CLOCK_EDITOR_SECOND = 3,
 };
 
-typedef struct ClockTime {
-    uint16_t day;
-    uint8_t hour;
-    uint8_t minute;
-    uint8_t second;
-} ClockTime;
+typedef CartlinkClockTime ClockTime;
 
 /* 48 bytes from the system pool. */
 typedef struct ClockEditorState {
@@ -80,7 +76,10 @@ typedef struct ClockEditorData {
 extern ClockEditorData gClockEditorData;
 
 uint32_t ClockEditor_Main(uint32_t argument, void* pointer);
-/* The cartridge read into a new state: its mode, day range, running and edited time. */
+/* The cartridge read into a new state: its mode, day range, running and edited time. Unlike the
+ * game's reads, the editor latches the clock before it reads it (the game's driver latches only
+ * once a run, so a later entry would show, and A write back, a stale time) and takes its whole
+ * 9-bit day, so that A with nothing edited writes back the day it read. */
 void ClockEditor_Setup(ClockEditorState* state);
 /* One frame's input (controller 1's record and d-pad repeat, controller 2's record); 1 to leave. */
 int32_t ClockEditor_HandleInput(ClockEditorState* state, const PadState* pad, uint16_t dpad,

@@ -30,14 +30,17 @@ struct FakeClock {
 };
 FakeClock sClock;
 
+std::int32_t ReadFake(std::int32_t, std::uint16_t* day, std::uint8_t* h, std::uint8_t* m, std::uint8_t* s) {
+    *day = sClock.now.day;
+    *h = sClock.now.hour;
+    *m = sClock.now.minute;
+    *s = sClock.now.second;
+    return sClock.readFails ? 1 : 0;
+}
+
+// The fake has no latch: both reads give its time.
 const CartlinkClockCalls kClock = {
-    [](std::int32_t, std::uint16_t* day, std::uint8_t* h, std::uint8_t* m, std::uint8_t* s) -> std::int32_t {
-        *day = sClock.now.day;
-        *h = sClock.now.hour;
-        *m = sClock.now.minute;
-        *s = sClock.now.second;
-        return sClock.readFails ? 1 : 0;
-    },
+    ReadFake,
     [](std::int32_t, std::uint16_t day, std::uint8_t h, std::uint8_t m, std::uint8_t s) -> std::int32_t {
         if (sClock.writeFails) {
             return 1;
@@ -45,6 +48,7 @@ const CartlinkClockCalls kClock = {
         sClock.sets.push_back({day, h, m, s});
         return 0;
     },
+    ReadFake,
 };
 
 bool Same(const ClockTime& a, const ClockTime& b) {
@@ -63,15 +67,16 @@ class ClockEditor : public CartlinkGameTest {
         Video_SetFramesPerSecondForTests(0);
     }
 
-    // A cartridge whose save keeps the game's clock the days and hours ahead of the cartridge's
-    // (3 days and 2 hours unless said).
-    void PlugAndSetUp(HandheldGeneration generation, std::uint8_t days = 3, std::uint8_t hours = 2) {
+    // A cartridge whose save keeps the game's clock the days, hours, minutes and seconds ahead of
+    // the cartridge's (3 days and 2 hours unless said).
+    void PlugAndSetUp(HandheldGeneration generation, std::uint8_t days = 3, std::uint8_t hours = 2,
+                      std::uint8_t minutes = 0, std::uint8_t seconds = 0) {
         HandheldSave save(generation);
         if (generation != HandheldGeneration::First) {
             save.Main(68) = days;
             save.Main(69) = hours;
-            save.Main(70) = 0;
-            save.Main(71) = 0;
+            save.Main(70) = minutes;
+            save.Main(71) = seconds;
         }
         save.Seal();
         Plug(0, save);
@@ -244,6 +249,96 @@ TEST_F(ClockEditor, ATimePastTheCountersLastSecondIsRefusedAndTheClockKept) {
         EXPECT_EQ(sCues, std::vector<std::int32_t>{c.accepted ? 2 : 5});
         EXPECT_TRUE(Same(ClockRegisters(), c.accepted ? ClockTime{511, 23, 59, 59} : ClockTime{10, 22, 0, 0}));
         EXPECT_TRUE(Same(mState.running, c.accepted ? c.edited : running));
+    }
+    Sound_SetCueListenerForTests(nullptr);
+}
+
+// The cartridge's fixed clock, in seconds.
+std::string FixedClock(const ClockTime& t) {
+    return std::to_string(t.day * 86400 + t.hour * 3600 + t.minute * 60 + t.second);
+}
+
+// A with nothing edited writes back the day the editor read, the whole 9-bit day and not the game's
+// day modulo 140: past raw day 139 the clock is not set back.
+TEST_F(ClockEditor, AWithNothingEditedKeepsTheCartridgesWholeDay) {
+    Cartlink_SetClockForTests(nullptr);
+    Sound_SetCueListenerForTests([](std::int32_t cue) { sCues.push_back(cue); });
+    for (const std::uint16_t day : {140, 300, 511}) {
+        SCOPED_TRACE(day);
+        ResetPorts();
+        const ClockTime clock{day, 12, 34, 56};
+        mEnv.push_back(std::make_unique<ScopedEnv>("PORT_LUMO_RTC", FixedClock(clock)));
+        PlugAndSetUp(HandheldGeneration::Second, 0, 0);
+        ASSERT_EQ(mState.mode, CLOCK_EDITOR_HAS_CLOCK);
+        EXPECT_TRUE(Same(mState.running, clock));
+        EXPECT_TRUE(Same(mState.raw, clock));
+        sCues.clear();
+        Press(PAD_BUTTON_A);
+        EXPECT_EQ(sCues, std::vector<std::int32_t>{2});
+        EXPECT_TRUE(Same(ClockRegisters(), clock)) << ClockRegisters().day;
+    }
+    Sound_SetCueListenerForTests(nullptr);
+}
+
+std::int64_t sHostNow = 0;
+
+// The editor latches the clock itself: the game's driver latches once a run, so without that an
+// entry after a write would show the time before it, and on a running clock A would put back the
+// time of the first latch. No latch of the test's own comes between.
+TEST_F(ClockEditor, EachEntryShowsTheClockAsItIsNow) {
+    Cartlink_SetClockForTests(nullptr);
+    mEnv.push_back(std::make_unique<ScopedEnv>("PORT_LUMO_RTC", FixedClock({10, 22, 0, 0})));
+    PlugAndSetUp(HandheldGeneration::Second, 0, 0);
+    EXPECT_TRUE(Same(mState.running, ClockTime{10, 22, 0, 0}));
+    mState.edited = ClockTime{100, 12, 0, 0};
+    Press(PAD_BUTTON_A);
+    ClockEditorState again{};
+    ClockEditor_Setup(&again);
+    EXPECT_TRUE(Same(again.running, ClockTime{100, 12, 0, 0})) << again.running.day;
+    EXPECT_TRUE(Same(again.raw, ClockTime{100, 12, 0, 0}));
+
+    // The host's clock runs: an hour and a second after a write, the editor shows it, and A with
+    // nothing edited keeps it.
+    ResetPorts();
+    sHostNow = 1'000'000'000;
+    Port::SetCartlinkClockForTests([] { return sHostNow; });
+    PlugAndSetUp(HandheldGeneration::Second, 0, 0);
+    mState.edited = ClockTime{20, 8, 0, 0};
+    Press(PAD_BUTTON_A);
+    sHostNow += 3601;
+    ClockEditor_Setup(&mState);
+    EXPECT_TRUE(Same(mState.running, ClockTime{20, 9, 0, 1})) << int{mState.running.hour};
+    Press(PAD_BUTTON_A);
+    EXPECT_TRUE(Same(ClockRegisters(), ClockTime{20, 9, 0, 1}));
+    Port::SetCartlinkClockForTests(nullptr);
+}
+
+// A damaged offset whose hours, minutes or seconds are past their range cannot make the time edited:
+// A is refused with cue 5 and the clock kept.
+TEST_F(ClockEditor, AnOffsetFieldOutOfItsRangeRefusesTheWrite) {
+    Cartlink_SetClockForTests(nullptr);
+    Sound_SetCueListenerForTests([](std::int32_t cue) { sCues.push_back(cue); });
+    const ClockTime clock{10, 20, 0, 0};
+    const struct {
+        std::uint8_t hours, minutes, seconds;
+        ClockTime edited;
+    } cases[] = {
+        {30, 0, 0, {11, 5, 0, 0}},
+        {0, 70, 0, {10, 21, 5, 0}},
+        {0, 0, 70, {10, 20, 1, 5}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << int{c.hours} << " h " << int{c.minutes} << " min " << int{c.seconds} << " s");
+        ResetPorts();
+        mEnv.push_back(std::make_unique<ScopedEnv>("PORT_LUMO_RTC", FixedClock(clock)));
+        PlugAndSetUp(HandheldGeneration::Second, 0, c.hours, c.minutes, c.seconds);
+        ASSERT_EQ(mState.mode, CLOCK_EDITOR_HAS_CLOCK);
+        sCues.clear();
+        mState.edited = c.edited;
+        Press(PAD_BUTTON_A);
+        EXPECT_EQ(sCues, std::vector<std::int32_t>{5});
+        EXPECT_TRUE(Same(ClockRegisters(), clock));
     }
     Sound_SetCueListenerForTests(nullptr);
 }

@@ -23,18 +23,21 @@ namespace {
 
 std::vector<ClockTime> sSets;
 
+std::int32_t ReadFake(std::int32_t, std::uint16_t* day, std::uint8_t* h, std::uint8_t* m, std::uint8_t* s) {
+    *day = 10;
+    *h = 5;
+    *m = 6;
+    *s = 7;
+    return 0;
+}
+
 const CartlinkClockCalls kClock = {
-    [](std::int32_t, std::uint16_t* day, std::uint8_t* h, std::uint8_t* m, std::uint8_t* s) -> std::int32_t {
-        *day = 10;
-        *h = 5;
-        *m = 6;
-        *s = 7;
-        return 0;
-    },
+    ReadFake,
     [](std::int32_t, std::uint16_t day, std::uint8_t h, std::uint8_t m, std::uint8_t s) -> std::int32_t {
         sSets.push_back({day, h, m, s});
         return 0;
     },
+    ReadFake,
 };
 
 // The game's clock 3 days and 2 hours ahead of the cartridge's.
