@@ -139,14 +139,15 @@ int32_t ItemFill_FadeFrames(float factor) {
 }
 
 int32_t ItemFill_FillAndSave(void) {
-    // Without its item table the fill would replace the user's items with 250 placeholders.
-    bool hasTable = false;
-    for (const auto& list : gItemFillItems) {
-        for (const std::uint8_t item : list) {
-            hasTable = hasTable || item != 0;
+    // A list whose item table is all zero (not in the cartridge image) is left alone: filled, it
+    // would replace the user's items with 250 placeholders.
+    bool hasTable[2] = {};
+    for (std::uint32_t i = 0; i < 2; ++i) {
+        for (const std::uint8_t item : gItemFillItems[i]) {
+            hasTable[i] = hasTable[i] || item != 0;
         }
     }
-    if (!hasTable) {
+    if (!hasTable[0] && !hasTable[1]) {
         std::fprintf(stderr, "[item fill] no item table in the cartridge image: nothing filled\n");
         return ITEM_FILL_NO_TABLE;
     }
@@ -157,6 +158,13 @@ int32_t ItemFill_FillAndSave(void) {
     }
     for (std::uint32_t i = 0; i < 2; ++i) {
         const std::uint32_t list = kSaveLists[i];
+        if (!hasTable[i]) {
+            std::fprintf(
+                stderr,
+                "[item fill] no item table for list %u in the cartridge image: that list is left alone\n",
+                static_cast<unsigned>(i + 1));
+            continue;
+        }
         std::uint8_t* pairs = Pairs(*store, list);
         for (std::uint32_t k = 0; k < ITEM_FILL_ENTRIES; ++k) {
             pairs[2 * k] = gItemFillItems[i][k];

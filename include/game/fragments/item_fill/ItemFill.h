@@ -31,7 +31,7 @@ enum {
     ITEM_FILL_SAVED = 1,
     /* The lists or the flash could not be written (the user is told). */
     ITEM_FILL_FAILED = 2,
-    /* The item table is all zero (not in the cartridge image): nothing was filled or written. */
+    /* Both item tables are all zero (not in the cartridge image): nothing was filled or written. */
     ITEM_FILL_NO_TABLE = 3,
 };
 
@@ -60,7 +60,8 @@ uint32_t ItemFill_Main(uint32_t argument, void* pointer);
 /* The frames of a fade by its factor at the current frame rate, 1..255. */
 int32_t ItemFill_FadeFrames(float factor);
 /* Start: both save lists filled, written back and bank 3 written; ITEM_FILL_SAVED or ITEM_FILL_FAILED,
- * or ITEM_FILL_NO_TABLE with nothing written while the item table is all zero. */
+ * or ITEM_FILL_NO_TABLE with nothing written while both item tables are all zero. A list whose own
+ * table is all zero is left as it is. */
 int32_t ItemFill_FillAndSave(void);
 /* The main phase's buttons of controller 1; 1 when B asks to leave. */
 int32_t ItemFill_HandleInput(uint16_t pressed);

@@ -119,6 +119,38 @@ TEST_F(ItemFillSave, WithoutItsItemTableStartRefusesAndKeepsTheUsersItems) {
     EXPECT_EQ(StoredList(0), (Pairs{7, 3, 8, 1, 9, 2}));
 }
 
+// Each list is filled from its own table: a list whose table is all zero keeps the user's items
+// (not 250 of item 0), while the other is filled and written.
+TEST_F(ItemFillSave, AListWithoutItsItemTableIsLeftAlone) {
+    const Pairs before[2] = {{7, 3, 8, 1, 9, 2}, {4, 10, 5, 20}};
+    for (std::int32_t bare = 0; bare < 2; ++bare) {
+        SCOPED_TRACE(bare);
+        LabStorage_ResetForTests();
+        ASSERT_EQ(Save_EnsureBankLoaded(3), 1);
+        for (std::int32_t list = 0; list < 2; ++list) {
+            RecordStream* s = RecordStream_Open(SAVE_KIND_ITEM_STORAGE, 0, list, RECORD_STREAM_REWRITE);
+            RecordStream_Write(before[list].data(), static_cast<std::int32_t>(before[list].size() / 2), s);
+            RecordStream_Close(s);
+        }
+        LabStorage_Load(Pool_Create(ITEM_FILL_POOL_BYTES, 0));
+        std::uint8_t kept[ITEM_FILL_ENTRIES];
+        std::memcpy(kept, gItemFillItems[bare], sizeof kept);
+        std::memset(gItemFillItems[bare], 0, sizeof gItemFillItems[bare]);
+        testing::internal::CaptureStderr();
+        ItemFill_HandleInput(PAD_BUTTON_START);
+        const std::string err = testing::internal::GetCapturedStderr();
+        std::memcpy(gItemFillItems[bare], kept, sizeof kept);
+        EXPECT_EQ(gItemFill.result, ITEM_FILL_SAVED);
+        EXPECT_NE(err.find("no item table for list " + std::to_string(bare + 1)), std::string::npos) << err;
+        EXPECT_EQ(LabStorage_GetItemCount(2 + bare), static_cast<std::int32_t>(before[bare].size() / 2));
+        EXPECT_EQ(LabStorage_GetItemCount(3 - bare), 250);
+        DropBanks();
+        ASSERT_EQ(Save_EnsureBankLoaded(3), 1);
+        EXPECT_EQ(StoredList(bare), before[bare]);
+        EXPECT_EQ(StoredList(1 - bare).size(), 500u);
+    }
+}
+
 TEST_F(ItemFillSave, BLeavesWithoutWritingAnything) {
     const int before = mFlash.fileWrites;
     EXPECT_EQ(ItemFill_HandleInput(PAD_BUTTON_B), 1);
