@@ -429,6 +429,7 @@ void Present_SetMessage(int32_t i) {
         return;
     }
     p.s.messageIndex = i;
+    p.messageSet = 1;
     PresentWindow& w = p.window;
     w.textFade = -1;
     w.shown = 0;
@@ -442,10 +443,13 @@ void Present_SetMessage(int32_t i) {
 void Present_NextMessage(void) {
     PresentScene& p = P();
     PresentState& s = p.s;
-    // A waits for the text to be shown; a window that is not open (or closing) never shows it, and
-    // A would never be taken.
-    const bool shown = p.window.textPrimaryAlpha == 255 || p.window.open != 1;
-    if ((PadStatePtrs[0]->pressed & PAD_BUTTON_A) == 0 || !shown) {
+    // A waits for the current message to be set and its text shown. A message that opens no window
+    // is never shown while no window is open, and A would never be taken: it counts once the
+    // message is set.
+    const std::int32_t index = s.messageIndex;
+    const bool opensWindow = index >= 0 && index < PRESENT_STEPS && gPresentMessages[index] == kOpenWindow;
+    const bool shown = p.window.textPrimaryAlpha == 255 || (p.window.open != 1 && !opensWindow);
+    if ((PadStatePtrs[0]->pressed & PAD_BUTTON_A) == 0 || p.messageSet == 0 || !shown) {
         return;
     }
     Sound_PlayCue(2);

@@ -150,6 +150,8 @@ typedef struct PresentScene {
     int32_t textCounter;
     int32_t markCounter;
     int32_t blink;
+    /* 1 once the creature's steps have set the first message: A before it is not taken. */
+    int32_t messageSet;
 } PresentScene;
 
 extern PresentScene gPresent;

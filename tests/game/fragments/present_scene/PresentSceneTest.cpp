@@ -80,31 +80,42 @@ TEST_F(PresentScript, AtFiftyFramesASecondTheScriptsTimesShrinkBySpeed) {
               sHeard.end());
 }
 
-// A steps the messages only once the text is fully shown in the open window, or at once when no
-// window is open to show it (the data opens none); the last one fades the scene out.
+// A steps the messages only once the current message is set and its text fully shown in the open
+// window, or at once when it opens no window and none is open to show it; the last one fades the
+// scene out.
 TEST_F(PresentScript, AIsTakenOnlyOnceTheTextIsFullyShown) {
     PresentScene& p = gPresent;
     const std::int32_t messages[PRESENT_MESSAGES] = {4, 5, 6, 7, 8};
     std::memcpy(gPresentMessages, messages, sizeof messages);
     const struct {
         std::int32_t index, primaryAlpha, open;
+        bool set;
         std::uint16_t pressed;
         std::int32_t indexAfter, stateAfter;
         bool cue;
     } cases[] = {
-        {0, 254, 1, PAD_BUTTON_A, 0, 6, false}, {0, 255, 1, 0, 0, 6, false},
-        {0, 255, 1, PAD_BUTTON_A, 1, 6, true},  {1, 255, 1, PAD_BUTTON_A, 2, 6, true},
-        {2, 0, 1, PAD_BUTTON_A, 2, 6, false},   {2, 255, 1, PAD_BUTTON_A, 2, 7, true},
-        {1, 0, 0, PAD_BUTTON_A, 2, 6, true},    {2, 0, 0, PAD_BUTTON_A, 2, 7, true},
-        {1, 0, -1, PAD_BUTTON_A, 2, 6, true},   {1, 0, 0, 0, 1, 6, false},
+        {0, 254, 1, true, PAD_BUTTON_A, 0, 6, false},
+        {0, 255, 1, true, 0, 0, 6, false},
+        {0, 255, 1, true, PAD_BUTTON_A, 1, 6, true},
+        {1, 255, 1, true, PAD_BUTTON_A, 2, 6, true},
+        {2, 0, 1, true, PAD_BUTTON_A, 2, 6, false},
+        {2, 255, 1, true, PAD_BUTTON_A, 2, 7, true},
+        {1, 0, 0, true, PAD_BUTTON_A, 2, 6, true},
+        {2, 0, 0, true, PAD_BUTTON_A, 2, 7, true},
+        {1, 0, -1, true, PAD_BUTTON_A, 2, 6, true},
+        {1, 0, 0, true, 0, 1, 6, false},
+        // Before the creature's steps set the first message, no window is open and nothing shown.
+        {0, 0, 0, false, PAD_BUTTON_A, 0, 6, false},
+        {1, 0, 0, false, PAD_BUTTON_A, 1, 6, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.index) + " at " + std::to_string(c.primaryAlpha) + ", window " +
-                     std::to_string(c.open));
+                     std::to_string(c.open) + (c.set ? "" : ", not set"));
         sHeard.clear();
         p.s.state = 6;
         p.s.nextState = 0;
         p.s.messageIndex = c.index;
+        p.messageSet = c.set ? 1 : 0;
         p.window.open = c.open;
         p.window.textPrimaryAlpha = c.primaryAlpha;
         p.window.textFade = 0;
@@ -121,6 +132,31 @@ TEST_F(PresentScript, AIsTakenOnlyOnceTheTextIsFullyShown) {
             EXPECT_EQ(p.window.duration, 10);
         }
     }
+}
+
+// The message state begins whatever the creature's appearance has reached: A held from its first
+// frame, while the creature still says its line, is not taken, and the first message then opens its
+// window and waits for its text.
+TEST_F(PresentScript, ABeforeTheFirstMessageIsSetIsIgnored) {
+    PresentScene& p = gPresent;
+    const std::int32_t messages[PRESENT_MESSAGES] = {4, 5, 6, 7, 8};
+    std::memcpy(gPresentMessages, messages, sizeof messages);
+    p.halfSecond = 30;
+    p.speed = 1.0f;
+    p.species = 83;
+    p.s.appearPhase = 0;
+    gPadStates[0].pressed = PAD_BUTTON_A;
+    std::int32_t state = 6;
+    for (int frame = 0; frame < 3; ++frame) {
+        state = Present_Step(state);
+    }
+    EXPECT_EQ(state, 6);
+    EXPECT_EQ(p.s.appearPhase, 2);
+    EXPECT_EQ(p.s.messageIndex, 0);
+    EXPECT_EQ(p.window.open, 1);
+    EXPECT_EQ(std::count_if(sHeard.begin(), sHeard.end(),
+                            [](const auto& heard) { return heard.second == "cue 2"; }),
+              0);
 }
 
 class PresentRecord : public LoadedSave {};
