@@ -31,11 +31,6 @@ constexpr std::uint8_t kMenuMoves = 2;
 constexpr std::uint8_t kMenuSendOut = 5;
 constexpr std::uint8_t kMoveCommand = 0x20;
 constexpr std::uint8_t kSwitchCommand = 0x50;
-constexpr std::int32_t kMembers = 6;
-
-std::int32_t RosterSize(std::int32_t side) {
-    return std::min<std::int32_t>(SideOf(side).memberCount, kMembers);
-}
 
 bool Valid(const AiCandidate& c) {
     return (c.flags & AI_CANDIDATE_VALID) != 0;
@@ -61,7 +56,7 @@ void WriteCommand(std::int32_t side, std::uint8_t command, std::int32_t index) {
 void WriteFallbackCommand(std::int32_t side) {
     const BattleSide& s = SideOf(side);
     if (gBattle.input[side].requestedMenu == kMenuSendOut) {
-        for (std::int32_t m = 0; m < RosterSize(side); ++m) {
+        for (std::int32_t m = 0; m < PartySize(side); ++m) {
             if (m != s.inPlay && s.roster[m].hp != 0) {
                 WriteCommand(side, kSwitchCommand, m);
                 return;
@@ -229,7 +224,7 @@ void BattleAi_BuildView(int32_t side) {
     gAiState.otherSide = static_cast<std::uint8_t>(other);
     BattleAi_CopySideHeader(0);
     BattleAi_CopySideHeader(1);
-    for (std::int32_t m = 0; m < kMembers; ++m) {
+    for (std::int32_t m = 0; m < BATTLE_ROSTER_MEMBERS; ++m) {
         BattleAi_MemberInfoFromMon(&ViewSide(own).members[m], own, m);
         BattleAi_MemberInfoFromKnowledge(&ViewSide(other).members[m], other, m);
     }
@@ -254,7 +249,7 @@ int32_t BattleAi_SlotUsable(int32_t side, int32_t slot) {
 
 int32_t BattleAi_SwitchUsable(int32_t side, int32_t member, int32_t slot) {
     const BattleSide& s = SideOf(side);
-    return gBattle.input[side].requestedMenu != kMenuMoves && member >= 0 && member < RosterSize(side) &&
+    return gBattle.input[side].requestedMenu != kMenuMoves && member >= 0 && member < PartySize(side) &&
                    s.roster[member].hp != 0 && s.roster[member].moves[slot & 3] != 0
                ? 1
                : 0;
@@ -285,7 +280,7 @@ void BattleAi_MarkCandidates(int32_t side) {
         }
         any = any || Valid(c);
     }
-    if (!any && menu != kMenuSendOut && s.inPlay < kMembers) {
+    if (!any && menu != kMenuSendOut && s.inPlay < BATTLE_ROSTER_MEMBERS) {
         for (std::int32_t k = 0; k < 4; ++k) {
             if (BattleAi_SlotUsable(a, k) != 0) {
                 gAiCandidates[4 * s.inPlay + k].flags = AI_CANDIDATE_VALID;
@@ -360,11 +355,11 @@ void BattleAi_AddStandingTerms(void) {
     const std::int32_t a = Own();
     const BattleSide& side = SideOf(a);
     const Battler& b = side.battler;
-    const MonRecord& own = side.roster[side.inPlay < kMembers ? side.inPlay : 0];
+    const MonRecord& own = side.roster[side.inPlay < BATTLE_ROSTER_MEMBERS ? side.inPlay : 0];
     const std::int64_t w = gAiTuning.knockOutWeight;
     const std::int64_t caution = 255 - Profile(a, 6);
     std::int32_t smallest = 255;
-    if (side.inPlay < kMembers) {
+    if (side.inPlay < BATTLE_ROSTER_MEMBERS) {
         for (std::int32_t k = 0; k < 4; ++k) {
             AiCandidate& c = gAiCandidates[4 * side.inPlay + k];
             if (!Valid(c) || IsSwitch(c)) {
@@ -375,7 +370,7 @@ void BattleAi_AddStandingTerms(void) {
             smallest = std::min(smallest, r);
         }
     }
-    const std::int32_t size = RosterSize(a);
+    const std::int32_t size = PartySize(a);
     if (size == 0) {
         return;
     }
@@ -545,7 +540,7 @@ bool ScoreSwitchIns(std::int32_t s) {
     BattleAi_SearchLearnable(&search, s);
     const std::int32_t reach = BattleAi_MoveDamage(s, search.bestExpectedMove);
     const std::int32_t reachRatio = BattleAi_Ratio(reach, View(o).maxHp);
-    const std::int32_t size = std::min<std::int32_t>(ViewSide(s).rosterSize, kMembers);
+    const std::int32_t size = std::min<std::int32_t>(ViewSide(s).rosterSize, BATTLE_ROSTER_MEMBERS);
     if (size == 0) {
         BattleAi_PopView();
         return false;

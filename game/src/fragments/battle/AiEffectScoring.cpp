@@ -47,7 +47,7 @@ bool Guarded(std::int32_t o) {
 }
 
 bool RosterHasStatus(std::int32_t side, std::uint8_t mask) {
-    const std::int32_t size = std::min<std::int32_t>(ViewSide(side).rosterSize, 6);
+    const std::int32_t size = std::min<std::int32_t>(ViewSide(side).rosterSize, BATTLE_ROSTER_MEMBERS);
     for (std::int32_t j = 0; j < size; ++j) {
         const MonRecord& mon = SideOf(side).roster[j];
         if (mon.hp != 0 && (mon.status & mask) != 0) {
@@ -231,7 +231,7 @@ int32_t BattleAi_CountResisting(int32_t side, int32_t type) {
 }
 
 int32_t BattleAi_CountStatused(int32_t side) {
-    const std::int32_t size = std::min<std::int32_t>(SideOf(side).memberCount, 6);
+    const std::int32_t size = PartySize(side);
     std::int32_t count = 0;
     for (std::int32_t j = 0; j < size; ++j) {
         const MonRecord& mon = SideOf(side).roster[j];
@@ -715,7 +715,7 @@ void BattleAi_AdjustForEffect(AiCandidate* candidate) {
     const std::int32_t effect = Move_GetEffect(move);
     const AiBattler& b = View(Other());
     const BattleSide& side = SideOf(s);
-    const std::int32_t base = 4 * std::min<std::int32_t>(side.inPlay, 5);
+    const std::int32_t base = 4 * std::min<std::int32_t>(side.inPlay, BATTLE_ROSTER_MEMBERS - 1);
     const std::int64_t v = c.expectedValue;
     const std::int64_t magnitude = std::llabs(v);
     const std::int32_t own = c.knockOut[1 - s];

@@ -47,7 +47,7 @@ void CopyBattlerState(AiBattler& image, const Battler& b) {
 }
 
 bool ValidMember(std::int32_t member) {
-    return member >= 0 && member < 6;
+    return member >= 0 && member < BATTLE_ROSTER_MEMBERS;
 }
 
 // A roster member as if just sent out: stages neutral, no rules' state; its moves, item, happiness

@@ -68,7 +68,7 @@ void CountPartyStrike(AiTurn& t, std::int32_t s, std::int32_t move, std::int32_t
     if (View(s).status == 0) {
         AddTo(t, AI_DEALT, s, d);
     }
-    const std::int32_t size = std::min<std::int32_t>(ViewSide(s).rosterSize, 6);
+    const std::int32_t size = std::min<std::int32_t>(ViewSide(s).rosterSize, BATTLE_ROSTER_MEMBERS);
     for (std::int32_t j = 0; j < size; ++j) {
         if (j == ViewSide(s).inPlay || SideOf(s).roster[j].status != 0) {
             continue;

@@ -8,6 +8,7 @@
 #include "game/fragments/battle/BattleCommands.h"
 
 #include "BattleInternal.h"
+#include "MoveInternal.h"
 
 #include "game/audio/SoundCues.h"
 #include "game/core/Application.h"
@@ -35,7 +36,6 @@ constexpr std::int32_t kCueBack = 3;
 constexpr std::int32_t kCueError = 5;
 constexpr std::int32_t kCueGiveUp = 9;
 constexpr std::int32_t kExitFrames = 20;
-constexpr std::int32_t kRosterSlots = sizeof(BattleSide::roster) / sizeof(MonRecord);
 // Image groups of the battle's HUD, released at its end for the closing screen's group.
 constexpr std::int32_t kHudImageGroups[] = {122, 34, 31, 33, 32, 35, 30, 36};
 constexpr std::int32_t kEndImageGroup = 305;
@@ -64,10 +64,6 @@ BattleInput& Input(std::int32_t side) {
 
 BattleSide& Side(std::int32_t side) {
     return *gBattle.sides[side];
-}
-
-std::int32_t PartySize(std::int32_t side) {
-    return std::min<std::int32_t>(Side(side).memberCount, kRosterSlots);
 }
 
 void Send(std::int32_t kind, std::int32_t side, std::int32_t command, std::int32_t argument = 0, std::int32_t sub = 0) {
@@ -372,8 +368,9 @@ void SmallParty(std::int32_t side) {
 
 // One controller, four to six members in two rows of three; up or down picks the row.
 void LargeParty(std::int32_t side) {
-    constexpr std::uint16_t kChoose[6] = {PAD_BUTTON_B, PAD_BUTTON_C_LEFT, PAD_BUTTON_C_UP,
-                                          PAD_BUTTON_A, PAD_BUTTON_C_DOWN, PAD_BUTTON_C_RIGHT};
+    constexpr std::uint16_t kChoose[BATTLE_ROSTER_MEMBERS] = {PAD_BUTTON_B,      PAD_BUTTON_C_LEFT,
+                                                              PAD_BUTTON_C_UP,   PAD_BUTTON_A,
+                                                              PAD_BUTTON_C_DOWN, PAD_BUTTON_C_RIGHT};
     constexpr std::uint16_t kDirections = PAD_BUTTON_D_UP | PAD_BUTTON_D_DOWN | PAD_BUTTON_D_LEFT | PAD_BUTTON_D_RIGHT;
     const PadState& pad = Commanding(side);
     std::uint8_t& row = Input(side).partyRow;
@@ -399,7 +396,7 @@ void LargeParty(std::int32_t side) {
         }
     }
     HighlightOrInfo(side, member, 0, (pad.held & PAD_BUTTON_R) != 0);
-    for (std::int32_t k = 0; k < 6; ++k) {
+    for (std::int32_t k = 0; k < BATTLE_ROSTER_MEMBERS; ++k) {
         if ((pad.pressed & kChoose[k]) != 0) {
             BattleCmd_ChooseMember(side, k);
             return;

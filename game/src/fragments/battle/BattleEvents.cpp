@@ -110,8 +110,7 @@ std::uint16_t ChangeFrames(std::int32_t amount, std::int32_t perBar, std::int32_
 
 // The roster member of a side, null outside the roster.
 const MonRecord* Member(std::int32_t side, std::int32_t member) {
-    constexpr std::int32_t kRoster = sizeof(BattleSide::roster) / sizeof(MonRecord);
-    return member >= 0 && member < kRoster ? &gBattle.sides[side]->roster[member] : nullptr;
+    return member >= 0 && member < BATTLE_ROSTER_MEMBERS ? &gBattle.sides[side]->roster[member] : nullptr;
 }
 
 } // namespace

@@ -250,8 +250,9 @@ std::int32_t PageY(const ScreenElement& e, Spot spot, std::int32_t n) {
 // Calls draw(x, y, member) for each member of a party page, at its place of the layout pair.
 template <typename Draw>
 void EachPageMember(const ScreenElement& e, Spot spot, const Draw& draw) {
-    std::int32_t members[6];
-    const std::int32_t count = PartMembers(e, e.type == kElementPartyLarge ? 6 : 3, members);
+    std::int32_t members[BATTLE_ROSTER_MEMBERS];
+    const std::int32_t count =
+        PartMembers(e, e.type == kElementPartyLarge ? BATTLE_ROSTER_MEMBERS : 3, members);
     for (std::int32_t n = 0; n < count; ++n) {
         draw(PageX(e, spot, n), PageY(e, spot, n), members[n]);
     }
@@ -421,7 +422,7 @@ void TypeIcons(ScreenElement* e) {
     BattleHud_SetPrimColour(255, 255, 255, 255);
 }
 
-constexpr std::int32_t kPositionIcons[6] = {1, 3, 5, 0, 2, 4};
+constexpr std::int32_t kPositionIcons[BATTLE_ROSTER_MEMBERS] = {1, 3, 5, 0, 2, 4};
 constexpr std::int32_t kPartIcons[3] = {3, 5, 4};
 constexpr std::int32_t kMoveIcons[4] = {5, 4, 2, 3};
 
@@ -453,7 +454,7 @@ void Icons(ScreenElement* e) {
             PartyIcon(PageX(*e, kPageIcon, n), PageY(*e, kPageIcon, n), kPartIcons[n]);
         }
     } else if (kind == kElementPartyLarge && side != nullptr) {
-        for (std::int32_t p = 0; p < std::min<std::int32_t>(side->memberCount, 6); ++p) {
+        for (std::int32_t p = 0; p < std::min<std::int32_t>(side->memberCount, BATTLE_ROSTER_MEMBERS); ++p) {
             const std::int32_t controller = side->controlMode == 2 && p >= side->splitIndex ? 1 : 0;
             Prim(gBattleHudData.controllerColours[side->ports[controller] & 3], 255);
             PartyIcon(PageX(*e, kPageIcon, p), PageY(*e, kPageIcon, p), kPositionIcons[p]);
@@ -719,8 +720,9 @@ void PartyBalls() {
             continue;
         }
         BattleHud_SetAnchor(BattleHud_GetAnchor(&e));
-        const std::int32_t members = std::min<std::int32_t>(side->rosterCount, 6);
-        std::int32_t x = e.x + (e.side == 1 ? (6 - members) * gBattleHudData.ballSpacing : 0);
+        const std::int32_t members = std::min<std::int32_t>(side->rosterCount, BATTLE_ROSTER_MEMBERS);
+        std::int32_t x =
+            e.x + (e.side == 1 ? (BATTLE_ROSTER_MEMBERS - members) * gBattleHudData.ballSpacing : 0);
         for (std::int32_t m = 0; m < members; ++m, x += gBattleHudData.ballSpacing) {
             const MonRecord& r = side->roster[m];
             if (r.hp == 0) {

@@ -43,21 +43,19 @@ namespace {
 // ---- 1. overlay data and helpers ----
 
 constexpr std::int32_t kCartlinkTag = GAME_TAG('Z', 'T', 'L', 'D');
-constexpr std::int32_t kRosterSlots = sizeof(BattleSide::roster) / sizeof(MonRecord);
-constexpr std::int32_t kTeamSize = 6;
 constexpr std::int32_t kPartySize = 3;
 constexpr std::uint8_t kNeutralStage = 7;
 // A demonstration always plays with a 7-minute battle clock and a 7-second command clock.
 constexpr std::uint8_t kDemonstrationLimit = 7;
 
 std::int32_t RosterCount(const BattleSide& side) {
-    return std::min<std::int32_t>(side.rosterCount, kRosterSlots);
+    return std::min<std::int32_t>(side.rosterCount, BATTLE_ROSTER_MEMBERS);
 }
 
 void PointAtSide(std::int32_t s) {
     BattleSide* side = &gBattle.setup->sides[s];
     gBattle.sides[s] = side;
-    gBattle.active[s] = &side->roster[std::min<std::int32_t>(side->inPlay, kRosterSlots - 1)];
+    gBattle.active[s] = &side->roster[std::min<std::int32_t>(side->inPlay, BATTLE_ROSTER_MEMBERS - 1)];
     gBattle.battlers[s] = &side->battler;
 }
 
@@ -173,11 +171,11 @@ void Battler_InitFromMon(Battler* battler, const MonRecord* mon) {
 void Battle_BuildDefaultTeam(int32_t side) {
     BattleSide& s = gBattle.setup->sides[side];
     s.controlMode = 1;
-    s.rosterCount = kTeamSize;
+    s.rosterCount = BATTLE_ROSTER_MEMBERS;
     s.memberCount = kPartySize;
     s.membersAble = kPartySize;
     s.splitIndex = kPartySize;
-    for (std::int32_t k = 0; k < kTeamSize; ++k) {
+    for (std::int32_t k = 0; k < BATTLE_ROSTER_MEMBERS; ++k) {
         MonRecord& mon = s.roster[k];
         std::memset(&mon, 0, sizeof mon);
         mon.species = static_cast<std::uint8_t>(6 + 3 * side + k);
@@ -212,7 +210,8 @@ void Battle_LoadCartlinkTeam(int32_t side) {
     Cartlink_LoadMainData(side);
     RecordStream* stream = RecordStream_Open(RECORD_STREAM_CARTRIDGE_KIND, side, 0, RECORD_STREAM_READ);
     s.controlMode = 1;
-    const std::int32_t read = stream != nullptr ? RecordStream_Read(s.roster, kTeamSize, stream) : 0;
+    const std::int32_t read =
+        stream != nullptr ? RecordStream_Read(s.roster, BATTLE_ROSTER_MEMBERS, stream) : 0;
     s.rosterCount = static_cast<std::uint8_t>(read);
     if (read > 0) {
         s.memberCount = static_cast<std::uint8_t>(read);

@@ -36,7 +36,6 @@ constexpr std::int32_t kDemoNoticeMargin = 80;
 constexpr std::int16_t kWaitsForSignal = -1;
 constexpr std::int16_t kLineBehindMessage = -2;
 constexpr std::int16_t kPictureLoading = -1;
-constexpr std::int32_t kRosterSlots = sizeof(BattleSide::roster) / sizeof(MonRecord);
 
 BattleEvent& Shown() {
     return gBattle.events.shown;
@@ -66,7 +65,8 @@ std::int32_t Measure(std::int32_t font, std::int32_t spacing, const char* text) 
 
 // The side's member in play becomes the one the change sends out.
 void SwitchMember(std::int32_t side, const BattleChange& change, bool withElements) {
-    const std::int32_t member = std::clamp(static_cast<std::int32_t>(change.amount), 0, kRosterSlots - 1);
+    const std::int32_t member =
+        std::clamp(static_cast<std::int32_t>(change.amount), 0, BATTLE_ROSTER_MEMBERS - 1);
     BattleSide& s = *gBattle.sides[side];
     gBattle.active[side] = &s.roster[member];
     Tell(&GameApplication::Enh_OnSendOut, side, member);

@@ -330,7 +330,7 @@ void MoveCmd_PartyStrike(void) {
     }
     BattleSide& side = SideOf(a);
     // A member who cannot strike: its part of the script is skipped.
-    if (index >= 12 || side.roster[index].hp == 0 || side.roster[index].status != 0) {
+    if (index >= PartySize(a) || side.roster[index].hp == 0 || side.roster[index].status != 0) {
         MoveScript_SkipPast(13);
         return;
     }

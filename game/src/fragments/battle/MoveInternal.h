@@ -18,6 +18,11 @@ inline MoveContext& Ctx() {
 inline BattleSide& SideOf(std::int32_t side) {
     return *gBattle.sides[side];
 }
+// The members a side brought into the battle, whatever its count byte says beyond the roster.
+inline std::int32_t PartySize(std::int32_t side) {
+    const std::int32_t count = SideOf(side).memberCount;
+    return count < BATTLE_ROSTER_MEMBERS ? count : BATTLE_ROSTER_MEMBERS;
+}
 inline MonRecord& MonOf(std::int32_t side) {
     return *gBattle.active[side];
 }

@@ -10,6 +10,7 @@
 #include "game/fragments/battle/BattleEvents.h"
 #include "game/fragments/battle/BattleAi.h"
 
+#include <algorithm>
 #include <cstdint>
 
 using namespace Game::Battle;
@@ -138,8 +139,9 @@ void MoveCmd_MultiHit(void) {
         break;
     }
     case 154: {
-        const BattleSide& side = SideOf(a);
-        if (side.memberCount <= 1) {
+        // One strike a member: the count byte of an edited set-up may say more than the roster holds.
+        const std::int32_t members = PartySize(a);
+        if (members <= 1) {
             Clear(b.flagsB, BATTLER_B_MULTI_HIT);
             BattleEvent_SetPairIn(BattleEvent_Previous(), 1, 0);
             if (c.repeat == 0) {
@@ -148,8 +150,8 @@ void MoveCmd_MultiHit(void) {
             MoveScript_EndAfterCurrent();
             return;
         }
-        turns = static_cast<std::uint8_t>(side.memberCount - 1);
-        hits = side.membersAble;
+        turns = static_cast<std::uint8_t>(members - 1);
+        hits = std::min<std::int32_t>(SideOf(a).membersAble, members);
         break;
     }
     default: {

@@ -24,13 +24,8 @@ using namespace Game::Battle;
 
 namespace {
 
-constexpr std::int32_t kRosterSlots = sizeof(BattleSide::roster) / sizeof(MonRecord);
 constexpr std::int32_t kStatCount = 5;
 constexpr std::uint16_t kStatMax = 999;
-
-std::int32_t PartySize(std::int32_t side) {
-    return std::min<std::int32_t>(SideOf(side).memberCount, kRosterSlots);
-}
 
 bool InFirstGroup(const BattleSide& s, std::int32_t position) {
     return position < s.splitIndex;
@@ -75,7 +70,7 @@ extern "C" {
 
 uint8_t Battle_CountAbleInRange(int32_t side, int32_t from, int32_t to) {
     std::int32_t count = 0;
-    for (std::int32_t p = std::max(from, 0); p < std::min(to, kRosterSlots); ++p) {
+    for (std::int32_t p = std::max(from, 0); p < std::min(to, BATTLE_ROSTER_MEMBERS); ++p) {
         count += SideOf(side).roster[p].hp != 0 ? 1 : 0;
     }
     return static_cast<std::uint8_t>(count);
@@ -188,7 +183,7 @@ void Battle_LogResult(int32_t side, int32_t value) {
 
 void Battle_SendOut(int32_t side, int32_t member) {
     BattleSide& s = SideOf(side);
-    const std::int32_t p = std::clamp<std::int32_t>(member, 0, kRosterSlots - 1);
+    const std::int32_t p = std::clamp<std::int32_t>(member, 0, BATTLE_ROSTER_MEMBERS - 1);
     s.inPlay = static_cast<std::uint8_t>(p);
     gBattle.active[side] = &s.roster[p];
     const MonRecord& m = s.roster[p];

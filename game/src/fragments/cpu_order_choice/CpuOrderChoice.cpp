@@ -20,7 +20,6 @@ CpuOrderTuning gCpuOrderTuning;
 
 namespace {
 
-constexpr int kMaxMembers = 6;
 constexpr int kTrio = 3;
 constexpr int kAttackTypes = 18;
 constexpr std::int32_t kNeutral = 10;
@@ -31,7 +30,7 @@ constexpr int kSpeed = 2;
 BattleSetup* sSetup;
 const BattleRules* sRules;
 CpuProfile sProfile;
-CpuMemberValue sValues[kMaxMembers];
+CpuMemberValue sValues[BATTLE_ROSTER_MEMBERS];
 CpuCandidateList sList;
 std::int32_t sAvoidedRank;
 
@@ -273,9 +272,9 @@ void CpuOrder_ChooseLead(CpuCandidate* candidate) {
 void CpuOrder_ApplyLineup(const CpuCandidate* candidate) {
     BattleSide& s = sSetup->sides[candidate->side];
     const int count = s.rosterCount;
-    MonRecord before[kMaxMembers];
+    MonRecord before[BATTLE_ROSTER_MEMBERS];
     std::memcpy(before, s.roster, sizeof(MonRecord) * static_cast<std::size_t>(count));
-    bool used[kMaxMembers] = {};
+    bool used[BATTLE_ROSTER_MEMBERS] = {};
     int slot = 0;
     for (int k = 0; k < candidate->memberCount; ++k) {
         s.roster[slot++] = before[candidate->members[k]];
@@ -291,14 +290,14 @@ void CpuOrder_ApplyLineup(const CpuCandidate* candidate) {
 void CpuOrder_Choose(int32_t side) {
     BattleSide& s = sSetup->sides[side];
     // Built for sides of up to six members; a larger (double-battle) side is left as handed over.
-    if (s.computer == 0 || s.rosterCount > kMaxMembers) {
+    if (s.computer == 0 || s.rosterCount > BATTLE_ROSTER_MEMBERS) {
         return;
     }
     LoadProfile(s);
     CpuOrder_ClearCandidates();
     CpuOrder_ValueMembers(side);
     CpuOrder_RankMembers(side);
-    if (s.rosterCount == kMaxMembers && s.memberCount == kTrio) {
+    if (s.rosterCount == BATTLE_ROSTER_MEMBERS && s.memberCount == kTrio) {
         CpuOrder_ListTrios(side);
         if (sList.count == 0) {
             return;

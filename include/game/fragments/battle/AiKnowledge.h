@@ -5,6 +5,8 @@
  * hit reveals them, the last damaging move each member used against each opposing member, and a
  * few facts the rules report). The rules write into it at fixed points; the decision reads it. */
 
+#include "port/runtime/GameRecords.h"
+
 #include <stddef.h>
 #include <stdint.h>
 
@@ -12,7 +14,7 @@
 extern "C" {
 #endif
 
-#define AI_KNOWN_MEMBERS 6
+#define AI_KNOWN_MEMBERS BATTLE_ROSTER_MEMBERS
 #define AI_MOVE_NOT_SEEN 0xFF
 #define AI_ITEM_NOT_SEEN 0xFF
 #define AI_HAPPINESS_ESTIMATE 70

@@ -9,6 +9,8 @@
  * Sections: records; the decision; the view and its stack; the estimates; the simulated turns and
  * the valuation; the scoring by effect. */
 
+#include "port/runtime/GameRecords.h"
+
 #include <stddef.h>
 #include <stdint.h>
 
@@ -18,7 +20,7 @@ extern "C" {
 
 /* ---- Records ---- */
 
-#define AI_CANDIDATES 24
+#define AI_CANDIDATES (4 * BATTLE_ROSTER_MEMBERS)
 #define AI_STACK_FRAMES 3
 #define AI_PROFILE_BYTES 68
 #define AI_ROM_PROFILES 0x15833A0u
@@ -110,7 +112,7 @@ typedef struct AiSide {
     uint8_t header[4];
     uint8_t reserved7;
     AiBattler battler;
-    AiMemberInfo members[6];
+    AiMemberInfo members[BATTLE_ROSTER_MEMBERS];
 } AiSide;
 
 /* The computer's private copy of the battle (412 bytes). */

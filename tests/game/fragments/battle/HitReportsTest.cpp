@@ -20,15 +20,41 @@ namespace {
 constexpr std::int32_t kReportedMove = 55;
 
 std::vector<std::int32_t> sStrikes;
+std::int32_t sStrikeTurns = 0;
 
 class HitReportTest : public MoveRulesTest {
   public:
     HitReportTest() {
         sStrikes.clear();
+        sStrikeTurns = 0;
         StartMove(kReportedMove, MoveData{0, 60, 0, 255, 20, 30});
     }
     std::uint8_t& Counter(std::int32_t side, std::int32_t offset) {
         return reinterpret_cast<std::uint8_t*>(&Bt(side))[offset];
+    }
+    // Effect 154's script (each strike is counted and records the attack it takes, the multi-hit
+    // counts down) for
+    // side 0 with the count bytes given, its first `members` roster entries able to strike with
+    // attacks 100, 101, and so on.
+    BattleSide& StrikingParty(std::uint8_t count, std::uint8_t able, std::int32_t members) {
+        constexpr std::uint8_t kStrike = 8, kRecord = 9, kMultiHit = 5;
+        Handler(kStrike, [] {
+            ++sStrikeTurns;
+            MoveCmd_PartyStrike();
+        });
+        Handler(kRecord, [] { sStrikes.push_back(gMoveContext.attack); });
+        Handler(kMultiHit, MoveCmd_MultiHit);
+        Script(154, {0, 3, kStrike, kRecord, 13, kMultiHit, MOVE_SCRIPT_END});
+        InstallTables();
+        BattleSide& side = Side(0);
+        side.memberCount = count;
+        side.rosterCount = count;
+        side.membersAble = able;
+        for (std::int32_t i = 0; i < members; ++i) {
+            side.roster[i] = Mon(0);
+            side.roster[i].stats[BATTLE_STAT_ATTACK] = static_cast<std::uint16_t>(100 + i);
+        }
+        return side;
     }
 };
 
@@ -176,26 +202,37 @@ TEST_F(HitReportTest, AMultiHitShowsItsCountAndHangOnWithTheLastHitOnly) {
 }
 
 TEST_F(HitReportTest, APartyStrikeSkipsTheMembersThatCannotStrike) {
-    constexpr std::uint8_t kStrike = 8, kRecord = 9, kMultiHit = 5;
-    Handler(kStrike, MoveCmd_PartyStrike);
-    Handler(kRecord, [] { sStrikes.push_back(gMoveContext.attack); });
-    Handler(kMultiHit, MoveCmd_MultiHit);
-    Script(154, {0, 3, kStrike, kRecord, 13, kMultiHit, MOVE_SCRIPT_END});
-    InstallTables();
-    BattleSide& side = Side(0);
-    side.memberCount = 4;
-    side.rosterCount = 4;
-    side.membersAble = 3;
-    for (std::int32_t i = 0; i < 4; ++i) {
-        side.roster[i] = Mon(0);
-        side.roster[i].stats[BATTLE_STAT_ATTACK] = static_cast<std::uint16_t>(100 + i);
-    }
+    BattleSide& side = StrikingParty(4, 3, 4);
     side.roster[1].status = STATUS_POISONED;
     side.roster[3].hp = 0;
     StartMove(kReportedMove, MoveData{154, 10, 0, 255, 10, 0});
     MoveScript_Run();
     EXPECT_EQ(sStrikes, (std::vector<std::int32_t>{100, 102})) << "members 0, then 3, 2, 1 by the count down";
     EXPECT_EQ(gMoveContext.repeat, 1u);
+}
+
+// A count byte above the roster (an edited set-up) strikes with the six members only: the slots the
+// game flow keeps beyond them are never read.
+TEST_F(HitReportTest, APartyStrikeOfMoreMembersThanTheRosterHoldsStopsAtItsEnd) {
+    BattleSide& side = StrikingParty(8, 8, BATTLE_ROSTER_MEMBERS);
+    for (std::int32_t i = 0; i < BATTLE_ROSTER_MEMBERS; ++i) {
+        side.moreMembers[i] = Mon(0);
+        side.moreMembers[i].stats[BATTLE_STAT_ATTACK] = static_cast<std::uint16_t>(200 + i);
+    }
+    StartMove(kReportedMove, MoveData{154, 10, 0, 255, 10, 0});
+    MoveScript_Run();
+    EXPECT_EQ(sStrikes, (std::vector<std::int32_t>{100, 105, 104, 103, 102, 101}));
+    EXPECT_EQ(sStrikeTurns, BATTLE_ROSTER_MEMBERS) << "one turn a member of the roster";
+    // A strike whose running count names a slot past the roster (as a count byte of 12 would) is
+    // skipped.
+    for (const std::uint8_t index : {6, 7, 11}) {
+        SCOPED_TRACE(int{index});
+        Bt(0).flagsB |= BATTLER_B_MULTI_HIT;
+        Counter(0, BATTLER_HIT_COUNTER) = index;
+        gMoveContext.repeat = 0;
+        MoveCmd_PartyStrike();
+        EXPECT_EQ(gMoveContext.repeat, 0u);
+    }
 }
 
 } // namespace
