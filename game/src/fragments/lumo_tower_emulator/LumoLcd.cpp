@@ -57,12 +57,18 @@ void WritePaletteData(std::uint8_t* palette, std::uint8_t& index, std::uint8_t v
 }
 
 // The processor calls' lines of time move on with the LCD, on or off: each one completed counts for
-// the call.
+// the call, and a frame's worth of them without a V-blank ends a frame.
 void AdvanceSliceLines(LumoCore& core, std::uint32_t cycles) {
     core.sliceLineCycles += cycles;
     if (core.sliceLineCycles >= kLineCycles) {
-        core.linesDone += core.sliceLineCycles / kLineCycles;
+        const std::uint32_t lines = core.sliceLineCycles / kLineCycles;
+        core.linesDone += lines;
         core.sliceLineCycles %= kLineCycles;
+        core.linesSinceFrame += lines;
+        if (core.linesSinceFrame >= kFrameLines) {
+            core.linesSinceFrame %= kFrameLines;
+            core.frameDone = 1;
+        }
     }
 }
 
@@ -75,10 +81,9 @@ void EndLine(LumoCore& core, std::uint8_t* io) {
         }
         io[kIf] |= kIrqVblank;
         core.frameDone = 1;
-        // A new frame: its LCD-off time starts from nothing, and the calls' lines, put out of step
+        // A new frame: its lines of time start from nothing, and the calls' lines, put out of step
         // by a switch off since, fall in with the LCD's again.
-        core.offLines = 0;
-        core.offLineCycles = 0;
+        core.linesSinceFrame = 0;
         core.sliceLineCycles = 0;
         ly = kLastVisibleLine + 1;
     } else if (ly > kLastVisibleLine && ly < kLastLine) {
@@ -694,10 +699,10 @@ void Schedule(LumoCore& core, std::uint32_t linesLeft) {
                 until += kLineCycles;
             }
         }
-    } else {
-        // The frame ends where its LCD-off time makes a frame of lines.
-        until = std::min(until, (kFrameLines - core.offLines) * kLineCycles - core.offLineCycles);
     }
+    // A frame ends where its lines of time make a frame, V-blank or not (with the LCD on and in step
+    // that is its V-blank).
+    until = std::min(until, (kFrameLines - core.linesSinceFrame) * kLineCycles - core.sliceLineCycles);
     // The call ends where its last line of time does, which may lie within a line of the LCD's
     // since the LCD was switched off.
     if (linesLeft <= kLinesPerRun) {
@@ -828,15 +833,6 @@ void LumoIo_AdvanceLcd(uint32_t cycles) {
     if ((io[kLcdc] & 0x80) == 0) {
         AdvanceSliceLines(core, cycles);
         core.lineCycles = (core.lineCycles + cycles) % kLineCycles;
-        core.offLineCycles += cycles;
-        if (core.offLineCycles >= kLineCycles) {
-            core.offLines += core.offLineCycles / kLineCycles;
-            core.offLineCycles %= kLineCycles;
-            if (core.offLines >= kFrameLines) {
-                core.offLines %= kFrameLines;
-                core.frameDone = 1;
-            }
-        }
         return;
     }
     // From position to position: between them nothing happens but the count.

@@ -136,10 +136,10 @@ typedef struct LumoCore {
      * its lines' cycles whatever the LCD does. V-blank puts it back on the LCD's own lines. */
     uint32_t sliceLineCycles;
     uint32_t windowLine;
-    /* LCD-off time of the current frame, in lines and the cycles beyond them: switching the LCD
-     * off and on keeps it, so that a flickering LCD still ends its frames. */
-    uint32_t offLines;
-    uint32_t offLineCycles;
+    /* Lines of time since the last end of a frame, on the calls' clock (sliceLineCycles), the LCD
+     * on or off: 154 of them without a V-blank end a frame, so that an LCD switched off, or switched
+     * off and on again before each V-blank, still ends its frames. */
+    uint32_t linesSinceFrame;
     int32_t frameDone;
     uint8_t monoPicture[LUMO_SCREEN_HEIGHT][LUMO_SCREEN_WIDTH];
     uint8_t bgNumbers[LUMO_SCREEN_WIDTH];

@@ -252,7 +252,7 @@ std::uint64_t MachineHash(const LumoCore& core, const LumoMachine& machine) {
                                    core.timerAccumulator,
                                    core.lineCycles,
                                    core.windowLine,
-                                   core.offLines,
+                                   core.linesSinceFrame,
                                    core.linesDone,
                                    core.cycleTotal,
                                    core.serialAccumulator,

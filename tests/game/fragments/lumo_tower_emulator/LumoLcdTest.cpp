@@ -4,6 +4,7 @@
 #include "game/fragments/lumo_tower_emulator/LumoBus.h"
 #include "game/fragments/lumo_tower_emulator/LumoCpu.h"
 #include "game/fragments/lumo_tower_emulator/LumoIo.h"
+#include "support/LumoAssembler.h"
 
 #include <gtest/gtest.h>
 
@@ -142,6 +143,8 @@ TEST_F(LumoLcdTest, VblankEndsTheFrameAndLine153WrapsWithTheCoincidence) {
     EXPECT_EQ(LumoBus_Read(kStat) & 0x04, 0) << "cleared again on LY 1";
 }
 
+// A frame ends 154 lines of time after the last one, the LCD on or off: the time before the switch
+// off counts, and then a frame every 154 lines.
 TEST_F(LumoLcdTest, TurningTheLcdOffClearsLyAndFramesStillEndEvery154Lines) {
     LoadPlain();
     LumoIo_AdvanceLcd(100 * 456 + 100);
@@ -152,12 +155,46 @@ TEST_F(LumoLcdTest, TurningTheLcdOffClearsLyAndFramesStillEndEvery154Lines) {
     EXPECT_EQ(core().lineCycles, 0u);
     core().frameDone = 0;
     const std::uint32_t lines = core().linesDone;
+    LumoIo_AdvanceLcd(54 * 456 - 100 - 1);
+    EXPECT_EQ(core().frameDone, 0);
+    LumoIo_AdvanceLcd(1);
+    EXPECT_EQ(core().frameDone, 1) << "154 lines since the frame began at the reset";
+    core().frameDone = 0;
     LumoIo_AdvanceLcd(154 * 456 - 1);
     EXPECT_EQ(core().frameDone, 0);
     LumoIo_AdvanceLcd(1);
     EXPECT_EQ(core().frameDone, 1);
-    EXPECT_EQ(core().linesDone - lines, 154u);
+    EXPECT_EQ(core().linesDone - lines, 54u + 154u);
     EXPECT_EQ(LumoBus_Read(kLy), 0);
+}
+
+// A program that switches the LCD off and on again at every LYC interrupt of line 72 never reaches a
+// V-blank; its frames still end, once every 154 lines of time, so every call of a frame's lines
+// hands a picture over.
+TEST_F(LumoLcdTest, AnLcdRestartedBeforeEachVblankStillEndsAFrameEvery154Lines) {
+    LumoAssembler rom;
+    rom.SetHeader({});
+    rom.Org(0x48).Bytes({0xC3}).Abs("stat");
+    rom.Org(0x150).Bytes({
+        0x3E, 0x02, 0xE0, 0xFF, // IE: STAT
+        0x3E, 0x40, 0xE0, 0x41, // STAT: LYC source
+        0x3E, 0x48, 0xE0, 0x45, // LYC 72
+        0xFB,                   // EI
+    });
+    rom.Label("main").Bytes({0x76, 0x00, 0x18}).Rel("main");
+    rom.Label("stat").Bytes({
+        0xF0, 0x40, 0xE6, 0x7F, 0xE0, 0x40, // LCD off
+        0xF6, 0x80, 0xE0, 0x40,             // and on
+        0xD9,                               // RETI
+    });
+    Load(rom.Build());
+    for (int call = 0; call < 8; ++call) {
+        SCOPED_TRACE(call);
+        m().pictureAvailable = 0;
+        LumoCpu_Run(&m(), 154);
+        EXPECT_EQ(m().pictureAvailable, 1);
+        EXPECT_LT(LumoBus_Read(kLy), 73) << "no V-blank";
+    }
 }
 
 // ---- Registers ------------------------------------------------------------------------------
