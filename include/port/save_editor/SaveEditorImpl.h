@@ -177,6 +177,14 @@ struct SaveEditor::Impl {
     HostContext mHost;
     HostContext* mCtx = &mHost;
     std::string mScrollReset;
+    // The desktop's keyboard focus (the handheld layout has the host's navigation instead): what the
+    // page area showed at its last draw, so that new content gives its first control the focus (an
+    // empty text after Open); whether a control of the page area had the focus at the end of the
+    // last frame (an Escape clears the focus before the editor sees the key); a request that the
+    // current section's entry take the focus.
+    std::string mShownContent;
+    bool mFocusInPage = false;
+    bool mFocusSection = false;
     // Milliseconds since the program started; replaceable so that tests can move time.
     Clock mClock;
     // When set, runs in place of the page: lets tests put a failing page into the frame.
@@ -214,7 +222,9 @@ struct SaveEditor::Impl {
     void Draw(ImVec2 min, ImVec2 max);
     void DrawPrompt();
     void DrawPicker();
-    void HandleKeys();
+    // Ctrl+S, and Escape: closes the innermost dialog, else takes a focus inside the page area back
+    // to the section list (`focusInPage`), else asks to close the editor.
+    void HandleKeys(bool focusInPage);
 
     // ---- sections ----
 

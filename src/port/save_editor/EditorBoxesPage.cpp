@@ -247,7 +247,7 @@ void SaveEditor::Impl::PageBoxes() {
     const ImVec2 pane((available.x - 12.0f * scale) / 2.0f, std::max(available.y, 200.0f * scale));
 
     // The Lab.
-    ImGui::BeginChild("lab-pane", pane);
+    ImGui::BeginChild("lab-pane", pane, kSharedNavigation);
     ImGui::PushFont(nullptr, fontSize);
     Heading(*this, "Zantrel Lab");
     labSwitch();
@@ -267,7 +267,7 @@ void SaveEditor::Impl::PageBoxes() {
 
     // The Lumetta save.
     ImGui::SameLine(0.0f, 12.0f * scale);
-    ImGui::BeginChild("lumo-pane", pane);
+    ImGui::BeginChild("lumo-pane", pane, kSharedNavigation);
     ImGui::PushFont(nullptr, fontSize);
     Heading(*this, "Lumetta");
     if (mLumo.size() == 1) {

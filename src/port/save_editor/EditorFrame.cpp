@@ -1,4 +1,5 @@
 // The editor's frame, drawn once per launcher frame into the launcher's panel rectangle. Sections:
+//   keyboard focus    where the desktop's keyboard focus goes when the page area changes
 //   header            title, file name, status line, Discard, Save, Close, the error line
 //   sections and page the section list on the left, the page (or the open dialog) on the right
 //   prompt            the confirmation prompt
@@ -13,6 +14,8 @@
 
 #include <imgui_internal.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <string>
 #include <utility>
@@ -38,12 +41,39 @@ void RecoverGuiState(const ImGuiErrorRecoveryState& state) {
     io.ConfigErrorRecoveryEnableTooltip = tooltipOn;
 }
 
+// ---- keyboard focus ----
+
+// Only while the keyboard's focus ring shows in the host's window: a click leaves the focus where it
+// landed, and a focus in another window is not the editor's to move.
+bool KeyboardFocusShown(const ImGuiWindow* host) {
+    const ImGuiContext& g = *ImGui::GetCurrentContext();
+    return g.NavCursorVisible && g.NavWindow != nullptr && g.NavWindow->RootWindow == host->RootWindow;
+}
+
+// What the page area shows; other content there gives its first control the focus.
+std::string PageContent(const SaveEditor::Impl& editor) {
+    if (editor.mPrompt) {
+        return "prompt";
+    }
+    if (editor.mPicker) {
+        return "picker";
+    }
+    if (editor.mMonDialog) {
+        return "monster";
+    }
+    return "page " + editor.mPage;
+}
+
 } // namespace
 
 void SaveEditor::Impl::Draw(ImVec2 min, ImVec2 max) {
     const float scale = Scale();
     const bool large = mCtx->largeControls;
     const bool dialog = DialogOpen();
+    ImGuiWindow* const host = ImGui::GetCurrentWindow();
+    const ImGuiContext& gui = *ImGui::GetCurrentContext();
+    const bool focusInPage = std::exchange(mFocusInPage, false);
+    const bool wasOpen = mOpen;
 
     ImDrawList* drawList = ImGui::GetWindowDrawList();
     drawList->AddRectFilled(min, max, EditorColourU32(kColourPanel), 8.0f * scale);
@@ -62,11 +92,14 @@ void SaveEditor::Impl::Draw(ImVec2 min, ImVec2 max) {
     ImGui::PushStyleVar(ImGuiStyleVar_ScrollbarSize, (large ? 18.0f : 12.0f) * scale);
 
     const ImVec2 size(max.x - min.x - 24.0f * scale, max.y - min.y - 16.0f * scale);
-    ImGui::BeginChild("save-editor", size, ImGuiChildFlags_None,
+    ImGui::BeginChild("save-editor", size, kSharedNavigation,
                       ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse);
+    ImGuiWindow* const editorWindow = ImGui::GetCurrentWindow();
     const float fontSize = ImGui::GetStyle().FontSizeBase * scale;
     ImGui::PushFont(nullptr, fontSize);
     const float width = ImGui::GetWindowWidth();
+    const std::string ellipsis = ImGui::GetFont()->IsGlyphInFont(0x2026) ? "\xE2\x80\xA6" : "...";
+    const auto measure = [](const std::string& text) { return ImGui::CalcTextSize(text.c_str()).x; };
 
     // ---- header ----
 
@@ -77,21 +110,42 @@ void SaveEditor::Impl::Draw(ImVec2 min, ImVec2 max) {
     // The title, the file and the status are three things: a clear gap between them.
     const float headerGap = 18.0f * scale;
     ImGui::SameLine(0.0f, headerGap);
-    ImGui::AlignTextToFramePadding();
-    ImGui::TextColored(EditorColour(kColourHint), "%s", mFileLabel.c_str());
-    ImGui::SameLine(0.0f, headerGap);
-    ImGui::AlignTextToFramePadding();
-    if (!mToast.empty() && Now() < mToastUntil) {
-        ImGui::TextColored(EditorColour(kColourConfirm), "%s", mToast.c_str());
-    } else if (mDirty) {
-        ImGui::TextColored(EditorColour(kColourWarning), "Unsaved changes");
-    } else {
-        ImGui::TextColored(EditorColour(kColourHint), "All changes saved");
-    }
 
+    std::string status = "All changes saved";
+    std::uint32_t statusColour = kColourHint;
+    if (!mToast.empty() && Now() < mToastUntil) {
+        status = mToast;
+        statusColour = kColourConfirm;
+    } else if (mDirty) {
+        status = "Unsaved changes";
+        statusColour = kColourWarning;
+    }
     const float buttonWidth = large ? 110.0f : 84.0f;
     const ImVec2 buttonSize(buttonWidth * scale, RowHeight() * scale);
-    ImGui::SameLine(width - (3.0f * buttonWidth + 16.0f) * scale);
+    const float buttonsAt = width - (3.0f * buttonWidth + 16.0f) * scale;
+    // The file name and the status share the room before the buttons: a long status keeps at least
+    // half of it; what does not fit ends in an ellipsis, whole in its tooltip.
+    const float room = std::max(buttonsAt - headerGap - ImGui::GetCursorPosX(), 0.0f);
+    const float fileWidth = measure(mFileLabel);
+    const float statusWidth = measure(status);
+    float statusRoom = statusWidth;
+    if (fileWidth + headerGap + statusWidth > room) {
+        statusRoom = std::max(room - headerGap - fileWidth, std::min(statusWidth, room / 2.0f));
+    }
+    const float fileRoom = std::max(room - headerGap - statusRoom, 0.0f);
+    const auto headerText = [&](const std::string& text, float textRoom, std::uint32_t colour) {
+        const std::string shown = ElideToWidth(text, textRoom, measure, ellipsis);
+        ImGui::AlignTextToFramePadding();
+        ImGui::TextColored(EditorColour(colour), "%s", shown.c_str());
+        if (shown != text && ImGui::IsItemHovered()) {
+            ImGui::SetTooltip("%s", text.c_str());
+        }
+    };
+    headerText(mFileLabel, fileRoom, kColourHint);
+    ImGui::SameLine(0.0f, headerGap);
+    headerText(status, statusRoom, statusColour);
+
+    ImGui::SameLine(buttonsAt);
     ImGui::BeginDisabled(!mDirty || dialog);
     const bool discardClicked = ImGui::Button("Discard", buttonSize);
     if (FocusHook() || discardClicked) {
@@ -127,15 +181,13 @@ void SaveEditor::Impl::Draw(ImVec2 min, ImVec2 max) {
     // What the header's buttons did may have opened or closed a dialog.
     const bool blocked = DialogOpen();
     const float sectionWidth = large ? 200.0f : 178.0f;
-    ImGui::BeginChild("sections", ImVec2(sectionWidth * scale, 0.0f));
+    ImGui::BeginChild("sections", ImVec2(sectionWidth * scale, 0.0f), kSharedNavigation);
     ImGui::PushFont(nullptr, fontSize);
     ImGui::BeginDisabled(blocked);
     ImGui::PushStyleVar(ImGuiStyleVar_ButtonTextAlign, ImVec2(0.0f, 0.5f));
     // An entry longer than its button ends in an ellipsis (the whole name in its tooltip) rather
     // than being cut off mid-word by the button's edge.
     const float labelRoom = (sectionWidth - 8.0f) * scale - 2.0f * ImGui::GetStyle().FramePadding.x;
-    const std::string ellipsis = ImGui::GetFont()->IsGlyphInFont(0x2026) ? "\xE2\x80\xA6" : "...";
-    const auto measure = [](const std::string& text) { return ImGui::CalcTextSize(text.c_str()).x; };
     for (const auto& [key, name] : Sections()) {
         ImGui::PushID(key.c_str());
         std::string label = name;
@@ -153,6 +205,9 @@ void SaveEditor::Impl::Draw(ImVec2 min, ImVec2 max) {
             ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0.0f, 0.0f, 0.0f, 0.0f));
         }
         const bool chosen = Button(label.c_str(), key == mPage ? kColourAccent : kColourButton, sectionWidth - 8.0f, 0.0f);
+        if (!blocked && key == mPage && std::exchange(mFocusSection, false)) {
+            ImGui::FocusItem();
+        }
         if (elided) {
             ImGui::PopStyleColor();
             const ImVec2 min = ImGui::GetItemRectMin();
@@ -176,11 +231,22 @@ void SaveEditor::Impl::Draw(ImVec2 min, ImVec2 max) {
     ImGui::EndChild();
 
     ImGui::SameLine();
-    ImGui::BeginChild("page", ImVec2(0.0f, 0.0f));
+    ImGui::BeginChild("page", ImVec2(0.0f, 0.0f), kSharedNavigation);
     ImGui::PushFont(nullptr, fontSize);
     if (!mScrollReset.empty()) {
         ImGui::SetScrollY(0.0f);
         mScrollReset.clear();
+    }
+    ImGuiWindow* const pageWindow = ImGui::GetCurrentWindow();
+    // A page chosen, the editor opened, a dialog opened or closed: the first control of what the
+    // page area shows now takes the focus, as a launcher page's does. The picker's search box
+    // takes it itself.
+    if (std::string content = PageContent(*this); content != mShownContent) {
+        mShownContent = std::move(content);
+        if (!large && KeyboardFocusShown(host) && !(mPicker && mPicker->focusFilter)) {
+            ImGui::SetNavWindow(pageWindow);
+            ImGui::NavInitWindow(pageWindow, true);
+        }
     }
     ImGuiErrorRecoveryState guiState;
     ImGui::ErrorRecoveryStoreState(&guiState);
@@ -202,6 +268,8 @@ void SaveEditor::Impl::Draw(ImVec2 min, ImVec2 max) {
         RecoverGuiState(guiState);
         mError = failure.what();
     }
+    mFocusInPage = !large && gui.NavId != 0 && gui.NavIdIsAlive && gui.NavWindow != nullptr &&
+                   ImGui::IsWindowChildOf(gui.NavWindow, pageWindow, false);
     ImGui::PopFont();
     ImGui::EndChild();
 
@@ -210,7 +278,12 @@ void SaveEditor::Impl::Draw(ImVec2 min, ImVec2 max) {
     ImGui::PopStyleVar(3);
     ImGui::PopStyleColor(7);
 
-    HandleKeys();
+    HandleKeys(focusInPage);
+    // A focus left in the windows of an editor closed now would take the launcher's keys with it.
+    if (wasOpen && !mOpen && gui.NavWindow != nullptr &&
+        ImGui::IsWindowChildOf(gui.NavWindow, editorWindow, false)) {
+        ImGui::FocusWindow(host);
+    }
 }
 
 // ---- prompt ----
@@ -290,7 +363,7 @@ void SaveEditor::Impl::DrawPicker() {
     }
 
     ImGui::Spacing();
-    ImGui::BeginChild("list", ImVec2(0.0f, 0.0f));
+    ImGui::BeginChild("list", ImVec2(0.0f, 0.0f), kSharedNavigation);
     ImGui::PushFont(nullptr, ImGui::GetStyle().FontSizeBase * scale);
     const bool appearing = !picker.listShown || ImGui::IsWindowAppearing();
     picker.listShown = true;
@@ -339,7 +412,7 @@ void SaveEditor::Impl::DrawPicker() {
 
 // ---- keys ----
 
-void SaveEditor::Impl::HandleKeys() {
+void SaveEditor::Impl::HandleKeys(bool focusInPage) {
     const ImGuiIO& io = ImGui::GetIO();
     if (io.WantTextInput) {
         return;
@@ -348,7 +421,13 @@ void SaveEditor::Impl::HandleKeys() {
         Save();
     }
     if (!mCtx->largeControls && ImGui::IsKeyPressed(ImGuiKey_Escape, false)) {
-        if (!CloseInnermostDialog()) {
+        if (CloseInnermostDialog()) {
+            return;
+        }
+        // Escape leaves the page for its entry in the section list before it closes the editor.
+        if (focusInPage) {
+            mFocusSection = true;
+        } else {
             RequestClose();
         }
     }

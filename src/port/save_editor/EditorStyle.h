@@ -34,6 +34,10 @@ inline ImU32 EditorColourU32(std::uint32_t rgb) {
     return ImGui::ColorConvertFloat4ToU32(EditorColour(rgb));
 }
 
+// The editor's child windows share the host window's keyboard navigation, so that Tab and the
+// arrows go from the header through the section list into the page and its panes, and back.
+inline constexpr ImGuiChildFlags kSharedNavigation = ImGuiChildFlags_NavFlattened;
+
 // Whether an item this many pixels wide still fits on the line behind the last item.
 inline bool FitsOnLine(float width) {
     const float right = ImGui::GetCursorScreenPos().x + ImGui::GetContentRegionAvail().x;

@@ -113,6 +113,9 @@ bool SaveEditor::Open(const std::string& flashPath, const std::vector<LumoFile>&
             }
         }
         state.mScrollReset = state.mPage;
+        // The page it opens on is new content: its first control takes the keyboard focus.
+        state.mShownContent.clear();
+        state.mFocusSection = false;
         return true;
     } catch (const std::exception& failure) {
         if (error != nullptr) {

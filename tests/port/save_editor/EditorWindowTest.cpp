@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cfloat>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -107,6 +108,57 @@ TEST(EditorWindow, HeaderAndSectionsShowTheDocuments) {
     EXPECT_EQ(e.state.mPage, "options");
     EXPECT_EQ(e.state.mScrollReset, "");
     EXPECT_EQ(e.host.FocusResets, resets + 1);
+}
+
+// Where the letters of one colour lie in the editor's header row (above `below`): the extent of
+// their glyphs in the draw list of the editor's own window, where nothing else in that row is
+// lettered in the status colours (the buttons are only filled with them). Empty when there is none.
+ImRect HeaderLetters(std::uint32_t rgb, float below) {
+    const ImGuiContext& g = *ImGui::GetCurrentContext();
+    const ImU32 colour = IM_COL32(rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF, 0xFF);
+    const ImVec2 white = g.DrawListSharedData.TexUvWhitePixel;
+    ImRect extent(FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX);
+    for (const ImGuiWindow* window : g.Windows) {
+        const std::string name = window->Name;
+        const std::size_t at = name.find("/save-editor_");
+        if (at == std::string::npos || name.find('/', at + 1) != std::string::npos) {
+            continue;
+        }
+        for (const ImDrawVert& vertex : window->DrawList->VtxBuffer) {
+            const bool lettered = vertex.uv.x != white.x || vertex.uv.y != white.y;
+            if (vertex.col == colour && lettered && vertex.pos.y < below) {
+                extent.Add(vertex.pos);
+            }
+        }
+    }
+    return extent;
+}
+
+// At the launcher's size a long status (the tower's quick action) or file name ends before Discard,
+// and the status keeps its room beside a long file name.
+TEST(EditorWindow, TheFileNameAndStatusEndBeforeTheHeaderButtons) {
+    KORVANE_REQUIRE_DISPLAY();
+    WindowEditor e;
+    ASSERT_TRUE(e.Open()) << e.host.Error();
+    e.host.Watched = {"Discard", "LUMO Tower: fastest speed"};
+    e.host.Click("LUMO Tower: fastest speed");
+    e.host.Frame();
+    ASSERT_EQ(e.state.mToast.rfind("The LUMO Tower now runs at its fastest speed", 0), 0u) << e.state.mToast;
+    const ImRect discard = e.host.RectOf("Discard");
+    const ImRect toast = HeaderLetters(0x2EA043, discard.Max.y);
+    ASSERT_LT(toast.Min.x, toast.Max.x) << "the toast is shown";
+    EXPECT_LE(toast.Max.x, discard.Min.x);
+
+    e.state.mToast.clear();
+    e.state.mFileLabel = std::string(120, 'N') + ".flash";
+    e.host.CaptureText = true;
+    e.host.Frame();
+    EXPECT_TRUE(e.host.Shows("Unsaved changes")) << "whole";
+    const ImRect file = HeaderLetters(0x8B95A3, discard.Max.y);
+    const ImRect unsaved = HeaderLetters(0xD29922, discard.Max.y);
+    ASSERT_LT(unsaved.Min.x, unsaved.Max.x) << "\"Unsaved changes\" is shown";
+    EXPECT_LT(file.Max.x, unsaved.Min.x);
+    EXPECT_LE(unsaved.Max.x, discard.Min.x);
 }
 
 TEST(EditorWindow, SizesFollowTheScaleAndTheLargeControls) {
