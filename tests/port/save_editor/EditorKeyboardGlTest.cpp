@@ -1,7 +1,8 @@
 // The save editor inside the desktop launcher on the program's render window, by keyboard alone:
 // Debug on, a handheld ROM and its save in Player 1 and a flash save. Tab to "Edit save", Enter;
 // Escape from the page to the section list, the arrows to Overview, Space; Enter on a round's card,
-// Space on the progress page's first box, Ctrl+S; Escape twice to close, then the editor again.
+// Space on the progress page's first box, Ctrl+S; the options and saved-run pages from the list;
+// Escape twice to close, then the editor again.
 // The keys go into the GUI's input queue between frames, as the launcher's test script puts them, so
 // that the display's own pointer and focus events, which other tests' windows cause, stay out.
 
@@ -30,6 +31,7 @@
 #include <imgui_internal.h>
 #include <SDL3/SDL.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <deque>
 #include <functional>
@@ -131,10 +133,11 @@ ImVec2 FocusCentre() {
                   (centre.y - geometry.origin.y) / geometry.scale);
 }
 
-// Which of the editor's areas holds the keyboard focus: "sections", "page", or the focused window.
+// Which of the editor's areas holds the control with the keyboard focus: "sections", "page", or the
+// focused window; "none" without such a control.
 std::string FocusArea() {
     const ImGuiContext& g = *ImGui::GetCurrentContext();
-    if (g.NavWindow == nullptr) {
+    if (g.NavWindow == nullptr || g.NavId == 0 || !g.NavIdIsAlive) {
         return "none";
     }
     // A child window is named after its parent: "parent/name_id".
@@ -293,8 +296,37 @@ TEST_F(EditorInLauncher, TheProgressPageIsReachedEditedAndSavedByKeyboard) {
                 RoundOneZantCup(velodra_save::DecodeFlash(KorvaneTest::ReadFileBytesOf(mFiles.flash))));
             keys.Press(ImGuiKey_Escape);
         },
+        // Down the section list to the options page and on to the saved run's: each takes the focus
+        // to its first control, and Escape brings it back to the page's entry.
         [&](Keyboard& keys) {
             ASSERT_EQ(Page(), L::DesktopPage::Editor);
+            EXPECT_EQ(FocusArea(), "sections");
+            keys.Press(ImGuiKey_DownArrow);
+            keys.Press(ImGuiKey_Space);
+        },
+        [&](Keyboard& keys) {
+            ASSERT_EQ(state.mPage, "options");
+            EXPECT_EQ(FocusArea(), "page");
+            keys.Press(ImGuiKey_Escape);
+        },
+        [&](Keyboard& keys) {
+            EXPECT_EQ(FocusArea(), "sections");
+            const auto list = state.Sections();
+            const auto at = [&list](const std::string& key) {
+                return std::find_if(list.begin(), list.end(),
+                                    [&key](const auto& s) { return s.first == key; });
+            };
+            for (auto entry = at("options"); entry != at("run"); ++entry) {
+                keys.Press(ImGuiKey_DownArrow);
+            }
+            keys.Press(ImGuiKey_Space);
+        },
+        [&](Keyboard& keys) {
+            ASSERT_EQ(state.mPage, "run");
+            EXPECT_EQ(FocusArea(), "page");
+            keys.Press(ImGuiKey_Escape);
+        },
+        [&](Keyboard& keys) {
             EXPECT_EQ(FocusArea(), "sections");
             keys.Press(ImGuiKey_Escape);
         },
