@@ -218,8 +218,8 @@ class EditorInLauncher : public ::testing::Test {
     }
 
     // Tab until the ring is on Player 1's "Edit save" (design point as the card lays it out), then Enter.
-    Keyboard::Step OpenFromCard() {
-        return [this, tabs = 0](Keyboard& keys) mutable {
+    static Keyboard::Step OpenFromCard() {
+        return [tabs = 0](Keyboard& keys) mutable {
             constexpr float kCardWidth = (1028.0f - 42.0f) / 4.0f;
             const ImVec2 at = FocusCentre();
             const bool onEditSave = at.x > 16.0f + kCardWidth - 90.0f && at.x < 16.0f + kCardWidth - 10.0f &&
