@@ -22,6 +22,14 @@ namespace Port {
 
 inline constexpr std::uint64_t kExpectedRomSize = 67108864;
 
+// The byte order an image's first two bytes show: the big-endian .z64 form the game runs from, the
+// same dump byte-swapped (.v64) or in little-endian words, or none of these. Every caller that
+// refuses an image tells the user about the other two forms alike.
+enum class RomByteOrder { BigEndian, ByteSwapped, LittleEndian, Unknown };
+RomByteOrder RomByteOrderOf(const std::uint8_t* bytes, std::size_t size);
+// "Byte-swapped (.v64): use .z64" or "Little-endian (.vantix): use .z64"; empty for the other two.
+std::string RomByteOrderHint(RomByteOrder order);
+
 // The accepted digests: set at build time (KORVANE_ROM_SHA1, a comma-separated list), empty by
 // default, so only PORT_ANY_ROM lets an image through until the build knows the release.
 const std::vector<std::string>& AcceptedRomDigests();

@@ -274,6 +274,33 @@ std::string Sha1::Finish() {
     return std::string(text, 40);
 }
 
+RomByteOrder RomByteOrderOf(const std::uint8_t* bytes, std::size_t size) {
+    if (bytes == nullptr || size < 2) {
+        return RomByteOrder::Unknown;
+    }
+    if (bytes[0] == 0x80 && bytes[1] == 0x37) {
+        return RomByteOrder::BigEndian;
+    }
+    if (bytes[0] == 0x37 && bytes[1] == 0x80) {
+        return RomByteOrder::ByteSwapped;
+    }
+    if (bytes[0] == 0x40 && bytes[1] == 0x12) {
+        return RomByteOrder::LittleEndian;
+    }
+    return RomByteOrder::Unknown;
+}
+
+std::string RomByteOrderHint(RomByteOrder order) {
+    switch (order) {
+    case RomByteOrder::ByteSwapped:
+        return "Byte-swapped (.v64): use .z64";
+    case RomByteOrder::LittleEndian:
+        return "Little-endian (.vantix): use .z64";
+    default:
+        return {};
+    }
+}
+
 const std::vector<std::string>& AcceptedRomDigests() {
     std::lock_guard lock(sDigestsMutex);
     return Digests();

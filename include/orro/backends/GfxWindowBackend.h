@@ -24,7 +24,8 @@ class GfxWindowBackend {
 
     virtual ~GfxWindowBackend() = default;
 
-    // Opens the window titled "title (API name)"; a failure leaves the backend without a window.
+    // Opens the window titled "title (API name)"; when no window can be opened it throws
+    // Orro::WindowOpenError (orro/backends/WindowErrors.h) with the window system's reason.
     virtual void Init(const char* title, const char* apiName, bool startFullscreen, std::uint32_t width,
                       std::uint32_t height, std::int32_t x, std::int32_t y) = 0;
     virtual void Close() = 0;

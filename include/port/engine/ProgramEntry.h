@@ -3,6 +3,8 @@
 // The korvane program: its command line, the start-up sequence, the main loop and the ways the
 // process ends. main() only calls Port_Main, so tests can run the whole program in a death test.
 
+#include "port/RomCheck.h"
+
 #include <cstdint>
 #include <string>
 
@@ -34,8 +36,8 @@ int ShowChoiceBox(const char* title, const char* text, const char* escapeButton,
 // Reads the cartridge image at `path` (Port_ReadRom) and checks it (Port_CheckRomIdentity). Refused
 // without reading it: anything but a regular file ("Could not read ROM", with the usage line when
 // the path came from the command line) and, unless PORT_ANY_ROM, a file of another size than the
-// release's (the wrong-ROM message, with the digest read from the file in pieces). False once the
-// user was told.
+// release's (the wrong-ROM message with its size, at once and unhashed). False once the user was
+// told.
 bool ReadAndCheckRom(const std::string& path, bool fromCommandLine);
 
 // What one main-loop turn calls; the defaults are the frame loop's and the host runtime's.
@@ -61,8 +63,10 @@ int Port_Main(int argc, char** argv);
 // told on standard error with the image's digest and, unless the window is hidden or headless, in an
 // error box "Korvane: wrong ROM". The path names the image in the message.
 bool Port_CheckRomIdentity(const std::string& path);
-// The text of that message, cut to 1023 characters.
-std::string Port_WrongRomText(const std::string& path, const std::string& digest, unsigned long long size);
+// The text of that message, cut to 1023 characters. An empty digest stands for an image refused by
+// its size alone, which was never hashed. An image in another byte order gets the hint to use .z64.
+std::string Port_WrongRomText(const std::string& path, const std::string& digest, unsigned long long size,
+                              Port::RomByteOrder order = Port::RomByteOrder::BigEndian);
 
 // Replaces the process by a new run of the same executable with "--launcher" and without
 // PORT_SAFE_MODE; returns only when that fails.

@@ -35,5 +35,10 @@ std::string NativeLanguageName(const std::string& code);
 std::string Run(const std::shared_ptr<Orro::Orro3dWindow>& window, bool& restart);
 // Sets PORT_FLASH_FILE to the default flash save (its folder created), unless it is set already.
 void ExportFlashFilePath();
+// For a start with an image path, after the engine start-up: the save, cartridges and language
+// image set in the launcher, as a start from it exports them, except where the environment names
+// its own; then the default flash save when there is still none. So the saves are the same however
+// the game is started.
+void ExportLauncherPaths();
 
 } // namespace Port::Launcher

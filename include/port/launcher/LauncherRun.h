@@ -42,7 +42,8 @@ std::string RendererNotice(int failedBackend);
 
 // On a start: PORT_FLASH_FILE (its folder created), PORT_LUMO_ROM / PORT_LUMO_SAVE and their
 // 2 to 4 for the enabled slots with a ROM, and PORT_LANGUAGE_ROM when it is not set yet and the
-// language ROM is recognised.
-void ExportStartPaths(const LauncherSettings& settings);
+// language ROM is recognised. With keepEnvironment, PORT_FLASH_FILE and a slot whose ROM or save
+// variable is set already keep what the environment names.
+void ExportStartPaths(const LauncherSettings& settings, bool keepEnvironment = false);
 
 } // namespace Port::Launcher

@@ -15,10 +15,15 @@
 
 namespace Port::Launcher {
 
+// The check's verdict on an image of the release's size and title when the build knows no digest to
+// check it by (and PORT_ANY_ROM is unset).
+inline constexpr char kNoDigestVerdict[] = "Build has no ROM digest: KORVANE_ROM_SHA1";
+
 // Empty when the settings' ROM is usable, else why not: "No ROM loaded", "Cannot open the file",
 // "Not a Vantix ROM", "Byte-swapped (.v64): use .z64", "Little-endian (.vantix): use .z64",
-// "Not Zantrel Velodra 2", or the identity check's verdict. The identity check (the file's digest)
-// runs only after a title match, and again only when the path, size or modification time changed.
+// "Not Zantrel Velodra 2", kNoDigestVerdict, or the identity check's verdict. The identity check
+// (the file's digest) runs only after a title match, and again only when the path, size or
+// modification time changed.
 std::string CheckRom(const LauncherSettings& settings);
 // At most n bytes from the start of a regular file; nothing for anything else (a pipe or device is
 // never waited on) or when it cannot be opened.

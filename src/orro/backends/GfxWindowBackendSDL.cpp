@@ -13,6 +13,7 @@
 #include "kit/window/FileDrop.h"
 #include "orro/Orro3dGui.h"
 #include "orro/backends/vulkan/VulkanProbe.h"
+#include "orro/backends/WindowErrors.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -188,9 +189,11 @@ void GfxWindowBackendSDL::Init(const char* title, const char* apiName, bool star
                                std::uint32_t height, std::int32_t x, std::int32_t y) {
     mWidth = static_cast<std::int32_t>(width);
     mHeight = static_cast<std::int32_t>(height);
+    // Without a window the renderer and the GUI would go on into a null context: the start ends here.
     if (!SDL_InitSubSystem(SDL_INIT_VIDEO)) {
-        KIT_LOG_ERROR("SDL video initialization failed: {}", SDL_GetError());
-        return;
+        const std::string reason = SDL_GetError();
+        KIT_LOG_ERROR("SDL video initialization failed: {}", reason);
+        throw WindowOpenError(reason);
     }
     SDL_SetEventEnabled(SDL_EVENT_DROP_FILE, true);
 
@@ -223,8 +226,9 @@ void GfxWindowBackendSDL::Init(const char* title, const char* apiName, bool star
     mWindow = SDL_CreateWindowWithProperties(props);
     SDL_DestroyProperties(props);
     if (mWindow == nullptr) {
-        KIT_LOG_ERROR("Error creating SDL window: {}", SDL_GetError());
-        return;
+        const std::string reason = SDL_GetError();
+        KIT_LOG_ERROR("Error creating SDL window: {}", reason);
+        throw WindowOpenError(reason);
     }
 
     if (!vulkan) {

@@ -11,11 +11,13 @@
 #include "kit/window/gui/Gui.h"
 #include "libtessaro/bridge/consolevariablebridge.h"
 #include "orro/backends/VulkanErrors.h"
+#include "orro/backends/WindowErrors.h"
 #include "orro/Orro3dWindow.h"
 #include "port/engine/DisplayLoss.h"
 #include "port/engine/EngineStartup.h"
 #include "port/engine/FrameLoop.h"
 #include "port/engine/MissingTables.h"
+#include "port/engine/SaveCarryOver.h"
 #include "port/engine/Shutdown.h"
 #include "port/engine/SignalHandlers.h"
 #include "port/engine/VulkanFallback.h"
@@ -30,16 +32,21 @@
 #include "port/runtime/Lifting.h"
 #include "port/runtime/PacingStatistics.h"
 #include "port/runtime/RomImage.h"
+#include "port/runtime/SaveDevices.h"
 #include "port/runtime/TaskRunner.h"
 #include "port/shader_warmup/ShaderWarmup.h"
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -57,6 +64,14 @@ bool StartEngine() {
         return Init();
     } catch (const Orro::VulkanFatalError&) {
         throw;
+    } catch (const Orro::WindowOpenError& e) {
+        // No window, so most likely no box either: the line on standard error is what is sure to show.
+        const std::string text =
+            std::string("Korvane could not open a window: ") + e.what() + "; is a display set?";
+        KIT_LOG_CRITICAL("{}", text);
+        std::fprintf(stderr, "%s\n", text.c_str());
+        Port::ShowErrorBoxUnlessHidden("Korvane", text.c_str());
+        return false;
     } catch (const std::exception& e) {
         const std::string text = std::string("Korvane could not start: ") + e.what();
         KIT_LOG_CRITICAL("{}", text);
@@ -66,13 +81,44 @@ bool StartEngine() {
     }
 }
 
+// A start that failed in Init: no window opened, so the end's steps that talk to one are left out,
+// and the process ends without the destructors, which would tear the logger down after the logging
+// library's own globals.
+[[noreturn]] void EndFailedStart() {
+    Port::RunShutdownSteps(true);
+    std::fflush(nullptr);
+    ::_exit(1);
+}
+
+// The data folder must be a folder, or no settings, layout or save could ever be kept; a folder
+// that does not exist yet is made by the start-up.
+bool DataFolderIsUsable() {
+    const char* home = std::getenv("KIT_HOME");
+    if (home == nullptr || *home == '\0') {
+        return true;
+    }
+    const std::string folder = Kit::Context::GetAppDirectoryPath();
+    struct stat status {};
+    const bool usable =
+        ::stat(folder.c_str(), &status) == 0 ? S_ISDIR(status.st_mode) : errno != ENOTDIR;
+    if (usable) {
+        return true;
+    }
+    const std::string text =
+        "KIT_HOME (" + folder + ") is not a folder: name a folder there, or leave KIT_HOME unset.";
+    std::fprintf(stderr, "%s\n", text.c_str());
+    Port::ShowErrorBoxUnlessHidden("Korvane", text.c_str());
+    return false;
+}
+
 void ReportUnreadableRom(const std::string& path, bool fromCommandLine) {
     std::fprintf(stderr, "Could not read ROM '%s'\n%s", path.c_str(),
                  fromCommandLine ? "Usage: korvane [path to Zantrel Velodra 2 (USA) .z64]\n" : "");
 }
 
-void ReportWrongRom(const std::string& path, const std::string& digest, unsigned long long size) {
-    const std::string text = Port_WrongRomText(path, digest, size);
+void ReportWrongRom(const std::string& path, const std::string& digest, unsigned long long size,
+                    Port::RomByteOrder order) {
+    const std::string text = Port_WrongRomText(path, digest, size, order);
     std::fprintf(stderr, "%s\n", text.c_str());
     Port::ShowErrorBoxUnlessHidden("Korvane: wrong ROM", text.c_str());
 }
@@ -123,21 +169,25 @@ int ShowChoiceBox(const char* title, const char* text, const char* escapeButton,
 
 bool ReadAndCheckRom(const std::string& path, bool fromCommandLine) {
     // Only a regular file is read, and only one of the release's size unless every image is
-    // accepted: anything else is refused before a byte of it is held in memory.
+    // accepted: anything else is refused before a byte of it is held in memory, and one of another
+    // size before any of it is hashed (a large or sparse file would take minutes). Not blocking on
+    // open: a named pipe would wait for a writer.
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     struct stat status {};
-    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (descriptor < 0 || ::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        if (descriptor >= 0) {
+            ::close(descriptor);
+        }
         ReportUnreadableRom(path, fromCommandLine);
         return false;
     }
+    std::uint8_t first[2] = {};
+    const ssize_t got = ::pread(descriptor, first, sizeof first, 0);
+    ::close(descriptor);
     const auto size = static_cast<unsigned long long>(status.st_size);
     // PORT_ANY_ROM waives the digest, not the size: nothing beyond the 64 MiB the game addresses.
     if (size > kExpectedRomSize || (!AnyRomAccepted() && size != kExpectedRomSize)) {
-        const std::string digest = Port_Sha1File(path);
-        if (digest.empty()) {
-            ReportUnreadableRom(path, fromCommandLine);
-        } else {
-            ReportWrongRom(path, digest, size);
-        }
+        ReportWrongRom(path, {}, size, RomByteOrderOf(first, got > 0 ? static_cast<std::size_t>(got) : 0));
         return false;
     }
     if (!Port_ReadRom(path.c_str())) {
@@ -164,19 +214,29 @@ void RunMainLoop(const MainLoopServices& services) {
 
 } // namespace Port
 
-std::string Port_WrongRomText(const std::string& path, const std::string& digest, unsigned long long size) {
+std::string Port_WrongRomText(const std::string& path, const std::string& digest, unsigned long long size,
+                              Port::RomByteOrder order) {
     const std::vector<std::string>& accepted = Port::AcceptedRomDigests();
     const std::string expected =
         accepted.empty() ? std::string("unknown to this build (see KORVANE_ROM_SHA1 in the README)")
                          : accepted[0];
+    const auto expectedSize = static_cast<unsigned long long>(Port::kExpectedRomSize);
+    char identity[256];
+    if (digest.empty()) {
+        std::snprintf(identity, sizeof identity, "size %llu bytes\nexpected %llu bytes (64 MiB, .z64)", size,
+                      expectedSize);
+    } else {
+        std::snprintf(identity, sizeof identity, "SHA-1 %s (%llu bytes)\nexpected %s (%llu bytes, .z64)",
+                      digest.c_str(), size, expected.c_str(), expectedSize);
+    }
+    // A good dump in another byte order is the likeliest wrong image of all: say what to do with it.
+    const std::string hint = Port::RomByteOrderHint(order);
+    const std::string hintParagraph = hint.empty() ? std::string() : hint + ", the same dump in big-endian order.\n\n";
     char text[1024];
-    std::snprintf(
-        text, sizeof text,
-        "%s is not the original Zantrel Velodra 2 (USA) ROM.\n\nSHA-1 %s (%llu bytes)\nexpected %s (%llu "
-        "bytes, .z64)\n\nA different revision, a patched or translated ROM or a damaged dump does not work "
-        "with the port.",
-        path.c_str(), digest.c_str(), size, expected.c_str(),
-        static_cast<unsigned long long>(Port::kExpectedRomSize));
+    std::snprintf(text, sizeof text,
+                  "%s is not the original Zantrel Velodra 2 (USA) ROM.\n\n%s\n\n%sA different revision, a patched or "
+                  "translated ROM or a damaged dump does not work with the port.",
+                  path.c_str(), identity, hintParagraph.c_str());
     return text;
 }
 
@@ -186,11 +246,10 @@ bool Port_CheckRomIdentity(const std::string& path) {
     if (verdict.empty()) {
         return true;
     }
-    // The check hands its digest back; an image of another size was not hashed by it.
-    if (digest.empty()) {
-        digest = Port_Sha1(Port_RomData(), Port_RomSize());
-    }
-    ReportWrongRom(path, digest, Port_RomSize());
+    const Port::RomByteOrder order = Port::RomByteOrderOf(Port_RomData(), Port_RomSize());
+    // The check hands back the digest of an image of the release's size; another size is the reason
+    // by itself.
+    ReportWrongRom(path, digest, Port_RomSize(), order);
     return false;
 }
 
@@ -227,7 +286,12 @@ int Port_Main(int argc, char** argv) {
     try {
         Port::InstallSignalHandlers();
         Port::WatchForDisplayLoss();
+        if (!DataFolderIsUsable()) {
+            return 1;
+        }
         std::string path = action == Port::CommandLineAction::RomPath ? argv[1] : "";
+        // A save the user names is never replaced by the one in the data folder nor copied over.
+        const bool flashFileGiven = std::getenv("PORT_FLASH_FILE") != nullptr;
 
         if (!path.empty()) {
             if (!Port::ReadAndCheckRom(path, true)) {
@@ -245,12 +309,21 @@ int Port_Main(int argc, char** argv) {
         }
 
         if (!StartEngine()) {
-            return 1;
+            EndFailedStart();
         }
         // The kit's crash handler installed its own handlers; ours must be the ones in force.
         Port::InstallSignalHandlers();
         Port::WatchForDisplayLoss();
         Port::MarkStartupDone();
+
+        // The saves live in the data folder however the game is started: with an image path, the
+        // paths set in the launcher are handed over as a start from it hands them over.
+        if (!path.empty()) {
+            Port::Launcher::ExportLauncherPaths();
+        }
+        if (!flashFileGiven) {
+            Port::CarryOverWorkingFolderSave(Port_FlashFilePath());
+        }
 
         // From here on the process always ends through EndProgram: threads run, and destructors
         // of the components must not.

@@ -50,6 +50,11 @@ std::vector<SetupStatusLine> SetupStatusLines(const LauncherSettings& settings, 
         lines.push_back({kNoticeColour, "Velodra 2 ROM: accepted without its check (PORT_ANY_ROM)."});
     } else if (romCheck.empty()) {
         lines.push_back({Palette::kOk, "Velodra 2 ROM: Zantrel Velodra 2 (USA), the expected dump."});
+    } else if (romCheck == kNoDigestVerdict) {
+        lines.push_back({Palette::kError,
+                         "Velodra 2 ROM: this build was made without the release's SHA-1 digest, so it cannot "
+                         "check this or any image. Build it with KORVANE_ROM_SHA1 set to the digest, as the "
+                         "README says."});
     } else {
         lines.push_back(
             {Palette::kError, "Velodra 2 ROM: " + (settings.rom.empty() ? std::string("none chosen yet.") : romCheck)});

@@ -207,8 +207,8 @@ std::string RendererNotice(int failedBackend) {
     return notice;
 }
 
-void ExportStartPaths(const LauncherSettings& settings) {
-    if (!settings.save.empty()) {
+void ExportStartPaths(const LauncherSettings& settings, bool keepEnvironment) {
+    if (!settings.save.empty() && !(keepEnvironment && std::getenv("PORT_FLASH_FILE") != nullptr)) {
         std::error_code ignored;
         fs::create_directories(fs::path(settings.save).parent_path(), ignored);
         ::setenv("PORT_FLASH_FILE", settings.save.c_str(), 1);
@@ -219,12 +219,24 @@ void ExportStartPaths(const LauncherSettings& settings) {
             continue;
         }
         const std::string digit = slot == 0 ? "" : std::to_string(slot + 1);
-        ::setenv(("PORT_LUMO_ROM" + digit).c_str(), cart.rom.c_str(), 1);
-        ::setenv(("PORT_LUMO_SAVE" + digit).c_str(), CartSavePath(cart).c_str(), 1);
+        const std::string romVariable = "PORT_LUMO_ROM" + digit;
+        const std::string saveVariable = "PORT_LUMO_SAVE" + digit;
+        // A slot the environment names is the user's for this run, its ROM and save together.
+        if (keepEnvironment &&
+            (std::getenv(romVariable.c_str()) != nullptr || std::getenv(saveVariable.c_str()) != nullptr)) {
+            continue;
+        }
+        ::setenv(romVariable.c_str(), cart.rom.c_str(), 1);
+        ::setenv(saveVariable.c_str(), CartSavePath(cart).c_str(), 1);
     }
     if (std::getenv("PORT_LANGUAGE_ROM") == nullptr && !LanguageRomCode(settings.languageRom).empty()) {
         ::setenv("PORT_LANGUAGE_ROM", settings.languageRom.c_str(), 0);
     }
+}
+
+void ExportLauncherPaths() {
+    ExportStartPaths(LoadSettings(), true);
+    ExportFlashFilePath();
 }
 
 void ExportFlashFilePath() {

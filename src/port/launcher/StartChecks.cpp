@@ -6,6 +6,7 @@
 #include "port/RomCheck.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -33,6 +34,12 @@ std::string IdentityVerdict(const std::string& path) {
     FileStamp stamp;
     if (!ReadFileStamp(path, stamp)) {
         return "Cannot open the file";
+    }
+    // A build given no digest cannot tell the release from any other dump of its size: that is the
+    // build's lack, not the image's fault, and nothing is hashed for it.
+    if (!AnyRomAccepted() && AcceptedRomDigests().empty() &&
+        static_cast<std::uint64_t>(stamp.size) == kExpectedRomSize) {
+        return kNoDigestVerdict;
     }
     if (sIdentity.valid && sIdentity.path == path && sIdentity.stamp == stamp) {
         return sIdentity.verdict;
@@ -79,19 +86,17 @@ std::string CheckRom(const LauncherSettings& settings) {
     if (head.size() < kHeaderSize) {
         return "Not a Vantix ROM";
     }
-    if (head[0] == 0x80 && head[1] == 0x37) {
+    const RomByteOrder order = RomByteOrderOf(head.data(), head.size());
+    if (order == RomByteOrder::BigEndian) {
         if (std::memcmp(head.data() + kTitleAt, kTitle, kTitleLength) != 0 || head[kTitleAt + kTitleLength] != '2') {
             return "Not Zantrel Velodra 2";
         }
         return IdentityVerdict(settings.rom);
     }
-    if (head[0] == 0x37 && head[1] == 0x80) {
-        return "Byte-swapped (.v64): use .z64";
+    if (order == RomByteOrder::Unknown) {
+        return "Not a Vantix ROM";
     }
-    if (head[0] == 0x40 && head[1] == 0x12) {
-        return "Little-endian (.vantix): use .z64";
-    }
-    return "Not a Vantix ROM";
+    return RomByteOrderHint(order);
 }
 
 std::array<PlayerCartridge, 4> CartSlotsForCheck(const LauncherSettings& settings) {

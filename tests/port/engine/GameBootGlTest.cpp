@@ -23,9 +23,10 @@ struct ProgramRun {
     std::string log;
 };
 
-ProgramRun RunProgram(const TempDir& home, const std::string& environment, const std::string& rom) {
+ProgramRun RunProgram(const TempDir& home, const std::string& environment, const std::string& rom,
+                      const std::string& workingFolder = ".") {
     const std::string command =
-        "KIT_HOME='" + home.Path().native() + "' " + environment +
+        "cd '" + workingFolder + "' && KIT_HOME='" + home.Path().native() + "' " + environment +
         " PORT_ANY_ROM=1 PORT_HIDDEN_WINDOW=1 PORT_QUIT_AT=40 PORT_TRACE=1 '" KORVANE_PROGRAM "' '" + rom +
         "' 2>&1";
     const KorvaneTest::CommandRun commandRun = KorvaneTest::RunCommand(command);
@@ -84,6 +85,37 @@ TEST(GameBoot, TheProgramRunsTheGamesThreadsUntilTheWindowCloses) {
         EXPECT_EQ(run.output.find(c.errorMark), std::string::npos) << run.output;
         EXPECT_EQ(run.log.find("Vulkan device:") != std::string::npos, c.backend == 4) << run.log;
     }
+}
+
+// However the game is started, its save is the data folder's: a start with an image path from
+// another working folder reads the save there, which here is the one such a start once left in its
+// working folder, carried over.
+TEST(GameBoot, AStartWithAnImagePathReadsTheSaveOfTheDataFolder) {
+    KORVANE_REQUIRE_DISPLAY();
+    TempDir images;
+    KorvaneTest::GameRomBuilder rom;
+    rom.Put(0xB70, KorvaneTest::Pattern(0x100));
+    rom.Image().resize(1 << 20);
+    const std::string image =
+        images.Write("synthetic.z64", std::string(rom.Image().begin(), rom.Image().end()));
+    TempDir home;
+    home.Write("korvane.cfg.json", "{\"Window\": {\"Backend\": {\"Id\": 2}}}");
+    TempDir work;
+    std::string save(131072, '\0');
+    for (std::size_t i = 0; i < save.size(); ++i) {
+        save[i] = static_cast<char>(i * 7 + 3);
+    }
+    work.Write("korvane.flash", save);
+
+    const ProgramRun run = RunProgram(home, "PORT_TRACE_FLASH=1", image, work.Path().native());
+    EXPECT_EQ(run.status, 0) << run.output;
+    const std::string flash = (home.Path() / "saves/korvane.flash").native();
+    EXPECT_NE(run.output.find("[save] Copied korvane.flash from the working folder "), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("[flash] loaded 131072 bytes from " + flash + "\n"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("from korvane.flash"), std::string::npos) << run.output;
+    EXPECT_EQ(home.Read("saves/korvane.flash"), save);
+    EXPECT_EQ(work.Read("korvane.flash"), save) << "the original stays";
 }
 
 } // namespace

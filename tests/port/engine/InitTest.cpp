@@ -281,4 +281,27 @@ TEST_F(Startup, DamagedSettingsAreSetAsideWithOrWithoutARom) {
     }
 }
 
+// A start with an image path from another working folder carries the save such a start once left
+// there into the data folder, before the game boots (the image's data audit ends the run just before
+// that). The game reading it is the program's test with a window (GameBootGlTest).
+TEST_F(Startup, AStartWithAnImagePathCarriesTheWorkingFoldersSaveIntoTheDataFolder) {
+    const std::string rom = mHome.Write("rom.z64", "not a real image").string();
+    ScopedEnv noWarmup("PORT_NO_SHADER_WARMUP", "1");
+    ScopedEnv audit("PORT_LIFT_AUDIT", "1");
+    ScopedEnv flashFile("PORT_FLASH_FILE", std::nullopt);
+    TempDir work;
+    const std::string save(131072, '\x5A');
+    work.Write("korvane.flash", save);
+    EXPECT_EXIT(
+        {
+            std::filesystem::current_path(work.Path());
+            RunWithRom(rom);
+        },
+        testing::ExitedWithCode(0),
+        "\\[save\\] Copied korvane.flash from the working folder " + work.Path().native() + " to " +
+            (mHome / "saves").native() + ", (.|\n)*\\[lift\\] audit");
+    EXPECT_EQ(ReadFile(mHome / "saves/korvane.flash"), save);
+    EXPECT_EQ(ReadFile(work / "korvane.flash"), save) << "the original stays";
+}
+
 } // namespace

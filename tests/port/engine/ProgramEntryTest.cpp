@@ -162,25 +162,105 @@ TEST_F(ProgramEntry, OnlyARegularFileIsReadAsTheRom) {
                   "'\nUsage: korvane [path to Zantrel Velodra 2 (USA) .z64]\n");
 }
 
-// A file of another size than the release's is refused by its size and its digest, read in
-// pieces from the file; none of it is read into memory (an empty file included).
-TEST_F(ProgramEntry, AFileOfAnotherSizeIsRefusedWithoutBeingRead) {
+// A file of another size than the release's is refused at once by its size: none of it is read into
+// memory or hashed, however large (a sparse 2 GiB file took seconds to hash, a sparse 100 GiB one
+// minutes, with no window and no word).
+TEST_F(ProgramEntry, AFileOfAnotherSizeIsRefusedByItsSizeWithoutBeingRead) {
     struct Case {
         const char* name;
         std::string bytes;
+        std::uintmax_t size;
     };
-    const Case cases[] = {
-        {"empty.z64", ""}, {"small.z64", "abcde"}, {"piece.z64", std::string(1048577, 'p')}};
+    const Case cases[] = {{"empty.z64", "", 0},
+                          {"small.z64", "abcde", 5},
+                          {"piece.z64", std::string(1048577, 'p'), 1048577},
+                          {"sparse.z64", "", 2ull << 30}};
     for (const Case& c : cases) {
-        const std::string path = mHome.Write(c.name, c.bytes).string();
+        const std::filesystem::path path = mHome.Write(c.name, c.bytes);
+        std::filesystem::resize_file(path, c.size);
+        const std::uint64_t digests = Port::DigestsComputedForTests();
         testing::internal::CaptureStderr();
-        EXPECT_FALSE(Port::ReadAndCheckRom(path, true));
+        EXPECT_FALSE(Port::ReadAndCheckRom(path.native(), true));
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(Port_RomSize(), 0u) << c.name;
-        const std::string text =
-            Port_WrongRomText(path, Port_Sha1(c.bytes.data(), c.bytes.size()), c.bytes.size());
+        EXPECT_EQ(Port::DigestsComputedForTests(), digests) << c.name;
+        const std::string text = Port_WrongRomText(path.native(), "", c.size);
+        EXPECT_NE(text.find("\n\nsize " + std::to_string(c.size) + " bytes\nexpected 67108864 bytes (64 MiB, .z64)\n\n"),
+                  std::string::npos)
+            << text;
         EXPECT_EQ(err, text + "\n[box] Korvane: wrong ROM: " + text + "\n") << c.name;
     }
+}
+
+// A good dump in another byte order is named as such, on the command line as in the launcher, by
+// the same test of its first bytes: whether refused by its size or, at the release's size, by its
+// digest.
+TEST_F(ProgramEntry, AnImageInAnotherByteOrderIsToldToUseZ64) {
+    struct Case {
+        const char* what;
+        std::uint8_t first;
+        std::uint8_t second;
+        const char* hint;
+    };
+    const Case cases[] = {
+        {"big-endian", 0x80, 0x37, nullptr},
+        {"byte-swapped", 0x37, 0x80, "\n\nByte-swapped (.v64): use .z64, the same dump in big-endian order.\n\n"},
+        {"little-endian", 0x40, 0x12, "\n\nLittle-endian (.vantix): use .z64, the same dump in big-endian order.\n\n"},
+        {"foreign", 0x12, 0x34, nullptr},
+    };
+    std::vector<std::uint8_t> image(Port::kExpectedRomSize, 0);
+    for (const Case& c : cases) {
+        const std::string small = mHome.Write("small.rom", std::string{static_cast<char>(c.first), static_cast<char>(c.second), 'x'});
+        image[0] = c.first;
+        image[1] = c.second;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(Port::ReadAndCheckRom(small, true)) << c.what;
+        Port_SetRomImageForTests(image.data(), image.size());
+        EXPECT_FALSE(Port_CheckRomIdentity("whole.rom")) << c.what;
+        const std::string err = testing::internal::GetCapturedStderr();
+        const std::vector<std::string> refusals = {"size 3 bytes", "SHA-1 " + Port_Sha1(image.data(), image.size())};
+        for (const std::string& refused : refusals) {
+            const std::size_t at = err.find(refused);
+            ASSERT_NE(at, std::string::npos) << c.what << ": " << err;
+            const std::string paragraph = err.substr(at, err.find("A different revision", at) - at);
+            if (c.hint != nullptr) {
+                EXPECT_NE(paragraph.find(c.hint), std::string::npos) << c.what << ": " << paragraph;
+            } else {
+                EXPECT_EQ(paragraph.find("use .z64"), std::string::npos) << c.what << ": " << paragraph;
+            }
+        }
+    }
+}
+
+// A data folder that is not a folder could never keep the settings, the layout or a save: the
+// start stops before anything is written, whatever was asked for.
+TEST_F(ProgramEntry, AKitHomeThatIsNotAFolderStopsTheStart) {
+    const std::filesystem::path file = mHome.Write("file", "kept");
+    const std::filesystem::path pipe = mHome / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string rom = SparseZeros();
+    struct Case {
+        std::string home;
+        std::vector<std::string> arguments;
+    };
+    const Case cases[] = {{file.native(), {}},
+                          {pipe.native(), {"--launcher"}},
+                          {"/dev/full", {rom}},
+                          {(file / "inside").native(), {}}};
+    // Without a display a start that went on would end at its window instead of waiting in one.
+    ScopedEnv display("DISPLAY", std::nullopt), wayland("WAYLAND_DISPLAY", std::nullopt),
+        driver("SDL_VIDEODRIVER", std::nullopt);
+    for (const Case& c : cases) {
+        ScopedEnv home("KIT_HOME", c.home);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(RunProgram(c.arguments), 1) << c.home;
+        const std::string err = testing::internal::GetCapturedStderr();
+        const std::string line = "KIT_HOME (" + c.home + ") is not a folder";
+        EXPECT_EQ(err.rfind(line, 0), 0u) << err;
+        EXPECT_NE(err.find("[box] Korvane: " + line), std::string::npos) << err;
+    }
+    EXPECT_EQ(mHome.Read("file"), "kept");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(mHome.Path()), {}), 3) << "nothing else written";
 }
 
 // PORT_ANY_ROM waives the digest, not the size: a file larger than the 64 MiB the game addresses is
@@ -221,13 +301,18 @@ TEST_F(ProgramEntry, TheWrongRomBoxStaysAwayFromHiddenAndHeadlessRuns) {
     }
 }
 
-TEST_F(ProgramEntry, WrongRomTextNamesTheAcceptedDigestAndIsCut) {
+TEST_F(ProgramEntry, WrongRomTextNamesTheAcceptedDigestOrTheSizeAndIsCut) {
     Port::SetAcceptedRomDigestsForTests({"0123456789abcdef0123456789abcdef01234567"});
-    const std::string text = Port_WrongRomText("game.z64", "da39a3ee5e6b4b0d3255bfef95601890afd80709", 5);
-    EXPECT_EQ(text, "game.z64 is not the original Zantrel Velodra 2 (USA) ROM.\n\n"
-                    "SHA-1 da39a3ee5e6b4b0d3255bfef95601890afd80709 (5 bytes)\n"
-                    "expected 0123456789abcdef0123456789abcdef01234567 (67108864 bytes, .z64)\n\n"
-                    "A different revision, a patched or translated ROM or a damaged dump does not work with the port.");
+    EXPECT_EQ(Port_WrongRomText("game.z64", "da39a3ee5e6b4b0d3255bfef95601890afd80709", 67108864),
+              "game.z64 is not the original Zantrel Velodra 2 (USA) ROM.\n\n"
+              "SHA-1 da39a3ee5e6b4b0d3255bfef95601890afd80709 (67108864 bytes)\n"
+              "expected 0123456789abcdef0123456789abcdef01234567 (67108864 bytes, .z64)\n\n"
+              "A different revision, a patched or translated ROM or a damaged dump does not work with the port.");
+    EXPECT_EQ(Port_WrongRomText("game.v64", "", 5, Port::RomByteOrder::ByteSwapped),
+              "game.v64 is not the original Zantrel Velodra 2 (USA) ROM.\n\n"
+              "size 5 bytes\nexpected 67108864 bytes (64 MiB, .z64)\n\n"
+              "Byte-swapped (.v64): use .z64, the same dump in big-endian order.\n\n"
+              "A different revision, a patched or translated ROM or a damaged dump does not work with the port.");
     EXPECT_EQ(Port_WrongRomText(std::string(3000, 'p'), "x", 1).size(), 1023u);
 }
 

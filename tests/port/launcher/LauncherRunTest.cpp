@@ -157,6 +157,29 @@ TEST(LauncherExport, AStartHandsTheChosenFilesToTheGame) {
     L::SetLanguageRomIdentifierForTests(nullptr);
 }
 
+// A start with an image path takes the launcher's files, but what the environment names for that
+// run stays: the save, and a slot whose ROM or save is named (the pair is never mixed).
+TEST(LauncherExport, KeepingTheEnvironmentLeavesWhatItNames) {
+    TempDir dir;
+    ScopedEnv flash("PORT_FLASH_FILE", "/mine.flash");
+    ScopedEnv rom1("PORT_LUMO_ROM", std::nullopt), save1("PORT_LUMO_SAVE", "/mine.sav");
+    ScopedEnv rom2("PORT_LUMO_ROM2", std::nullopt), save2("PORT_LUMO_SAVE2", std::nullopt);
+    L::LauncherSettings settings;
+    settings.save = (dir / "saves/velodra.flash").native();
+    settings.carts[0] = {true, "/carts/first.lumo", ""};
+    settings.carts[1] = {true, "/carts/second.lumo", "/carts/second.sav"};
+    L::ExportStartPaths(settings, true);
+    EXPECT_STREQ(std::getenv("PORT_FLASH_FILE"), "/mine.flash");
+    EXPECT_EQ(std::getenv("PORT_LUMO_ROM"), nullptr);
+    EXPECT_STREQ(std::getenv("PORT_LUMO_SAVE"), "/mine.sav");
+    EXPECT_STREQ(std::getenv("PORT_LUMO_ROM2"), "/carts/second.lumo");
+    EXPECT_STREQ(std::getenv("PORT_LUMO_SAVE2"), "/carts/second.sav");
+
+    ScopedEnv noFlash("PORT_FLASH_FILE", std::nullopt);
+    L::ExportStartPaths(settings, true);
+    EXPECT_STREQ(std::getenv("PORT_FLASH_FILE"), settings.save.c_str());
+}
+
 TEST(LauncherExport, TheDefaultFlashSaveIsExportedOnlyWhenNoneIs) {
     TempDir home;
     ScopedEnv kitHome("KIT_HOME", home.Path().native());

@@ -4,6 +4,7 @@
 #include "port/launcher/StartChecks.h"
 
 #include "kit/utils/MessageBox.h"
+#include "port/launcher/LauncherWindow.h"
 #include "port/RomCheck.h"
 #include "support/LumoCoverRomBuilder.h"
 #include "support/TempDir.h"
@@ -93,6 +94,39 @@ TEST(LauncherRomCheck, TheDigestIsComputedOnceForAFileAndAgainWhenItChanges) {
     struct timespec times[2] = {{0, UTIME_OMIT}, {1'000'000, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
     EXPECT_EQ(L::CheckRom(WithRom(path)), "");
+    Port::SetAcceptedRomDigestsForTests({});
+}
+
+// A build given no digest cannot check the user's correct image: its verdict says so and names the
+// build option, here and on the Files & help page, instead of calling the image a bad dump.
+TEST(LauncherRomCheck, ABuildWithoutADigestSaysSoInsteadOfBlamingTheImage) {
+    TempDir dir;
+    ScopedEnv anyRom("PORT_ANY_ROM", std::nullopt);
+    const std::filesystem::path image = dir.Write("velodra.z64", Header(0x80, 0x37, "ZANTREL VELODRA 2"));
+    std::filesystem::resize_file(image, Port::kExpectedRomSize);
+    const std::string digest = Port_Sha1File(image);
+    const struct {
+        const char* what;
+        std::vector<std::string> digests;
+        std::string verdict;
+    } cases[] = {
+        {"no digest", {}, L::kNoDigestVerdict},
+        {"another digest", {std::string(40, '0')}, "Not the original dump"},
+        {"the image's digest", {digest}, ""},
+    };
+    int row = 0;
+    for (const auto& c : cases) {
+        Port::SetAcceptedRomDigestsForTests(c.digests);
+        // A path of its own for each row: the check remembers its last answer for a path.
+        const std::filesystem::path path = dir / ("copy" + std::to_string(row++) + ".z64");
+        std::filesystem::create_hard_link(image, path);
+        const L::LauncherSettings settings = WithRom(path.native());
+        EXPECT_EQ(L::CheckRom(settings), c.verdict) << c.what;
+        const std::string filesLine = L::SetupStatusLines(settings, L::CheckRom(settings), {}, {})[0].text;
+        EXPECT_EQ(filesLine.find("KORVANE_ROM_SHA1") != std::string::npos, c.digests.empty())
+            << c.what << ": " << filesLine;
+    }
+    EXPECT_NE(std::string(L::kNoDigestVerdict).find("KORVANE_ROM_SHA1"), std::string::npos);
     Port::SetAcceptedRomDigestsForTests({});
 }
 
