@@ -99,8 +99,7 @@ bool DataFolderIsUsable() {
     }
     const std::string folder = Kit::Context::GetAppDirectoryPath();
     struct stat status {};
-    const bool usable =
-        ::stat(folder.c_str(), &status) == 0 ? S_ISDIR(status.st_mode) : errno != ENOTDIR;
+    const bool usable = ::stat(folder.c_str(), &status) == 0 ? S_ISDIR(status.st_mode) : errno != ENOTDIR;
     if (usable) {
         return true;
     }
@@ -231,12 +230,14 @@ std::string Port_WrongRomText(const std::string& path, const std::string& digest
     }
     // A good dump in another byte order is the likeliest wrong image of all: say what to do with it.
     const std::string hint = Port::RomByteOrderHint(order);
-    const std::string hintParagraph = hint.empty() ? std::string() : hint + ", the same dump in big-endian order.\n\n";
+    const std::string hintParagraph =
+        hint.empty() ? std::string() : hint + ", the same dump in big-endian order.\n\n";
     char text[1024];
-    std::snprintf(text, sizeof text,
-                  "%s is not the original Zantrel Velodra 2 (USA) ROM.\n\n%s\n\n%sA different revision, a patched or "
-                  "translated ROM or a damaged dump does not work with the port.",
-                  path.c_str(), identity, hintParagraph.c_str());
+    std::snprintf(
+        text, sizeof text,
+        "%s is not the original Zantrel Velodra 2 (USA) ROM.\n\n%s\n\n%sA different revision, a patched or "
+        "translated ROM or a damaged dump does not work with the port.",
+        path.c_str(), identity, hintParagraph.c_str());
     return text;
 }
 

@@ -33,7 +33,8 @@ struct Companion {
 std::vector<Companion> Companions(const fs::path& oldFlash, const fs::path& newFlash) {
     std::vector<Companion> files{{oldFlash, newFlash}};
     if (std::getenv("PORT_SRAM_FILE") == nullptr) {
-        files.push_back({fs::path(oldFlash).replace_extension(".sra"), fs::path(newFlash).replace_extension(".sra")});
+        files.push_back(
+            {fs::path(oldFlash).replace_extension(".sra"), fs::path(newFlash).replace_extension(".sra")});
     }
     for (const char* suffix : {".memory", ".hue", ".shiny"}) {
         files.push_back({oldFlash.native() + suffix, newFlash.native() + suffix});
@@ -80,8 +81,9 @@ int CarryOverWorkingFolderSave(const std::string& flashPath) {
         }
         std::string message;
         if (!CopyAsNewFile(file, message)) {
-            const std::string text = "[save] Could not copy " + file.from.native() + " to " + file.to.native() +
-                                     " (" + message + "); it stays where it is, and this run does without it.";
+            const std::string text = "[save] Could not copy " + file.from.native() + " to " +
+                                     file.to.native() + " (" + message +
+                                     "); it stays where it is, and this run does without it.";
             std::fprintf(stderr, "%s\n", text.c_str());
             KIT_LOG_INFO("{}", text);
             // The files named after a save belong with it: none goes without the save itself.
@@ -94,9 +96,10 @@ int CarryOverWorkingFolderSave(const std::string& flashPath) {
         ++count;
     }
     if (count > 0) {
-        const std::string text = "[save] Copied " + copied + " from the working folder " +
-                                 oldFlash.parent_path().native() + " to " + newFlash.parent_path().native() +
-                                 ", where every start keeps the saves now; the originals stay where they were.";
+        const std::string text =
+            "[save] Copied " + copied + " from the working folder " + oldFlash.parent_path().native() +
+            " to " + newFlash.parent_path().native() +
+            ", where every start keeps the saves now; the originals stay where they were.";
         std::fprintf(stderr, "%s\n", text.c_str());
         KIT_LOG_INFO("{}", text);
     }

@@ -112,7 +112,8 @@ TEST(GameBoot, AStartWithAnImagePathReadsTheSaveOfTheDataFolder) {
     const std::string flash = (home.Path() / "saves/korvane.flash").native();
     EXPECT_NE(run.output.find("[save] Copied korvane.flash from the working folder "), std::string::npos)
         << run.output;
-    EXPECT_NE(run.output.find("[flash] loaded 131072 bytes from " + flash + "\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("[flash] loaded 131072 bytes from " + flash + "\n"), std::string::npos)
+        << run.output;
     EXPECT_EQ(run.output.find("from korvane.flash"), std::string::npos) << run.output;
     EXPECT_EQ(home.Read("saves/korvane.flash"), save);
     EXPECT_EQ(work.Read("korvane.flash"), save) << "the original stays";

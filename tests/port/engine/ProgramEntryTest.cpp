@@ -185,7 +185,8 @@ TEST_F(ProgramEntry, AFileOfAnotherSizeIsRefusedByItsSizeWithoutBeingRead) {
         EXPECT_EQ(Port_RomSize(), 0u) << c.name;
         EXPECT_EQ(Port::DigestsComputedForTests(), digests) << c.name;
         const std::string text = Port_WrongRomText(path.native(), "", c.size);
-        EXPECT_NE(text.find("\n\nsize " + std::to_string(c.size) + " bytes\nexpected 67108864 bytes (64 MiB, .z64)\n\n"),
+        EXPECT_NE(text.find("\n\nsize " + std::to_string(c.size) +
+                            " bytes\nexpected 67108864 bytes (64 MiB, .z64)\n\n"),
                   std::string::npos)
             << text;
         EXPECT_EQ(err, text + "\n[box] Korvane: wrong ROM: " + text + "\n") << c.name;
@@ -210,7 +211,8 @@ TEST_F(ProgramEntry, AnImageInAnotherByteOrderIsToldToUseZ64) {
     };
     std::vector<std::uint8_t> image(Port::kExpectedRomSize, 0);
     for (const Case& c : cases) {
-        const std::string small = mHome.Write("small.rom", std::string{static_cast<char>(c.first), static_cast<char>(c.second), 'x'});
+        const std::string small = mHome.Write(
+            "small.rom", std::string{static_cast<char>(c.first), static_cast<char>(c.second), 'x'});
         image[0] = c.first;
         image[1] = c.second;
         testing::internal::CaptureStderr();

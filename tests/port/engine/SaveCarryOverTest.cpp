@@ -39,10 +39,10 @@ class SaveCarryOver : public ::testing::Test {
 TEST_F(SaveCarryOver, TheSaveAndItsFilesAreCopiedOnceAndTheOriginalsStay) {
     const std::string save(131072, '\x5A');
     const std::vector<std::pair<std::string, std::string>> files = {{"korvane.flash", save},
-                                                                     {"korvane.sra", "sram"},
-                                                                     {"korvane.flash.memory", "QZTM"},
-                                                                     {"korvane.flash.hue", "hue"},
-                                                                     {"korvane.flash.shiny", "shiny"}};
+                                                                    {"korvane.sra", "sram"},
+                                                                    {"korvane.flash.memory", "QZTM"},
+                                                                    {"korvane.flash.hue", "hue"},
+                                                                    {"korvane.flash.shiny", "shiny"}};
     for (const auto& [name, bytes] : files) {
         mWork.Write(name, bytes);
     }
