@@ -53,6 +53,7 @@ inline void StartGameSave() {
             return 0;
         }
         static void NoBatch() {}
+        static std::int32_t BatchWritten() { return 0; }
     };
     alignas(16) static std::array<std::uint8_t, 512 * 1024> heap;
     Save_ResetForTests();
@@ -62,7 +63,7 @@ inline void StartGameSave() {
     Heap_Init(heap.data(), heap.data() + heap.size());
     // As the boot makes it: the record streams take their blocks from it.
     gSystemPool = Pool_Create(0x10000, 0);
-    static const SaveFlashDevice kDevice{Device::Transfer, Device::Erase, Device::NoBatch, Device::NoBatch};
+    static const SaveFlashDevice kDevice{Device::Transfer, Device::Erase, Device::NoBatch, Device::BatchWritten};
     Save_SetFlashDeviceForTests(&kDevice);
 }
 

@@ -155,14 +155,16 @@ int32_t Save_WriteBank(int32_t bank) {
     if (Save::InMemory(bank) &&
         (b.flags & (SAVE_BANK_LOADED | SAVE_BANK_DIRTY)) == (SAVE_BANK_LOADED | SAVE_BANK_DIRTY)) {
         std::memcpy(b.backup, b.working, kBankSizes[bank]);
-        if (WriteBothAreas(bank)) {
-            b.flags &= ~SAVE_BANK_DIRTY;
-            result = 1;
-        } else {
-            result = -1;
-        }
+        result = WriteBothAreas(bank) ? 1 : -1;
     }
-    sFlash->endBatch();
+    // The chip takes every step at once and writes its file at the end of the batch: a file it
+    // could not write fails the bank as a step that failed for good would.
+    if (sFlash->endBatch() == -1 && result == 1) {
+        result = -1;
+    }
+    if (result == 1) {
+        b.flags &= ~SAVE_BANK_DIRTY;
+    }
     return result;
 }
 

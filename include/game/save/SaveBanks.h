@@ -51,7 +51,8 @@ int32_t Save_ReadBank(int32_t bank);
 /* Checks every record of a bank in memory (as a load does); nothing for a bank not in memory. */
 void Save_CheckBank(int32_t bank);
 /* 1 when both areas were written; 0 when the bank is not loaded and dirty (the flash is left
- * alone); -1 when an erase or a program failed four times in a row (the bank stays dirty). */
+ * alone); -1 when an erase or a program failed four times in a row, or when the flash's file
+ * could not be written (the bank stays dirty). */
 int32_t Save_WriteBank(int32_t bank);
 /* Banks 0..3, each in its own batch: bit n set when Save_WriteBank(n) was not 0. A failed bank is
  * also reported to the user once per call. */
@@ -81,7 +82,8 @@ typedef struct SaveFlashDevice {
     /* Sector 0..7: 0, or -1 on failure. */
     int32_t (*eraseSector)(uint32_t sector);
     void (*beginBatch)(void);
-    void (*endBatch)(void);
+    /* 0, or -1 when the flash's file could not be written at the end of the batch. */
+    int32_t (*endBatch)(void);
 } SaveFlashDevice;
 
 void Save_SetFlashDeviceForTests(const SaveFlashDevice* device);

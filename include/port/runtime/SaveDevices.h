@@ -58,9 +58,12 @@ int32_t port_osEPiWriteIo(PiHandle* handle, uint32_t deviceAddress, uint32_t dat
 /* The flash status in status mode, else 0. 0. */
 int32_t port_osEPiReadIo(PiHandle* handle, uint32_t deviceAddress, uint32_t* data);
 
-/* One bank write of the game: erases and programs between them save the flash file once. */
+/* One bank write of the game: erases and programs between them save the flash file once, at the
+ * end of the batch, which answers 0 when the file was written (or nothing changed) and -1 when it
+ * was not: the image then holds changes the disk does not. Outside a batch a program or erase
+ * whose file write fails leaves the status without its done bit. */
 void Port_FlashBeginBatch(void);
-void Port_FlashEndBatch(void);
+int32_t Port_FlashEndBatch(void);
 
 /* PORT_FLASH_FILE, else "korvane.flash"; the C string stays valid for the process. */
 const char* Port_FlashFilePathCString(void);

@@ -87,17 +87,20 @@ struct BackedImage {
         Port::RecordSaveFailure(message);
     }
 
-    void Save(const std::string& path) {
+    // True when the file now holds the image. A file that could not be read is never written, so
+    // nothing of this run reaches the disk: that is a failure too.
+    bool Save(const std::string& path) {
         if (unreadable) {
-            return;
+            return false;
         }
         std::string error;
         if (Port::WriteFileAtomic(path, bytes.data(), size, error)) {
             Port::NoteSaveSucceeded();
-            return;
+            return true;
         }
         Port::RecordSaveFailure(error);
         std::fprintf(stderr, "[%s] SAVE FAILED: %s\n", tag, error.c_str());
+        return false;
     }
 };
 
@@ -138,12 +141,13 @@ void LoadFlash() {
     D().flash.Load(Port_FlashFilePath(), D().traceFlash.On());
 }
 
-void SaveFlash() {
+// False when the file was due and not written; inside a batch the end of the batch answers.
+bool SaveFlash() {
     if (D().chip.batchOpen) {
         D().chip.dirty = true;
-        return;
+        return true;
     }
-    D().flash.Save(Port_FlashFilePath());
+    return D().flash.Save(Port_FlashFilePath());
 }
 
 std::uintptr_t LoadAddress() {
@@ -305,8 +309,8 @@ std::int32_t port_osEPiWriteIo(PiHandle* handle, std::uint32_t deviceAddress, st
         } else if (static_cast<std::size_t>(chip.erasePage) * kPageSize + kSectorSize <= kFlashSize) {
             std::memset(d.flash.Data() + static_cast<std::size_t>(chip.erasePage) * kPageSize, 0xFF, kSectorSize);
         }
-        chip.status = 8;
-        SaveFlash();
+        // Outside a batch the file is written here: a refused write is a failed erase.
+        chip.status = SaveFlash() ? 8 : 0;
         break;
     }
     case 0xA5: {
@@ -317,8 +321,7 @@ std::int32_t port_osEPiWriteIo(PiHandle* handle, std::uint32_t deviceAddress, st
                 target[i] &= chip.pageBuffer[i]; // programming only clears bits
             }
         }
-        chip.status = 4;
-        SaveFlash();
+        chip.status = SaveFlash() ? 4 : 0;
         break;
     }
     case 0xB4:
@@ -354,13 +357,14 @@ void Port_FlashBeginBatch(void) {
     D().chip.dirty = false;
 }
 
-void Port_FlashEndBatch(void) {
+int32_t Port_FlashEndBatch(void) {
     FlashChip& chip = D().chip;
     chip.batchOpen = false;
-    if (chip.dirty) {
-        chip.dirty = false;
-        SaveFlash();
+    if (!chip.dirty) {
+        return 0;
     }
+    chip.dirty = false;
+    return SaveFlash() ? 0 : -1;
 }
 
 const char* Port_FlashFilePathCString(void) {

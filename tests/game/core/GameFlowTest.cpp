@@ -406,7 +406,7 @@ TEST_F(GameFlow, TheOptionsBankIsReadOnceFromItsOwnPages) {
             }
             return 0;
         },
-        [](std::uint32_t) { return 0; }, [] {}, [] {}};
+        [](std::uint32_t) { return 0; }, [] {}, [] { return 0; }};
     Save_SetFlashDeviceForTests(&device);
     RunGame([&] {
         const std::int32_t before = Heap_GetFreeBytes();

@@ -95,13 +95,14 @@ void FakeFlash::Begin() {
     f.mChanged = false;
 }
 
-void FakeFlash::End() {
+std::int32_t FakeFlash::End() {
     FakeFlash& f = *sCurrent;
     f.mInBatch = false;
     if (f.mChanged) {
         f.FileWritten();
     }
     f.mChanged = false;
+    return 0;
 }
 
 } // namespace KorvaneTest

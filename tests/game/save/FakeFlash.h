@@ -51,7 +51,7 @@ class FakeFlash {
                                  std::int32_t write);
     static std::int32_t Erase(std::uint32_t sector);
     static void Begin();
-    static void End();
+    static std::int32_t End();
     void Changed();
     void FileWritten();
 

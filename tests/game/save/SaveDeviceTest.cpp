@@ -6,6 +6,9 @@
 #include "game/save/Save.h"
 
 #include "port/runtime/SaveDevices.h"
+#include "port/runtime/SaveFileWriter.h"
+
+#include "support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +30,15 @@ class SaveDevice : public LoaderTest {
         std::ifstream in(mDir / "game.flash", std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
     }
+    // A blank flash loaded and every bank written, in a heap region that goes again.
+    void FormatBlankFlash() {
+        RunOnGameThread([] {
+            Heap_PushTag(GAME_TAG('T', 'E', 'S', 'T'));
+            EXPECT_EQ(Save_EnsureAllBanksLoaded(), 1);
+            EXPECT_EQ(Save_WriteAllBanks(), 15);
+            Heap_PopTag(GAME_TAG('T', 'E', 'S', 'T'));
+        });
+    }
     ino_t FlashFileInode() {
         struct stat s {};
         return ::stat((mDir / "game.flash").c_str(), &s) == 0 ? s.st_ino : 0;
@@ -34,12 +46,7 @@ class SaveDevice : public LoaderTest {
 };
 
 TEST_F(SaveDevice, ABlankFlashIsFormattedIntoTheFileAndAValidFileIsLeftAlone) {
-    RunOnGameThread([] {
-        Heap_PushTag(GAME_TAG('T', 'E', 'S', 'T'));
-        EXPECT_EQ(Save_EnsureAllBanksLoaded(), 1);
-        EXPECT_EQ(Save_WriteAllBanks(), 15);
-        Heap_PopTag(GAME_TAG('T', 'E', 'S', 'T'));
-    });
+    FormatBlankFlash();
     const std::vector<std::uint8_t> file = ReadFlashFile();
     ASSERT_EQ(file.size(), 131072u);
     for (int bank = 0; bank < 4; ++bank) {
@@ -64,6 +71,45 @@ TEST_F(SaveDevice, ABlankFlashIsFormattedIntoTheFileAndAValidFileIsLeftAlone) {
     });
     EXPECT_EQ(FlashFileInode(), written) << "the file was not replaced";
     EXPECT_EQ(ReadFlashFile(), file);
+}
+
+// A flash file the disk refuses fails the bank's write: the chip took every step, but nothing
+// reached the disk, so the bank stays dirty and the file keeps its bytes; written again once the disk
+// takes it.
+TEST_F(SaveDevice, ABankWhoseFlashFileIsRefusedFailsAndStaysDirty) {
+    FormatBlankFlash();
+    const std::vector<std::uint8_t> before = ReadFlashFile();
+    ASSERT_EQ(before.size(), 131072u);
+    Port::ResetSaveDevicesForTests();
+    Save_ResetForTests();
+    std::int32_t refused = 0;
+    std::uint32_t flags = 0;
+    std::int32_t retried = 0;
+    std::vector<std::uint8_t> whileRefused;
+    testing::internal::CaptureStderr();
+    RunOnGameThread([&] {
+        EXPECT_EQ(Save_EnsureAllBanksLoaded(), 1);
+        std::uint8_t* working = Save_GetBankCopy(3, 0);
+        const std::uint8_t changed = static_cast<std::uint8_t>(working[0] ^ 0x01);
+        Save_CopyAndMarkDirty(&changed, working, 1, 3);
+        {
+            const ScopedFileSizeLimit limit(64 * 1024);
+            refused = Save_WriteBank(3);
+        }
+        flags = gSaveBanks[3].flags;
+        whileRefused = ReadFlashFile();
+        retried = Save_WriteBank(3);
+    });
+    (void)testing::internal::GetCapturedStderr();
+    EXPECT_EQ(refused, -1);
+    EXPECT_EQ(flags, SAVE_BANK_LOADED | SAVE_BANK_DIRTY);
+    EXPECT_EQ(whileRefused, before) << "the file as it was";
+    EXPECT_FALSE(Port::TakeSaveFailure().empty()) << "told";
+    EXPECT_EQ(retried, 1);
+    EXPECT_EQ(gSaveBanks[3].flags & SAVE_BANK_DIRTY, 0u);
+    const std::vector<std::uint8_t> after = ReadFlashFile();
+    ASSERT_EQ(after.size(), 131072u);
+    EXPECT_NE(after, before) << "written at the second try";
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "port/runtime/SaveFileWriter.h"
 
 #include "support/HostilePaths.h"
+#include "support/FileSizeLimit.h"
 #include "support/KillHarness.h"
 #include "support/TempDir.h"
 
@@ -187,10 +188,47 @@ TEST_F(SaveDevices, FlashFileIsLoadedOnceAndABatchSavesOnce) {
     EXPECT_EQ(ReadFlash(0, 1)[0], 0x42 & 0x0F);
 }
 
+// A flash file the disk refuses (files may not grow past 64 KiB here, as on a nearly full disk) is
+// answered as a failure by the end of the batch and, outside one, by the status; the file keeps its
+// bytes, and once the disk takes it again the next batch writes the whole image.
+TEST_F(SaveDevices, ARefusedFlashFileIsAnsweredAsAFailure) {
+    const std::string initial(131072, '\xFF');
+    mDir.Write("saves/korvane.flash", initial);
+    testing::internal::CaptureStderr();
+    {
+        const KorvaneTest::ScopedFileSizeLimit limit(64 * 1024);
+        Port_FlashBeginBatch();
+        ProgramPage(0, 0x0F);
+        EXPECT_EQ(Port_FlashEndBatch(), -1);
+        ProgramPage(1, 0x0F);
+        Command(0xD2000000);
+        EXPECT_EQ(Status(), 0u) << "a program whose file write failed is not done";
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("[flash] SAVE FAILED"), std::string::npos) << err;
+    EXPECT_FALSE(Port::TakeSaveFailure().empty());
+    EXPECT_EQ(mDir.Read("saves/korvane.flash"), initial);
+
+    Port_FlashBeginBatch();
+    EXPECT_EQ(Port_FlashEndBatch(), 0) << "nothing changed in the batch: nothing to write";
+    EXPECT_EQ(mDir.Read("saves/korvane.flash"), initial);
+    Port_FlashBeginBatch();
+    ProgramPage(2, 0x0F);
+    EXPECT_EQ(Port_FlashEndBatch(), 0);
+    const std::string saved = mDir.Read("saves/korvane.flash");
+    ASSERT_EQ(saved.size(), 131072u);
+    for (const std::size_t page : {0u, 1u, 2u}) {
+        EXPECT_EQ(saved[page * 128], 0x0F) << "page " << page << " reached the file";
+    }
+}
+
 TEST_F(SaveDevices, UnreadableFlashFileIsNeverSavedOver) {
     fs::create_directories(mDir / "saves/korvane.flash"); // exists, cannot be read as a file
     testing::internal::CaptureStderr();
     ProgramPage(0, 0x00);
+    Port_FlashBeginBatch();
+    ProgramPage(1, 0x00);
+    EXPECT_EQ(Port_FlashEndBatch(), -1) << "nothing of the run reaches the disk";
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("[flash] Cannot read the save file"), std::string::npos) << err;
     EXPECT_NE(Port::TakeSaveFailure().find("nothing is saved"), std::string::npos);
