@@ -49,4 +49,7 @@ std::uint8_t PartyCount(std::int32_t port);
 // The Mobile Velodra enhancement is on.
 bool MobileOn();
 
+// Closes every port's mobile batch without writing (tests).
+void ResetMobileBatches();
+
 } // namespace CartlinkDetail

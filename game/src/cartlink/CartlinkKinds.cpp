@@ -97,6 +97,13 @@ constexpr std::uint32_t kMobilePartySize = 544;
 constexpr std::uint32_t kMobileEntriesSmall = 16;
 constexpr std::uint32_t kMobileEntriesLarge = 384;
 
+// A port's stores held back while its batch is open: the end of the batch writes the file once.
+struct MobileBatch {
+    bool open = false;
+    bool due = false;
+};
+MobileBatch sMobileBatch[4];
+
 std::uint8_t* Main(std::int32_t port) {
     return gCartlinkSlots[port].mainData;
 }
@@ -299,6 +306,12 @@ void CopyMobile(std::int32_t kind, std::int32_t port, std::int32_t index, std::u
 }
 
 } // namespace
+
+void CartlinkDetail::ResetMobileBatches() {
+    for (MobileBatch& batch : sMobileBatch) {
+        batch = MobileBatch{};
+    }
+}
 
 extern "C" {
 
@@ -628,9 +641,13 @@ void Cartlink_WritePartyMail(int32_t port, int32_t index, const MailGameForm* ma
 
 // ---- The mobile file ----
 
-void Cartlink_StoreMobile(int32_t port) {
+int32_t Cartlink_StoreMobile(int32_t port) {
     if (!IsPort(port) || !CartlinkDetail::MobileOn()) {
-        return;
+        return 1;
+    }
+    if (sMobileBatch[port].open) {
+        sMobileBatch[port].due = true;
+        return 1;
     }
     static std::uint8_t data[kMobileDataSize];
     static std::uint8_t party[kMobilePartySize];
@@ -646,8 +663,26 @@ void Cartlink_StoreMobile(int32_t port) {
         std::memcpy(party, slot.mobileParty, sizeof party);
         byte = gCartlinkMobileByte[port];
     }
-    Cartlink_Accessory()->saveMobile(port, data, sizeof data, party, sizeof party, byte);
+    if (Cartlink_Accessory()->saveMobile(port, data, sizeof data, party, sizeof party, byte) == 0) {
+        return 0;
+    }
     gCartlinkMobileFromFile[port] = 1;
+    return 1;
+}
+
+void Cartlink_BeginMobileBatch(int32_t port) {
+    if (IsPort(port)) {
+        sMobileBatch[port] = MobileBatch{true, false};
+    }
+}
+
+int32_t Cartlink_EndMobileBatch(int32_t port) {
+    if (!IsPort(port)) {
+        return 1;
+    }
+    const bool due = sMobileBatch[port].due;
+    sMobileBatch[port] = MobileBatch{};
+    return due ? Cartlink_StoreMobile(port) : 1;
 }
 
 int32_t Cartlink_HasMobileData(int32_t port) {

@@ -251,6 +251,7 @@ void Cartlink_ResetForTests(void) {
     std::memset(gCartlinkMobilePresent, 0, sizeof gCartlinkMobilePresent);
     std::memset(gCartlinkMobileByte, 0, sizeof gCartlinkMobileByte);
     std::memset(gCartlinkMobileFromFile, 0, sizeof gCartlinkMobileFromFile);
+    CartlinkDetail::ResetMobileBatches();
     gCartlinkDataTables = &kNoTables;
     Cartlink_ResetDriverForTests();
 }

@@ -71,8 +71,13 @@ void Cartlink_ReadPartyMail(int32_t port, int32_t index, struct MailGameForm* ma
 void Cartlink_WritePartyMail(int32_t port, int32_t index, const struct MailGameForm* mail);
 
 /* Writes the port's mobile areas into its mobile file, only with Mobile Velodra on; an area not
- * loaded keeps what the file held. */
-void Cartlink_StoreMobile(int32_t port);
+ * loaded keeps what the file held. 0 when the file could not be written, else 1 (also when there is
+ * nothing to write, or the port's batch holds the write back). */
+int32_t Cartlink_StoreMobile(int32_t port);
+/* Between these, the port's stores (every entry written, appended or cut) only mark the file as
+ * due; the end writes it once and answers as Cartlink_StoreMobile, 1 when nothing was due. */
+void Cartlink_BeginMobileBatch(int32_t port);
+int32_t Cartlink_EndMobileBatch(int32_t port);
 /* 1 when the port is 0..3 and its cartridge keeps mobile data (the third edition) that is loaded. */
 int32_t Cartlink_HasMobileData(int32_t port);
 /* The text line of the port's mobile data: an empty text, as the mobile data holds none. */

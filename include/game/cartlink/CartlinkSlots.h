@@ -91,8 +91,8 @@ typedef struct CartlinkAccessoryCalls {
     int32_t (*checkConnector)(CartlinkDriverPort* handle, uint8_t* status);
     int32_t (*loadMobile)(int32_t port, uint8_t* block1, uint32_t n1, uint8_t* block2, uint32_t n2,
                           uint8_t* byte);
-    void (*saveMobile)(int32_t port, const uint8_t* block1, uint32_t n1, const uint8_t* block2, uint32_t n2,
-                       uint8_t byte);
+    int32_t (*saveMobile)(int32_t port, const uint8_t* block1, uint32_t n1, const uint8_t* block2, uint32_t n2,
+                          uint8_t byte);
 } CartlinkAccessoryCalls;
 
 /* The host's calls; null puts them back (tests). */

@@ -44,18 +44,26 @@ typedef struct LumoCartHeader {
     uint16_t globalChecksum; /* 0x14E-0x14F */
 } LumoCartHeader;
 
+/* The answer of a write transfer into the battery RAM, or of a power-off, whose bytes the emulated
+ * RAM holds but the save file does not: the file could not be written (the failure is recorded for
+ * the player, and the write-back is tried again at the next write into the RAM, the next power-off
+ * and at program end), or the region translation refused the change. */
+enum { PORT_CARTLINK_NOT_SAVED = 2 };
+
 /* Opens the cartridges (once per process), then sets bit n of *mask when port n holds one. 0. */
 int32_t port_CartlinkProbeAll(struct MessageQueue* queue, uint8_t* mask);
 /* Opens the cartridges (once); fills the handle (status 0, active bank 0); status 16 and 0 when
  * the channel holds a cartridge, else 1. */
 int32_t port_CartlinkInitHandle(struct MessageQueue* queue, CartlinkDriverPort* handle, int32_t channel);
-/* Powers the accessory on or off; switching off writes the battery RAM back. */
+/* Powers the accessory on or off; switching off writes the battery RAM back, and answers
+ * PORT_CARTLINK_NOT_SAVED when that failed. */
 int32_t port_CartlinkSetPower(CartlinkDriverPort* handle, int32_t on);
 /* *status = 0x88 | powered. */
 int32_t port_CartlinkGetStatus(CartlinkDriverPort* handle, uint8_t* status);
 /* Plays size bytes at address, address + 1, ... through the cartridge chip (no wrap at 0x10000:
- * bytes beyond read 0xFF and are ignored on write). A write ends with the battery write-back, so
- * what it changed is on disk when the call returns. */
+ * bytes beyond read 0xFF and are ignored on write). A write that reaches the battery RAM ends with
+ * the battery write-back, so what it changed is on disk when the call answers 0; it answers
+ * PORT_CARTLINK_NOT_SAVED when the RAM holds bytes the save file does not. */
 int32_t port_CartlinkReadWrite(CartlinkDriverPort* handle, uint16_t write, uint16_t address, uint8_t* buffer,
                                uint16_t size);
 /* Powers on, fills *header, *status = 0x89. */
@@ -76,12 +84,13 @@ void port_CartlinkFlush(int32_t port);
 
 /* The Mobile Velodra file "<save>.mobile" beside the port's battery save: two blocks of n1 and n2
  * bytes and one byte. Load: 1 when the file was read and valid (the blocks and the byte copied
- * out), else 0 with the out buffers untouched. Both do nothing for a port without a cartridge or
- * without a save path. */
+ * out), else 0 with the out buffers untouched. Save: 1 when the file now holds them, else 0 (the
+ * failure is recorded for the player). Both do nothing for a port without a cartridge or without a
+ * save path, and answer 0 then. */
 int32_t port_CartlinkLoadMobile(int32_t port, uint8_t* block1, uint32_t n1, uint8_t* block2, uint32_t n2,
                                 uint8_t* byte);
-void port_CartlinkSaveMobile(int32_t port, const uint8_t* block1, uint32_t n1, const uint8_t* block2,
-                             uint32_t n2, uint8_t byte);
+int32_t port_CartlinkSaveMobile(int32_t port, const uint8_t* block1, uint32_t n1, const uint8_t* block2,
+                                uint32_t n2, uint8_t byte);
 
 #ifdef __cplusplus
 }
@@ -89,6 +98,9 @@ void port_CartlinkSaveMobile(int32_t port, const uint8_t* block1, uint32_t n1, c
 #include <cstdint>
 
 namespace Port {
+/* At program end: writes back every cartridge whose battery RAM holds bytes its save file does not,
+ * saying on standard error for each whether it was written; the number still not written. */
+int SaveUnsavedCartridges();
 /* Forgets the cartridges, the opened-once flag, the raw handles, the clock and the region
  * translation installed for a test (tests only). */
 void ResetCartlinkForTests();

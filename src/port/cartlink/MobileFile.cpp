@@ -162,12 +162,12 @@ int32_t port_CartlinkLoadMobile(int32_t port, uint8_t* block1, uint32_t n1, uint
     return 1;
 }
 
-void port_CartlinkSaveMobile(int32_t port, const uint8_t* block1, uint32_t n1, const uint8_t* block2,
-                             uint32_t n2, uint8_t byte) {
+int32_t port_CartlinkSaveMobile(int32_t port, const uint8_t* block1, uint32_t n1, const uint8_t* block2,
+                                uint32_t n2, uint8_t byte) {
     std::lock_guard lock(Port::Detail::Cartlink().mutex);
     CartlinkPort* record = MobilePort(port);
     if (record == nullptr) {
-        return;
+        return 0;
     }
     if (record->mobileChecked == 0) {
         // Saved before any load: make sure an unreadable or invalid file is not replaced unseen.
@@ -190,7 +190,7 @@ void port_CartlinkSaveMobile(int32_t port, const uint8_t* block1, uint32_t n1, c
         }
     }
     if (record->mobileUnreadable != 0) {
-        return;
+        return 0;
     }
     std::vector<std::uint8_t> image(kHeaderSize + std::size_t{n1} + n2, 0);
     std::memcpy(image.data(), "QDVK", 4);
@@ -208,10 +208,11 @@ void port_CartlinkSaveMobile(int32_t port, const uint8_t* block1, uint32_t n1, c
     std::string error;
     if (Port::WriteFileAtomic(MobilePath(*record), image.data(), image.size(), error)) {
         Port::NoteSaveSucceeded();
-        return;
+        return 1;
     }
     Port::RecordSaveFailure(error);
     std::fprintf(stderr, "[lumopak] MOBILE SAVE FAILED: %s\n", error.c_str());
+    return 0;
 }
 
 } // extern "C"

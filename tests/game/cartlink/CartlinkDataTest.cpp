@@ -566,15 +566,20 @@ TEST_F(CartlinkData, AStreamRewritesAndReadsACartridgeParty) {
 
 struct MobileCalls {
     static inline int saves = 0;
+    static inline bool refuse = false;
     static inline std::uint8_t fileData[4096];
     static int32_t Load(int32_t, uint8_t* b1, uint32_t n1, uint8_t*, uint32_t, uint8_t* byte) {
         std::memcpy(b1, fileData, n1);
         *byte = 3;
         return 1;
     }
-    static void Save(int32_t, const uint8_t* b1, uint32_t n1, const uint8_t*, uint32_t, uint8_t) {
+    static int32_t Save(int32_t, const uint8_t* b1, uint32_t n1, const uint8_t*, uint32_t, uint8_t) {
         ++saves;
+        if (refuse) {
+            return 0;
+        }
         std::memcpy(fileData, b1, n1);
+        return 1;
     }
 };
 
@@ -602,6 +607,24 @@ TEST_F(CartlinkData, MobileEntriesReachTheFileOnlyWithTheSwitchOn) {
     EXPECT_EQ(MobileCalls::saves, 2) << "the append and the write each store";
     EXPECT_EQ(MobileCalls::fileData[16 + 68], 0x21);
     EXPECT_EQ(gCartlinkMobileFromFile[0], 1);
+
+    // Inside a batch the stores wait for its end, which writes the file once and answers for it.
+    MobileCalls::saves = 0;
+    Cartlink_BeginMobileBatch(0);
+    Cartlink_TruncateKind(0x26, 0, 0, 0);
+    EXPECT_EQ(Cartlink_WriteKindEntry(0x26, 0, 0, 0, entry.data()), 1);
+    EXPECT_EQ(Cartlink_WriteKindEntry(0x26, 0, 0, 1, entry.data()), 1);
+    EXPECT_EQ(MobileCalls::saves, 0);
+    EXPECT_EQ(Cartlink_EndMobileBatch(0), 1);
+    EXPECT_EQ(MobileCalls::saves, 1);
+    EXPECT_EQ(Cartlink_EndMobileBatch(0), 1) << "nothing due";
+    EXPECT_EQ(MobileCalls::saves, 1);
+    MobileCalls::refuse = true;
+    Cartlink_BeginMobileBatch(0);
+    EXPECT_EQ(Cartlink_WriteKindEntry(0x26, 0, 0, 1, entry.data()), 1);
+    EXPECT_EQ(Cartlink_EndMobileBatch(0), 0) << "the refusal answered";
+    EXPECT_EQ(Cartlink_StoreMobile(0), 0);
+    MobileCalls::refuse = false;
     Game_InstallApplication(nullptr);
     Cartlink_SetAccessoryForTests(nullptr);
 }

@@ -37,11 +37,24 @@ std::int32_t InitHandle(MessageQueue* queue, CartlinkDriverPort* handle, std::in
     return Pulled(handle) ? 1 : result;
 }
 
+void Written() {
+    if (sFaults.afterWrite) {
+        sFaults.afterWrite();
+    }
+}
+
 std::int32_t SetPower(CartlinkDriverPort* handle, std::int32_t on) {
     if (handle->channel >= 0 && handle->channel <= 3) {
         ++sFaults.sets[handle->channel];
     }
-    return Pulled(handle) ? 1 : Host().setPower(handle, on);
+    if (Pulled(handle)) {
+        return 1;
+    }
+    const std::int32_t result = Host().setPower(handle, on);
+    if (on == 0) {
+        Written();
+    }
+    return result;
 }
 
 std::int32_t GetStatus(CartlinkDriverPort* handle, std::uint8_t* status) {
@@ -72,6 +85,9 @@ std::int32_t ReadWrite(CartlinkDriverPort* handle, std::uint16_t write, std::uin
             buffer[size - 1] = static_cast<std::uint8_t>(buffer[size - 1] ^ 0x01);
         }
     }
+    if (write != 0 && address >= 0xA000 && address < 0xC000) {
+        Written();
+    }
     return result;
 }
 
@@ -83,9 +99,17 @@ std::int32_t CheckConnector(CartlinkDriverPort* handle, std::uint8_t* status) {
     return Pulled(handle) ? 1 : Host().checkConnector(handle, status);
 }
 
+std::int32_t SaveMobile(std::int32_t port, const std::uint8_t* block1, std::uint32_t n1, const std::uint8_t* block2,
+                       std::uint32_t n2, std::uint8_t byte) {
+    const std::int32_t result = Host().saveMobile(port, block1, n1, block2, n2, byte);
+    ++sFaults.mobileSaves;
+    Written();
+    return result;
+}
+
 const CartlinkAccessoryCalls kFaulty = {ProbeAll,   InitHandle, SetPower,
                                         GetStatus,  ReadWrite,  ReadHeader,
-                                        CheckConnector, port_CartlinkLoadMobile, port_CartlinkSaveMobile};
+                                        CheckConnector, port_CartlinkLoadMobile, SaveMobile};
 
 } // namespace
 
@@ -107,6 +131,14 @@ void CartlinkGameTest::ResetPorts() {
     Port::ResetCartlinkForTests();
     Cartlink_ResetForTests();
     sFatals.clear();
+    sFaults = AccessoryFaults{};
+    Cartlink_SetAccessoryForTests(&kFaulty);
+    Cartlink_SetFatalHookForTests(RecordFatal);
+}
+
+void CartlinkGameTest::RestartCartlink() {
+    Port::ResetCartlinkForTests();
+    Cartlink_ResetForTests();
     sFaults = AccessoryFaults{};
     Cartlink_SetAccessoryForTests(&kFaulty);
     Cartlink_SetFatalHookForTests(RecordFatal);

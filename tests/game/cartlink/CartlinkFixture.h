@@ -14,6 +14,7 @@
 #include "support/TempDir.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,6 +37,10 @@ struct AccessoryFaults {
     };
     std::vector<Transfer> transfers[4];
     int sets[4] = {};           // power calls
+    // Called after each call that may write a cartridge's files: a write transfer into the RAM
+    // window, a power-off, a save of the mobile file.
+    std::function<void()> afterWrite;
+    int mobileSaves = 0;        // saves of the mobile file
 };
 
 class CartlinkGameTest : public LoadedSave {
@@ -45,6 +50,9 @@ class CartlinkGameTest : public LoadedSave {
 
     // No cartridge in any port, the host's and the game's Cartlink forgotten, the faults cleared.
     void ResetPorts();
+    // The host's and the game's Cartlink forgotten as a new start of the program finds them, the
+    // cartridges still plugged: they are opened from their files again at the next scan.
+    static void RestartCartlink();
 
     // A cartridge (type 0x10: clock, RAM and battery; 32 KiB RAM unless the header's RAM size code
     // says otherwise) with the title and the save in controller port + 1; the save's path.

@@ -58,7 +58,7 @@ class MobileFile : public CartlinkTest {
 
 TEST_F(MobileFile, SavedDataLoadsBackFromTheFileBesideTheSave) {
     EXPECT_EQ(Load(), 0) << "no file yet";
-    port_CartlinkSaveMobile(1, mBlock1, kN1, mBlock2, kN2, 0x42);
+    EXPECT_EQ(port_CartlinkSaveMobile(1, mBlock1, kN1, mBlock2, kN2, 0x42), 1);
     const std::vector<std::uint8_t> file = FileBytes(mMobile);
     ASSERT_EQ(file.size(), 64u + kN1 + kN2);
     const std::uint8_t header[24] = {'Q', 'D', 'V',  'K',  1, 0, 0,    0, 0x00, 0x10,
@@ -78,7 +78,7 @@ TEST_F(MobileFile, SavedDataLoadsBackFromTheFileBesideTheSave) {
     // Only a port with a cartridge has a mobile file.
     for (int port : {0, 4, -1}) {
         EXPECT_EQ(Load(port), 0) << port;
-        port_CartlinkSaveMobile(port, mBlock1, kN1, mBlock2, kN2, 1);
+        EXPECT_EQ(port_CartlinkSaveMobile(port, mBlock1, kN1, mBlock2, kN2, 1), 0) << port;
     }
     EXPECT_TRUE(OutUntouched());
 }
@@ -175,8 +175,8 @@ TEST_F(MobileFile, AnUnreadableFileIsNeverSavedOver) {
         if (loadFirst) {
             EXPECT_EQ(Load(), 0);
         }
-        port_CartlinkSaveMobile(1, mBlock1, kN1, mBlock2, kN2, 7);
-        port_CartlinkSaveMobile(1, mBlock1, kN1, mBlock2, kN2, 7);
+        EXPECT_EQ(port_CartlinkSaveMobile(1, mBlock1, kN1, mBlock2, kN2, 7), 0);
+        EXPECT_EQ(port_CartlinkSaveMobile(1, mBlock1, kN1, mBlock2, kN2, 7), 0);
         const std::string text = ::testing::internal::GetCapturedStderr();
         EXPECT_THAT(text, HasSubstr("[lumopak] controller 2: cannot read " + mMobile)) << loadFirst;
         EXPECT_THAT(Port::TakeSaveFailure(), HasSubstr("Cannot read the Mobile Velodra file " + mMobile));
@@ -190,7 +190,7 @@ TEST_F(MobileFile, AFailedSaveIsReported) {
     fs::remove_all(fs::path(mSave).parent_path());
     mDir.Write(fs::path(mSave).parent_path(), "a file where the folder should be");
     ::testing::internal::CaptureStderr();
-    port_CartlinkSaveMobile(1, mBlock1, kN1, mBlock2, kN2, 7);
+    EXPECT_EQ(port_CartlinkSaveMobile(1, mBlock1, kN1, mBlock2, kN2, 7), 0);
     EXPECT_THAT(::testing::internal::GetCapturedStderr(), HasSubstr("[lumopak] MOBILE SAVE FAILED: "));
     EXPECT_FALSE(Port::TakeSaveFailure().empty());
 }

@@ -372,9 +372,12 @@ int32_t MobileVelodra_Commit(MobileWork* work) {
     const bool cartChanged = Differs(s.cartRecords, saved.cartRecords) || Differs(s.cartRules, saved.cartRules) ||
                              Differs(s.cartTeam, saved.cartTeam);
     if (cartChanged && HasCartridge(port)) {
-        // The stores go into the mobile data (and its file) once; the frames after only step the
-        // save box until the cartridge is written or given up.
+        // The stores go into the mobile data, and its file, once; the frames after only step the
+        // save box until the cartridge is written or given up. Each store is cut and then written
+        // entry by entry: the file is written once for all three, so that no kill finds it holding
+        // a store cut short.
         if (work->cartWritten == 0) {
+            Cartlink_BeginMobileBatch(port);
             if (Differs(s.cartRecords, saved.cartRecords)) {
                 MobileVelodra_WriteRecordStore(&s.cartRecords);
             }
@@ -383,6 +386,16 @@ int32_t MobileVelodra_Commit(MobileWork* work) {
             }
             if (Differs(s.cartTeam, saved.cartTeam)) {
                 MobileVelodra_WriteTeamStore(&s.cartTeam);
+            }
+            if (Cartlink_EndMobileBatch(port) == 0) {
+                // The file keeps what it held; the moved entries are in the game's save as well.
+                // The cartridge half stays unsaved for another try.
+                std::fputs("[mobile velodra] the mobile file did not take the cartridge's stores\n", stderr);
+                Port::RecordSaveFailure("The cartridge's Mobile Velodra data could not be written to its file, so "
+                                        "the file was left as it was; what was moved off the cartridge is in the "
+                                        "game's save as well. Free disk space, then save again.");
+                work->saving = 0;
+                return 1;
             }
             work->cartWritten = 1;
         }

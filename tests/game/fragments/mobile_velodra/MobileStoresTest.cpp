@@ -1,8 +1,10 @@
 // The Mobile Velodra mode's stores over a formatted flash save and a third-edition cartridge behind
 // the host's emulated Cartlink: the stores' operations, the load with and without a cartridge, the
-// handheld party, the teams' repair, the cartridge's seeding, and the save of what changed.
+// handheld party, the teams' repair, the cartridge's seeding, and the save of what changed, also on
+// disk over the host's flash chip, killed, or refused by the disk.
 
 #include "../../cartlink/CartlinkFixture.h"
+#include "../../save/HostChipFlash.h"
 
 #include "game/cartlink/CartlinkKinds.h"
 #include "game/cartlink/CartlinkSlots.h"
@@ -16,6 +18,7 @@
 #include "port/runtime/SaveFileWriter.h"
 
 #include "support/CaseCount.h"
+#include "support/FileSizeLimit.h"
 #include "support/KillHarness.h"
 
 #include <gtest/gtest.h>
@@ -24,8 +27,10 @@
 #include <cstddef>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <sys/wait.h>
+#include <utility>
 #include <unistd.h>
 #include <vector>
 
@@ -253,106 +258,159 @@ TEST_F(MobileStores, TheCartridgeHalfWaitsForTheSaveBox) {
     EXPECT_EQ(Cartlink_GetAreaEntryCount(MOBILE_KIND_CART_RECORDS, 0, 0), 0) << "the cartridge's record moved";
 }
 
-// A cartridge battle record moved into the own save as the screens move it, ready to be saved, with
-// the files as they were before the save kept; the flash's image goes to a file too, so that a
-// child process that runs the save and is stopped leaves everything on disk for the test to read.
+// Battle records ALPHA, BRAVO and CHARLIE and rule sets R1, R2 and R3 on a third-edition cartridge
+// whose party is empty (so nothing seeds the records), ALPHA and R1 moved into the own save as the
+// screens move them, ready to be saved. The game's save is the host's flash chip and its file, and
+// the files as they were before the save are kept, so that a child process that runs the save and
+// is stopped leaves everything on disk for the test to read as the next start would.
 class MobileCommitOnDisk : public MobileStores {
   protected:
-    static constexpr const char* kTitle = "MOVED";
+    static constexpr int kEntries = 6;
+    static constexpr const char* kNames[kEntries] = {"ALPHA", "BRAVO", "CHARLIE", "R1", "R2", "R3"};
+    static constexpr int kAlpha = 0;
+    static constexpr int kR1 = 3;
 
     void SetUp() override {
-        PlugWithParty(Party({1, 2}));
+        mDir.Write("korvane.flash", std::string(mFlash.image.begin(), mFlash.image.end()));
+        mChip.emplace();
+        PlugWithParty({});
+        // The empty party in the cartridge's file too: the next start seeds nothing over record 0.
+        ASSERT_EQ(Cartlink_StoreAll(0), 1);
+        static TeamPairRecord records[3];
+        static BattleRules rules[3];
+        for (int i = 0; i < 3; ++i) {
+            records[i] = TeamPairRecord{};
+            std::strncpy(reinterpret_cast<char*>(records[i].title), kNames[i], sizeof records[i].title - 1);
+            rules[i] = BattleRules{};
+            std::strncpy(reinterpret_cast<char*>(rules[i].name), kNames[3 + i], sizeof rules[i].name - 1);
+        }
+        for (const auto& [kind, entries] : {std::pair<std::int32_t, const void*>{MOBILE_KIND_CART_RECORDS, records},
+                                            std::pair<std::int32_t, const void*>{MOBILE_KIND_CART_RULES, rules}}) {
+            RecordStream* stream = RecordStream_Open(kind, 0, 0, RECORD_STREAM_REWRITE);
+            ASSERT_NE(stream, nullptr);
+            ASSERT_EQ(RecordStream_Write(entries, 3, stream), 3);
+            RecordStream_Close(stream);
+        }
         MobileWork& w = gMobileWork;
         MobileVelodra_LoadStores(&w);
-        static TeamPairRecord moved;
-        moved = w.stores.cartRecords.entries[0];
-        std::strncpy(reinterpret_cast<char*>(moved.title), kTitle, sizeof moved.title - 1);
-        RecordStream* stream = RecordStream_Open(MOBILE_KIND_CART_RECORDS, 0, 0, RECORD_STREAM_APPEND);
-        ASSERT_NE(stream, nullptr);
-        ASSERT_EQ(RecordStream_Write(&moved, 1, stream), 1);
-        RecordStream_Close(stream);
-        MobileVelodra_LoadStores(&w);
-        ASSERT_EQ(w.stores.cartRecords.header.count, 2);
+        ASSERT_EQ(w.stores.cartRecords.header.count, 3);
+        ASSERT_EQ(w.stores.cartRules.header.count, 3);
         CartlinkSaveBox_Init(&w.saveBox);
-        MobileVelodra_AddRecord(&w.stores.ownRecords, &w.stores.cartRecords.entries[1]);
-        MobileVelodra_RemoveRecord(&w.stores.cartRecords, 1);
+        // The first of each store, with the others behind it.
+        MobileVelodra_AddRecord(&w.stores.ownRecords, &w.stores.cartRecords.entries[0]);
+        MobileVelodra_RemoveRecord(&w.stores.cartRecords, 0);
+        MobileVelodra_AddRule(&w.stores.ownRules, &w.stores.cartRules.entries[0]);
+        MobileVelodra_RemoveRule(&w.stores.cartRules, 0);
         w.saving = 1;
         mMobile = mDir.Read("cart1.sav.mobile");
         mSav = mDir.Read("cart1.sav");
-        mImage = mFlash.image;
-        mFlash.mirror = (mDir / "flash.bin").string();
-        Restore();
+        mImage = mDir.Read("korvane.flash");
     }
 
     // The files back as they were before the save; this process's memory never saw the save.
     void Restore() {
         mDir.Write("cart1.sav.mobile", mMobile);
         mDir.Write("cart1.sav", mSav);
-        mDir.Write("flash.bin", std::string(mImage.begin(), mImage.end()));
+        mDir.Write("korvane.flash", mImage);
     }
 
-    // How many entries with the moved record's title the own save in the flash file and the mobile
-    // file hold now.
+    // How many entries of each name the own save and the cartridge hold, as the next start finds
+    // them; loaded is false when that start could not read the save or the cartridge.
     struct Places {
-        int own = 0;
-        int cartridge = 0;
+        bool loaded = false;
+        int own[kEntries] = {};
+        int cartridge[kEntries] = {};
     };
+
+    // The next start, in a process of its own (dropping the banks here would take the cartridge's
+    // areas with them): the banks from the flash file, the cartridge opened from its files and
+    // scanned, its mobile file loaded with the stores.
     Places Find() {
-        Places places;
-        // The flash file read as the next start would read it, in a process of its own: dropping
-        // the banks here would take the cartridge's areas with them.
+        int pipe[2];
+        if (::pipe(pipe) != 0) {
+            ADD_FAILURE() << "no pipe";
+            return {};
+        }
         const pid_t reader = ::fork();
         if (reader == 0) {
-            const std::string flash = mDir.Read("flash.bin");
-            if (flash.size() != mImage.size()) {
-                ::_exit(100);
-            }
-            std::memcpy(mFlash.image.data(), flash.data(), flash.size());
-            DropBanks();
-            if (Save_EnsureAllBanksLoaded() != 1) {
-                ::_exit(101);
-            }
-            static MobileRecordStore own;
-            MobileVelodra_InitRecordStore(&own, 1, 0);
-            MobileVelodra_ReadRecordStore(&own);
-            int titled = 0;
-            for (int i = 0; i < own.header.count; ++i) {
-                titled += Titled(own.entries[i]) ? 1 : 0;
-            }
-            ::_exit(titled);
+            ::close(pipe[0]);
+            const Places places = Restart();
+            (void)!::write(pipe[1], &places, sizeof places);
+            ::_exit(0);
         }
+        ::close(pipe[1]);
+        Places places;
+        std::size_t got = 0;
+        auto* into = reinterpret_cast<char*>(&places);
+        for (ssize_t n = 0; got < sizeof places && (n = ::read(pipe[0], into + got, sizeof places - got)) > 0;) {
+            got += static_cast<std::size_t>(n);
+        }
+        ::close(pipe[0]);
         int status = 0;
         EXPECT_EQ(::waitpid(reader, &status, 0), reader);
-        EXPECT_TRUE(WIFEXITED(status));
-        places.own = WEXITSTATUS(status);
-        EXPECT_LT(places.own, 100) << "a whole flash image that loads";
-        // The mobile file: a 64-byte header, then the data block with the records' count at 0 and
-        // the records from byte 384.
-        const std::string mobile = mDir.Read("cart1.sav.mobile");
-        EXPECT_EQ(mobile.size(), 64u + 4096u + 544u) << "a whole mobile file";
-        EXPECT_EQ(mobile.compare(0, 4, "QDVK"), 0);
-        if (mobile.size() == 64u + 4096u + 544u) {
-            const int count = std::min<int>(static_cast<std::uint8_t>(mobile[64]), MOBILE_CART_RECORDS);
-            for (int i = 0; i < count; ++i) {
-                static TeamPairRecord entry;
-                std::memcpy(&entry, mobile.data() + 64 + 384 + sizeof(TeamPairRecord) * i, sizeof entry);
-                places.cartridge += Titled(entry) ? 1 : 0;
-            }
-        }
+        EXPECT_EQ(got, sizeof places);
+        EXPECT_TRUE(places.loaded) << "a flash file and a cartridge that load";
         return places;
     }
 
-    static bool Titled(const TeamPairRecord& r) {
-        return std::strncmp(reinterpret_cast<const char*>(r.title), kTitle, sizeof r.title) == 0;
+    Places Restart() {
+        Places places;
+        Port::ResetSaveDevicesForTests();
+        DropBanks();
+        RestartCartlink();
+        if (Save_EnsureAllBanksLoaded() != 1 || Scan() != 1u) {
+            return places;
+        }
+        MobileWork& w = gMobileWork;
+        MobileVelodra_LoadStores(&w);
+        for (int e = 0; e < kEntries; ++e) {
+            places.own[e] = e < 3 ? Titled(w.stores.ownRecords, e) : Named(w.stores.ownRules, e);
+            places.cartridge[e] = e < 3 ? Titled(w.stores.cartRecords, e) : Named(w.stores.cartRules, e);
+        }
+        places.loaded = true;
+        return places;
     }
 
-    // The save's frames, at most `frames` of them (all when negative), in a child process that then
-    // ends without tidying anything, as a kill between two frames would; the frames it ran.
+    static int Titled(const MobileRecordStore& store, int e) {
+        int n = 0;
+        for (int i = 0; i < store.header.count; ++i) {
+            n += std::strcmp(reinterpret_cast<const char*>(store.entries[i].title), kNames[e]) == 0 ? 1 : 0;
+        }
+        return n;
+    }
+    static int Named(const MobileRuleStore& store, int e) {
+        int n = 0;
+        for (int i = 0; i < store.header.count; ++i) {
+            n += std::strcmp(reinterpret_cast<const char*>(store.entries[i].name), kNames[e]) == 0 ? 1 : 0;
+        }
+        return n;
+    }
+
+    // Every entry in one place or in both, never in neither and never twice on one side.
+    static void ExpectNoneLost(const Places& places, const std::string& when) {
+        for (int e = 0; e < kEntries; ++e) {
+            EXPECT_GE(places.own[e] + places.cartridge[e], 1) << kNames[e] << " lost " << when;
+            EXPECT_LE(places.own[e], 1) << kNames[e] << " " << when;
+            EXPECT_LE(places.cartridge[e], 1) << kNames[e] << " " << when;
+        }
+    }
+    // ALPHA and R1 in the own save alone, the others on the cartridge alone.
+    static void ExpectMoved(const Places& places) {
+        for (int e = 0; e < kEntries; ++e) {
+            const bool moved = e == kAlpha || e == kR1;
+            EXPECT_EQ(places.own[e], moved ? 1 : 0) << kNames[e];
+            EXPECT_EQ(places.cartridge[e], moved ? 0 : 1) << kNames[e];
+        }
+    }
+
+    // The save's frames, at most `frames` of them (all when negative).
     static void Commit(int frames) {
         for (int f = 0; (frames < 0 || f < frames) && gMobileWork.saving != 0 && f < 100; ++f) {
             MobileVelodra_Commit(&gMobileWork);
         }
     }
+    // In a child process that then ends without tidying anything, as a kill between two frames
+    // would.
     static void CommitInChild(int frames) {
         const pid_t child = ::fork();
         if (child == 0) {
@@ -364,78 +422,160 @@ class MobileCommitOnDisk : public MobileStores {
         ASSERT_TRUE(WIFEXITED(status));
     }
 
+    ScopedEnv mFlashFile{"PORT_FLASH_FILE", (mDir / "korvane.flash").string()};
+    std::optional<HostChipFlash> mChip;
     std::string mMobile;
     std::string mSav;
-    std::vector<std::uint8_t> mImage;
+    std::string mImage;
 };
 
-// Stopped after any frame of the save, the moved record is in the own save or still on the
-// cartridge; once the save has finished it is in the own save alone.
-TEST_F(MobileCommitOnDisk, AfterEveryFrameTheMovedRecordIsSomewhere) {
+// Stopped after any frame of the save, every entry is in the own save or still on the cartridge;
+// once the save has finished the moved ones are in the own save alone and the others stay.
+TEST_F(MobileCommitOnDisk, AfterEveryFrameEveryEntryIsSomewhere) {
     const int frames = CARTLINK_SAVE_BOX_LEAD_IN + 1;
     for (int n = 0; n <= frames; ++n) {
         SCOPED_TRACE(n);
         Restore();
         CommitInChild(n);
         const Places places = Find();
-        EXPECT_GE(places.own + places.cartridge, 1);
-        EXPECT_LE(places.own, 1);
-        EXPECT_LE(places.cartridge, 1);
+        ExpectNoneLost(places, "after frame " + std::to_string(n));
         if (n == 0) {
-            EXPECT_EQ(places.cartridge, 1);
+            EXPECT_EQ(places.cartridge[kAlpha], 1);
+            EXPECT_EQ(places.own[kAlpha], 0);
         }
         if (n == frames) {
-            EXPECT_EQ(places.own, 1) << "saved";
-            EXPECT_EQ(places.cartridge, 0) << "moved off the cartridge";
+            ExpectMoved(places);
         }
     }
 }
 
-// Killed at a random moment of the save, the process leaves the moved record in one of the two
-// places or in both, never in neither.
-TEST_F(MobileCommitOnDisk, AKillDuringTheSaveNeverLosesTheMovedRecord) {
+// Stopped right after each of the save's writes (every flash batch, the mobile file, each write of
+// the cartridge's RAM and each power-off), the next start finds every entry somewhere; the
+// cartridge's stores reach the mobile file in one write.
+TEST_F(MobileCommitOnDisk, AKillAfterAnyWriteLosesNoEntry) {
+    constexpr int kStopped = 42;
+    int stops = 0;
+    for (int k = 1; k <= 400; ++k) {
+        Restore();
+        const pid_t child = ::fork();
+        if (child == 0) {
+            int left = k;
+            const auto written = [&left] {
+                if (--left == 0) {
+                    ::_exit(kStopped);
+                }
+            };
+            HostChipFlash::afterBatch = written;
+            Faults().afterWrite = written;
+            Commit(-1);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        const Places places = Find();
+        if (WEXITSTATUS(status) != kStopped) {
+            ExpectMoved(places);
+            break;
+        }
+        ++stops;
+        ExpectNoneLost(places, "after write " + std::to_string(k));
+        if (HasFailure()) {
+            break;
+        }
+    }
+    EXPECT_GE(stops, 5) << "the banks' batches and the mobile file at least";
+    EXPECT_LT(stops, 400) << "the save ended";
+
+    Restore();
+    Faults().mobileSaves = 0;
+    Commit(-1);
+    EXPECT_EQ(Faults().mobileSaves, 1) << "one write of the mobile file for the three stores";
+}
+
+// Killed at a random moment of the save, the process leaves every entry in one of the two places or
+// in both, never in neither.
+TEST_F(MobileCommitOnDisk, AKillAtARandomMomentLosesNoEntry) {
     // A whole save in a child, fork included: the longest a kill needs to wait.
     const auto start = std::chrono::steady_clock::now();
     CommitInChild(-1);
     const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
-    ASSERT_EQ(Find().own, 1);
+    ExpectMoved(Find());
     Restore();
-    int lost = 0;
     const int rounds = CaseCount(12);
     const int ran = RunKilledWriters(
         rounds, 2631, static_cast<int>(whole.count()) + 1, [] { Commit(-1); },
         [&](int round) {
-            const Places places = Find();
-            lost += places.own + places.cartridge == 0 ? 1 : 0;
-            EXPECT_LE(places.own, 1) << round;
-            EXPECT_LE(places.cartridge, 1) << round;
+            ExpectNoneLost(Find(), "in round " + std::to_string(round));
             Restore();
             return !HasFailure();
         });
     EXPECT_EQ(ran, rounds);
-    EXPECT_EQ(lost, 0);
 }
 
-// When the own save does not take the moved record (its flash write fails), the cartridge keeps
-// it, saving stops instead of repeating for ever, and the change stays to be saved again.
-TEST_F(MobileCommitOnDisk, AFailedOwnWriteLeavesTheCartridgeAlone) {
+// When the disk refuses the flash file (files may not grow past 64 KiB, as on a nearly full disk),
+// the own save did not take the moved entries: the cartridge keeps them, its files are left as they
+// were, the player is told, saving stops instead of repeating for ever, and the change stays to be
+// saved again.
+TEST_F(MobileCommitOnDisk, ARefusedFlashFileLeavesTheCartridgeAlone) {
     MobileWork& w = gMobileWork;
-    mFlash.failNextPrograms = 1000;
     testing::internal::CaptureStderr();
-    EXPECT_EQ(MobileVelodra_Commit(&w), 1);
+    {
+        const ScopedFileSizeLimit limit(64 * 1024);
+        EXPECT_EQ(MobileVelodra_Commit(&w), 1);
+    }
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(w.saving, 0);
     EXPECT_EQ(w.saveBox.calls, 0) << "the cartridge is not written";
-    EXPECT_EQ(Cartlink_GetAreaEntryCount(MOBILE_KIND_CART_RECORDS, 0, 0), 2);
+    EXPECT_NE(gSaveBanks[3].flags & SAVE_BANK_DIRTY, 0u) << "the bank is still to be written";
+    EXPECT_EQ(Cartlink_GetAreaEntryCount(MOBILE_KIND_CART_RECORDS, 0, 0), 3);
     EXPECT_TRUE(mDir.Read("cart1.sav.mobile") == mMobile) << "the mobile file as it was";
+    EXPECT_TRUE(mDir.Read("korvane.flash") == mImage) << "the flash file as it was";
     EXPECT_EQ(MobileVelodra_HasChanges(&w), 1);
     EXPECT_FALSE(Port::TakeSaveFailure().empty()) << "told";
-    mFlash.failNextPrograms = 0;
+    ExpectNoneLost(Find(), "after the refusal");
+
     w.saving = 1;
-    int frames = 0;
-    while (MobileVelodra_Commit(&w) != 0 && ++frames < 20) {
-    }
-    EXPECT_EQ(Cartlink_GetAreaEntryCount(MOBILE_KIND_CART_RECORDS, 0, 0), 1) << "saved at the next try";
+    Commit(-1);
+    EXPECT_EQ(w.saving, 0);
+    EXPECT_EQ(Cartlink_GetAreaEntryCount(MOBILE_KIND_CART_RECORDS, 0, 0), 2) << "saved at the next try";
+    ExpectMoved(Find());
+}
+
+// When the disk refuses the mobile file after the game's save took the moved entries, the file keeps
+// what it held, the player is told, and the cartridge half stays unsaved until the next try.
+TEST_F(MobileCommitOnDisk, ARefusedMobileFileKeepsTheCartridgeHalfForAnotherTry) {
+    MobileWork& w = gMobileWork;
+    // Files may not grow past 4 KiB once the last bank's batch has written the flash file: the
+    // 4,704-byte mobile file is refused.
+    std::optional<ScopedFileSizeLimit> limit;
+    int batches = 0;
+    HostChipFlash::afterBatch = [&] {
+        if (++batches == SAVE_BANK_COUNT) {
+            limit.emplace(4096);
+        }
+    };
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(MobileVelodra_Commit(&w), 1);
+    limit.reset();
+    HostChipFlash::afterBatch = nullptr;
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("MOBILE SAVE FAILED"), std::string::npos) << err;
+    EXPECT_EQ(w.saving, 0);
+    EXPECT_EQ(w.cartWritten, 0);
+    EXPECT_EQ(w.saveBox.calls, 0);
+    EXPECT_TRUE(mDir.Read("cart1.sav.mobile") == mMobile) << "the mobile file as it was";
+    EXPECT_FALSE(Port::TakeSaveFailure().empty()) << "told";
+    EXPECT_EQ(MobileVelodra_HasChanges(&w), 1) << "the cartridge half still to be saved";
+    const Places both = Find();
+    ExpectNoneLost(both, "after the refusal");
+    EXPECT_EQ(both.own[kAlpha] + both.cartridge[kAlpha], 2) << "the moved record in both places";
+
+    w.saving = 1;
+    Commit(-1);
+    EXPECT_EQ(w.saving, 0);
+    EXPECT_EQ(MobileVelodra_HasChanges(&w), 0);
+    ExpectMoved(Find());
 }
 
 } // namespace
