@@ -8,6 +8,7 @@
 
 #include "game/core/GameFlow.h"
 
+#include "port/cartlink/Cartlink.h"
 #include "port/runtime/Timers.h"
 
 #include <cstdint>
@@ -177,6 +178,17 @@ int32_t Cartlink_TransferRam(int32_t port, int32_t write, uint32_t address, uint
         return result;
     }
     const bool isWrite = write != 0;
+    // A bank the cartridge took but could not save still goes on to the next one: its RAM then
+    // holds the whole write for the write-back it owes, never a part of it.
+    std::int32_t notSaved = 0;
+    const auto ramPart = [&](std::uint16_t at, std::uint32_t n) {
+        const std::int32_t result = Transfer(port, isWrite, at, buffer, n);
+        if (result == PORT_CARTLINK_NOT_SAVED) {
+            notSaved = result;
+            return 0;
+        }
+        return result;
+    };
     std::uint8_t bank = static_cast<std::uint8_t>(address >> 13);
     if (sDriver.bankCache[port] != bank) {
         if (const std::int32_t result = SelectBank(port, bank)) {
@@ -185,15 +197,14 @@ int32_t Cartlink_TransferRam(int32_t port, int32_t write, uint32_t address, uint
     }
     const std::uint32_t offset = address & (kBankBytes - 1);
     if (offset + size <= kBankBytes) {
-        if (const std::int32_t result =
-                Transfer(port, isWrite, static_cast<std::uint16_t>(kRamWindow + offset), buffer, size)) {
+        if (const std::int32_t result = ramPart(static_cast<std::uint16_t>(kRamWindow + offset), size)) {
             return result;
         }
-        return FinalStatus(port);
+        const std::int32_t ended = FinalStatus(port);
+        return ended != 0 ? ended : notSaved;
     }
     std::uint32_t first = kBankBytes - offset;
-    if (const std::int32_t result =
-            Transfer(port, isWrite, static_cast<std::uint16_t>(kRamWindow + offset), buffer, first)) {
+    if (const std::int32_t result = ramPart(static_cast<std::uint16_t>(kRamWindow + offset), first)) {
         return result;
     }
     buffer += first;
@@ -203,7 +214,7 @@ int32_t Cartlink_TransferRam(int32_t port, int32_t write, uint32_t address, uint
     }
     std::uint32_t n = offset + size;
     while (n > 2 * kBankBytes) {
-        if (const std::int32_t result = Transfer(port, isWrite, kRamWindow, buffer, kBankBytes)) {
+        if (const std::int32_t result = ramPart(kRamWindow, kBankBytes)) {
             return result;
         }
         buffer += kBankBytes;
@@ -213,10 +224,11 @@ int32_t Cartlink_TransferRam(int32_t port, int32_t write, uint32_t address, uint
         }
         n -= kBankBytes;
     }
-    if (const std::int32_t result = Transfer(port, isWrite, kRamWindow, buffer, n - kBankBytes)) {
+    if (const std::int32_t result = ramPart(kRamWindow, n - kBankBytes)) {
         return result;
     }
-    return FinalStatus(port);
+    const std::int32_t ended = FinalStatus(port);
+    return ended != 0 ? ended : notSaved;
 }
 
 int32_t Cartlink_ReadRam(int32_t port, uint8_t* buffer, uint32_t address, uint32_t size) {
@@ -248,7 +260,13 @@ int32_t Cartlink_ReadHeader(int32_t port, LumoCartHeader* header, uint8_t* statu
 // ---- Tokens ----
 
 int32_t Cartlink_WriteCheckToken(int32_t port, const uint8_t token[32]) {
-    if (!Present(port) || Cartlink_WriteRam(port, token, 0, 32) != 0) {
+    if (!Present(port)) {
+        return 0;
+    }
+    // The token only tells this run's cartridges apart, which the cartridge's RAM does: a save file
+    // that could not take it is no failed stamp. The data written next answers for the file.
+    const std::int32_t written = Cartlink_WriteRam(port, token, 0, 32);
+    if (written != 0 && written != PORT_CARTLINK_NOT_SAVED) {
         return 0;
     }
     return Cartlink_CheckToken(port, token);

@@ -45,9 +45,10 @@ struct CartlinkPort {
     // The mobile file was looked at in this run (by a load, or by the first save).
     std::uint8_t mobileChecked = 0;
 
-    // Addresses above 0xFFFF are accepted: they read 0xFF and ignore writes.
+    // Addresses above 0xFFFF are accepted: they read 0xFF and ignore writes. A write answers true
+    // when it reached the battery RAM (or the presented image of it), changed or not.
     std::uint8_t ReadByte(std::uint32_t address, bool raw);
-    void WriteByte(std::uint32_t address, std::uint8_t value, bool raw);
+    bool WriteByte(std::uint32_t address, std::uint8_t value, bool raw);
     void BuildPresentedImage();
     void LatchClock();
     void WriteClockRegister(int reg, std::uint8_t value);
@@ -56,12 +57,13 @@ struct CartlinkPort {
 
   private:
     std::size_t RamOffset(std::uint32_t address) const;
-    void WriteRam(std::uint32_t address, std::uint8_t value, bool raw);
+    bool WriteRam(std::uint32_t address, std::uint8_t value, bool raw);
 };
 
 // The battery write-back: the RAM (and the save's bytes beyond it) to savePath atomically when
-// it changed since the last successful write.
-void port_CartlinkSaveBattery(CartlinkPort& port);
+// it changed since the last successful write. False when it was due and could not be written: the
+// port stays dirty, and the failure is recorded for the player.
+bool port_CartlinkSaveBattery(CartlinkPort& port);
 
 namespace Port {
 // Seconds since the epoch on the clock the cartridges run on.

@@ -48,9 +48,11 @@ const char* port_CartlinkRegionKindName(std::int32_t kind);
 void port_CartlinkBuildGen1Image(const LumoBytes& ram, LumoBytes& presented, Gen1TranslationState& state);
 void port_CartlinkBuildBoxList(std::int32_t kind, const LumoBytes& ram, LumoBytes& presented,
                                Gen2TranslationState& state);
-// Folds the game's writes into the presented image back into the stored image.
+// Folds the game's writes into the presented image back into the stored image. The second
+// generation's answers false when it refused a change (boxes that hold more than the cartridge's
+// have room for), which it keeps out of the stored image.
 void port_CartlinkDecodeGen1Changes(const LumoBytes& presented, LumoBytes& ram, Gen1TranslationState& state);
-void port_CartlinkDecodeSaveChanges(const LumoBytes& presented, LumoBytes& ram, Gen2TranslationState& state);
+bool port_CartlinkDecodeSaveChanges(const LumoBytes& presented, LumoBytes& ram, Gen2TranslationState& state);
 
 namespace Port {
 
@@ -64,7 +66,7 @@ struct CartlinkRegionCalls {
     void (*buildGen1Image)(const LumoBytes&, LumoBytes&, Gen1TranslationState&);
     void (*buildBoxList)(std::int32_t, const LumoBytes&, LumoBytes&, Gen2TranslationState&);
     void (*decodeGen1Changes)(const LumoBytes&, LumoBytes&, Gen1TranslationState&);
-    void (*decodeSaveChanges)(const LumoBytes&, LumoBytes&, Gen2TranslationState&);
+    bool (*decodeSaveChanges)(const LumoBytes&, LumoBytes&, Gen2TranslationState&);
 };
 
 // The calls in use: the functions above unless a test installed others.

@@ -3,7 +3,7 @@
 //
 //   Adapter state, clock and region calls
 //   Opening: ROM, mapper, save, title, region presentation, clock
-//   Write-back
+//   Write-back, and the last one at program end
 //   Accessory calls
 //   Test hooks
 
@@ -361,31 +361,34 @@ CartlinkPort* PortOfHandle(const CartlinkDriverPort* handle) {
     return handle != nullptr ? Port::Detail::LoadedCartlinkPort(handle->channel) : nullptr;
 }
 
-// The game's writes into the presented image go back into the cartridge's own layout.
-void FoldPresentedChanges(CartlinkPort& port) {
+// The game's writes into the presented image go back into the cartridge's own layout; false when
+// the translation refused some of them, which then never reach the save.
+bool FoldPresentedChanges(CartlinkPort& port) {
     if (port.presentedChanged == 0) {
-        return;
+        return true;
     }
     port.presentedChanged = 0;
     const std::vector<std::uint8_t> before = port.ram;
     const Port::CartlinkRegionCalls& region = Port::CartlinkRegion();
+    bool taken = true;
     if (port.regionKind == 0) {
         region.decodeGen1Changes(port.presented, port.ram, port.firstGenState);
     } else {
-        region.decodeSaveChanges(port.presented, port.ram, port.secondGenState);
+        taken = region.decodeSaveChanges(port.presented, port.ram, port.secondGenState);
     }
     if (port.ram != before) {
         port.dirty = 1;
     }
+    return taken;
 }
 
 } // namespace
 
 // ---- Write-back ----
 
-void port_CartlinkSaveBattery(CartlinkPort& port) {
+bool port_CartlinkSaveBattery(CartlinkPort& port) {
     if (port.dirty == 0 || port.savePath.empty()) {
-        return;
+        return true;
     }
     std::string error;
     bool saved = false;
@@ -399,12 +402,41 @@ void port_CartlinkSaveBattery(CartlinkPort& port) {
     if (saved) {
         port.dirty = 0;
         Port::NoteSaveSucceeded();
-        return;
+        return true;
     }
-    // dirty stays set: the next write transfer or power-off tries again.
+    // dirty stays set: the next write into the RAM, the next power-off or the program's end tries
+    // again.
     Port::RecordSaveFailure(error);
     std::fprintf(stderr, "[lumopak] SAVE FAILED: %s\n", error.c_str());
+    return false;
 }
+
+namespace Port {
+
+int SaveUnsavedCartridges() {
+    Detail::CartlinkAdapter& adapter = Detail::Cartlink();
+    std::lock_guard lock(adapter.mutex);
+    int unsaved = 0;
+    for (int n = 0; n < 4; ++n) {
+        CartlinkPort* port = Detail::LoadedCartlinkPort(n);
+        if (port == nullptr || port->dirty == 0 || port->savePath.empty()) {
+            continue;
+        }
+        if (port_CartlinkSaveBattery(*port)) {
+            std::fprintf(stderr, "[lumopak] controller %d: the cartridge's save %s was written at exit\n", n + 1,
+                         port->savePath.c_str());
+        } else {
+            ++unsaved;
+            std::fprintf(stderr,
+                         "[lumopak] controller %d: the cartridge's save %s could not be written at exit; the "
+                         "file keeps what it held before\n",
+                         n + 1, port->savePath.c_str());
+        }
+    }
+    return unsaved;
+}
+
+} // namespace Port
 
 // ---- Accessory calls ----
 
@@ -452,8 +484,8 @@ int32_t port_CartlinkSetPower(CartlinkDriverPort* handle, int32_t on) {
         return 1;
     }
     port->powered = on != 0 ? 1 : 0;
-    if (on == 0) {
-        port_CartlinkSaveBattery(*port);
+    if (on == 0 && !port_CartlinkSaveBattery(*port)) {
+        return PORT_CARTLINK_NOT_SAVED;
     }
     return 0;
 }
@@ -477,16 +509,17 @@ int32_t port_CartlinkReadWrite(CartlinkDriverPort* handle, uint16_t write, uint1
     }
     const bool raw =
         port->regionView != 0 && adapter.rawHandles[static_cast<std::size_t>(handle->channel)] == handle;
+    bool reachedRam = false;
     if (write != 0) {
         for (std::uint32_t i = 0; i < size; ++i) {
-            port->WriteByte(address + i, buffer[i], raw);
+            reachedRam = port->WriteByte(address + i, buffer[i], raw) || reachedRam;
         }
     } else {
         for (std::uint32_t i = 0; i < size; ++i) {
             buffer[i] = port->ReadByte(address + i, raw);
         }
     }
-    FoldPresentedChanges(*port);
+    const bool taken = FoldPresentedChanges(*port);
     if (write == 0 && !(address >= 0x8000 && size < 256) && TraceOn()) {
         std::uint32_t sum = 0;
         for (std::uint32_t i = 0; i < size; ++i) {
@@ -497,8 +530,11 @@ int32_t port_CartlinkReadWrite(CartlinkDriverPort* handle, uint16_t write, uint1
                      handle->channel, address, size, static_cast<unsigned>(port->romBank),
                      static_cast<unsigned>(port->ramBank), sum);
     }
-    if (write != 0) {
-        port_CartlinkSaveBattery(*port);
+    // A write into the battery RAM answers for the save file: the game must not count on bytes the
+    // disk refused (this write's, or earlier ones still owed) or the translation kept out. Register
+    // writes change nothing the file holds and leave an owed write-back to the next RAM write.
+    if (reachedRam && (!port_CartlinkSaveBattery(*port) || !taken)) {
+        return PORT_CARTLINK_NOT_SAVED;
     }
     return 0;
 }

@@ -89,16 +89,16 @@ std::uint8_t CartlinkPort::ReadByte(std::uint32_t address, bool raw) {
     return ram[offset];
 }
 
-void CartlinkPort::WriteRam(std::uint32_t address, std::uint8_t value, bool raw) {
+bool CartlinkPort::WriteRam(std::uint32_t address, std::uint8_t value, bool raw) {
     if (ramEnabled == 0 || ram.empty()) {
-        return;
+        return false;
     }
     const std::size_t offset = RamOffset(address);
     if (regionView != 0 && !raw) {
         BuildPresentedImage();
         presented[offset % presented.size()] = value;
         presentedChanged = 1;
-        return;
+        return true;
     }
     if (regionView != 0) {
         presentedBuilt = 0;
@@ -107,26 +107,26 @@ void CartlinkPort::WriteRam(std::uint32_t address, std::uint8_t value, bool raw)
         ram[offset] = value;
         dirty = 1;
     }
+    return true;
 }
 
-void CartlinkPort::WriteByte(std::uint32_t address, std::uint8_t value, bool raw) {
+bool CartlinkPort::WriteByte(std::uint32_t address, std::uint8_t value, bool raw) {
     if ((address >= 0x8000 && address < 0xA000) || address >= 0xC000) {
-        return;
+        return false;
     }
     if (address < 0x2000) {
         ramEnabled = (value & 0x0F) == 0x0A ? 1 : 0;
-        return;
+        return false;
     }
     if (address >= 0xA000) {
         if (mapper == 3 && registerSelect > 12) {
-            return;
+            return false;
         }
         if (mapper == 3 && registerSelect >= 8 && ramEnabled != 0) {
             WriteClockRegister(registerSelect - 8, value);
-            return;
+            return false;
         }
-        WriteRam(address, value, raw);
-        return;
+        return WriteRam(address, value, raw);
     }
     switch (mapper) {
     case 1:
@@ -168,6 +168,7 @@ void CartlinkPort::WriteByte(std::uint32_t address, std::uint8_t value, bool raw
     default:
         break;
     }
+    return false;
 }
 
 void CartlinkPort::BuildPresentedImage() {

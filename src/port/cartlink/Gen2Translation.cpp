@@ -684,7 +684,8 @@ class Decoder {
           mSrc(*mProfile.layouts->source), mWest(*mProfile.layouts->western),
           mWidth(static_cast<std::size_t>(mProfile.nameWidth)) {}
 
-    void Run() {
+    // False when the boxes' change was refused.
+    bool Run() {
         const bool mainChanged = Changed(kMainStart, mWest.checkByte2 + 1 - kMainStart);
         if (mainChanged && mState.restoredFromBackup != 0) {
             // The build showed the backup's data; the game's changes go over that.
@@ -747,6 +748,7 @@ class Decoder {
             }
             WriteBackup(mS, mProfile);
         }
+        return !monstersKept;
     }
 
   private:
@@ -958,9 +960,9 @@ class Decoder {
 
 } // namespace
 
-void port_CartlinkDecodeSaveChanges(const LumoBytes& presented, LumoBytes& ram, Gen2TranslationState& state) {
+bool port_CartlinkDecodeSaveChanges(const LumoBytes& presented, LumoBytes& ram, Gen2TranslationState& state) {
     if (ram.size() < kImageSize || presented.size() < kImageSize || state.kind == 0) {
-        return;
+        return true;
     }
-    Decoder(presented, ram, state).Run();
+    return Decoder(presented, ram, state).Run();
 }

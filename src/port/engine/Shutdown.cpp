@@ -5,6 +5,7 @@
 #include "kit/log/Log.h"
 #include "kit/log/Logger.h"
 #include "orro/Orro3dWindow.h"
+#include "port/cartlink/Cartlink.h"
 #include "port/engine/EngineStartup.h"
 #include "port/runtime/InputAutomation.h"
 
@@ -42,6 +43,15 @@ void EndRecording() {
     Port_RecordingEnd();
 }
 
+// A cartridge's battery save that the disk refused during the run gets a last try, with its
+// outcome in the log as well as on the terminal.
+void SaveCartridges() {
+    if (const int unsaved = Port::SaveUnsavedCartridges(); unsaved > 0) {
+        KIT_LOG_ERROR("{} cartridge save(s) could not be written at exit; their files keep what they held before",
+                      unsaved);
+    }
+}
+
 void ShutDownRenderer() {
     if (const std::shared_ptr<Orro::Orro3dWindow> window = Port_GetWindow()) {
         window->ShutDownRenderer();
@@ -59,6 +69,7 @@ void ShutDownLogger() {
 constexpr ShutdownStep kSteps[] = {
     {"settings and window", true, SaveSettingsAndWindow},
     {"input recording", false, EndRecording},
+    {"cartridge saves", false, SaveCartridges},
     {"renderer", true, ShutDownRenderer},
     {"logger", false, ShutDownLogger},
 };

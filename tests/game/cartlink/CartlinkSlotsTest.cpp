@@ -7,6 +7,9 @@
 #include "game/core/Heap.h"
 
 #include "port/cartlink/Cartlink.h"
+#include "port/runtime/SaveFileWriter.h"
+
+#include "support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -191,6 +194,32 @@ TEST_F(CartlinkSlots, AVerifiedWriteTriesAgainAndReadsBackIntoItsOwnBuffer) {
     EXPECT_EQ(Cartlink_WriteVerified(0, data.data(), 0x100, 2000), 0) << "four attempts";
     Faults().spoilReads[0] = 3;
     EXPECT_EQ(Cartlink_WriteVerified(0, data.data(), 0x100, 2000), 1) << "the fourth succeeds";
+}
+
+// The disk refuses the battery save (files may not grow past 4 KiB; the save is 32 KiB): a store
+// fails with the save file byte for byte as it was and no error screen, the cartridge being there
+// and answering, so that its caller takes its retry; a load still works, the new token being no
+// data; once the disk takes the file again, the store succeeds.
+TEST_F(CartlinkSlots, AStoreTheDiskRefusesFailsUntilTheDiskTakesTheSave) {
+    const HandheldSave save(HandheldGeneration::Second);
+    Plug(0, save);
+    ASSERT_EQ(Scan(), 1u);
+    ASSERT_EQ(Cartlink_LoadMainAndBoxes(0), 1);
+    gCartlinkSlots[0].boxes[5] ^= 0x01;
+    const std::vector<std::uint8_t> before = SaveFile(0);
+    ::testing::internal::CaptureStderr();
+    {
+        const KorvaneTest::ScopedFileSizeLimit limit(4096);
+        EXPECT_EQ(Cartlink_StoreAll(0), 0);
+        EXPECT_EQ(SaveFile(0), before);
+        EXPECT_EQ(Cartlink_IsPowered(0), 0) << "switched off again";
+        EXPECT_EQ(Cartlink_LoadMainData(0), 1) << "powered up and stamped again";
+    }
+    (void)::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(Fatals().empty());
+    EXPECT_FALSE(Port::TakeSaveFailure().empty()) << "told";
+    ASSERT_EQ(Cartlink_StoreAll(0), 1);
+    EXPECT_EQ(SaveFile(0).at(0x4000 + 5), gCartlinkSlots[0].boxes[5]);
 }
 
 TEST_F(CartlinkSlots, AnInvalidatedSaveFailsItsNextLoadInEveryGeneration) {

@@ -71,6 +71,7 @@ const Port::CartlinkRegionCalls kFake = {
         for (std::size_t i = 0; i < presented.size(); ++i) {
             ram[i] = static_cast<std::uint8_t>(presented[i] - 1);
         }
+        return true;
     },
 };
 
@@ -243,6 +244,23 @@ TEST_F(CartlinkRegion, SecondGenerationKindsUseTheBoxList) {
                                 "decodeSaveChanges"));
         EXPECT_EQ(static_cast<std::uint8_t>(FileBytes(mSave).at(0x2001)), 0x3F) << c.title;
     }
+}
+
+// A change the translation refuses never reaches the save: the write answers so, as a write the
+// disk refused.
+TEST_F(CartlinkRegion, AChangeTheTranslationRefusesIsAnsweredAsNotSaved) {
+    Port::CartlinkRegionCalls refusing = kFake;
+    refusing.decodeSaveChanges = [](const LumoBytes&, LumoBytes&, Gen2TranslationState&) { return false; };
+    Port::SetCartlinkRegionForTests(&refusing);
+    Plug("KR2", 0x10, 3);
+    WriteSave();
+    Open();
+    CartlinkDriverPort handle = Handle(0);
+    WriteRegister(handle, 0x0000, 0x0A);
+    WriteRegister(handle, 0x4000, 1);
+    std::uint8_t byte = 0x40;
+    EXPECT_EQ(port_CartlinkReadWrite(&handle, 1, 0xA001, &byte, 1), PORT_CARTLINK_NOT_SAVED);
+    EXPECT_EQ(FileBytes(mSave), mRam) << "the save as it was";
 }
 
 TEST_F(CartlinkRegion, CompatOffUsesTheCartridgeAsStored) {

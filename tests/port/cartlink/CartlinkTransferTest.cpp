@@ -1,10 +1,12 @@
 #include "CartlinkFixture.h"
 
+#include "support/FileSizeLimit.h"
 #include "support/KillHarness.h"
 
 #include <gmock/gmock.h>
 
 #include <cstddef>
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -179,26 +181,57 @@ TEST_F(CartlinkTransfers, EveryChangingWriteIsOnDiskWhenTheCallReturns) {
     EXPECT_EQ(FileBytes(mSave), Bytes(expected));
 }
 
-TEST_F(CartlinkTransfers, AFailedWriteBackKeepsTheChangeAndTriesAgain) {
-    // The save's folder turns into a file: the next write cannot be saved.
-    const fs::path folder = fs::path(mSave).parent_path();
-    fs::remove_all(folder);
-    mDir.Write(folder, "in the way");
+// A save the disk refuses (files may not grow past 4 KiB here, as on a nearly full disk; the save is
+// 8 KiB): the write into the RAM and the power-off answer that the file does not hold the RAM, which
+// keeps the change; register writes neither try nor answer for it; once the disk takes the file the
+// next write saves it, even when it changes nothing itself.
+TEST_F(CartlinkTransfers, AFailedWriteBackIsAnsweredKeepsTheChangeAndTriesAgain) {
+    const std::vector<std::uint8_t> stored = FileBytes(mSave);
+    std::uint8_t byte = 0x99;
+    std::uint8_t bank[32];
+    std::memset(bank, 0, sizeof bank);
     ::testing::internal::CaptureStderr();
-    Write(mHandle, 0xA000, {0x99});
+    {
+        const KorvaneTest::ScopedFileSizeLimit limit(4096);
+        EXPECT_EQ(port_CartlinkReadWrite(&mHandle, 1, 0xA000, &byte, 1), PORT_CARTLINK_NOT_SAVED);
+        EXPECT_EQ(port_CartlinkReadWrite(&mHandle, 1, 0x4000, bank, sizeof bank), 0) << "a register write";
+        EXPECT_EQ(port_CartlinkSetPower(&mHandle, 0), PORT_CARTLINK_NOT_SAVED);
+        EXPECT_EQ(port_CartlinkSetPower(&mHandle, 1), 0);
+    }
     const std::string text = ::testing::internal::GetCapturedStderr();
     EXPECT_THAT(text, HasSubstr("[lumopak] SAVE FAILED: "));
     EXPECT_FALSE(Port::TakeSaveFailure().empty());
+    EXPECT_EQ(FileBytes(mSave), stored) << "the file as it was";
+    EXPECT_EQ(Read(mHandle, 0xA000, 1)[0], 0x99) << "the RAM keeps the change";
 
-    // Reads do not retry; the next write does, even when it changes nothing itself.
-    fs::remove(folder);
-    Read(mHandle, 0xA000, 16);
-    EXPECT_FALSE(fs::exists(mSave));
     Write(mHandle, 0xA000, {0x99});
     std::string expected(0x2000, '\x10');
     expected[0] = '\x99';
     EXPECT_EQ(FileBytes(mSave), Bytes(expected));
-    EXPECT_EQ(Port::TakeSaveFailure(), "") << "a failure is recorded once, when it happens";
+    EXPECT_EQ(port_CartlinkSetPower(&mHandle, 0), 0);
+}
+
+// At program end a cartridge whose save the disk refused is written once more, and each outcome is
+// said; one that holds nothing unsaved is left alone.
+TEST_F(CartlinkTransfers, AtProgramEndAnUnsavedCartridgeIsWrittenOnceMore) {
+    std::uint8_t byte = 0x55;
+    ::testing::internal::CaptureStderr();
+    {
+        const KorvaneTest::ScopedFileSizeLimit limit(4096);
+        EXPECT_EQ(port_CartlinkReadWrite(&mHandle, 1, 0xA010, &byte, 1), PORT_CARTLINK_NOT_SAVED);
+        EXPECT_EQ(Port::SaveUnsavedCartridges(), 1);
+    }
+    std::string text = ::testing::internal::GetCapturedStderr();
+    EXPECT_THAT(text, HasSubstr("[lumopak] controller 1: the cartridge's save " + mSave +
+                                " could not be written at exit; the file keeps what it held before\n"));
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(Port::SaveUnsavedCartridges(), 0);
+    text = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(text, "[lumopak] controller 1: the cartridge's save " + mSave + " was written at exit\n");
+    EXPECT_EQ(FileBytes(mSave).at(0x10), 0x55);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(Port::SaveUnsavedCartridges(), 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "nothing left to write";
 }
 
 TEST_F(CartlinkTransfers, TheTraceSwitchIsLookedUpAtEveryCall) {

@@ -709,6 +709,7 @@ TEST_F(Gen2Translation, RecordsBeyondTheRoomOfTheirBoxesAreNotLost) {
         SealGen2Main(mPresented, West());
     };
     deposit(4);
+    EXPECT_TRUE(port_CartlinkDecodeSaveChanges(mPresented, mStored, mState));
     Decode();
     EXPECT_EQ(StoredBox(8).size(), 30u);
     EXPECT_EQ(StoredBox(4).size(), 30u);
@@ -721,7 +722,7 @@ TEST_F(Gen2Translation, RecordsBeyondTheRoomOfTheirBoxesAreNotLost) {
     const Bytes stored = save.Bytes();
     mStored = stored;
     ::testing::internal::CaptureStderr();
-    port_CartlinkDecodeSaveChanges(mPresented, mStored, mState);
+    EXPECT_FALSE(port_CartlinkDecodeSaveChanges(mPresented, mStored, mState)) << "the refusal is answered";
     const std::string text = ::testing::internal::GetCapturedStderr();
     EXPECT_THAT(
         text,

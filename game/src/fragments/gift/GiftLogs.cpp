@@ -226,7 +226,9 @@ int32_t SurpriseGift_Deliver(int16_t day, int32_t firstToday, int32_t recordOnly
             Save_SetGiftFlagA(i, 1);
             gGiftNewForSave = 1;
         }
-        SealAndWriteBank();
+        // The visit and the console's gift reach the game's save only once the cartridge holds
+        // its gift: a cartridge that does not take it leaves the visit unrecorded, to be repeated.
+        Save_SealBank(3);
         result = sCartlink->storeAll(port);
     } else {
         result = sCartlink->storeAll(port);
@@ -234,6 +236,7 @@ int32_t SurpriseGift_Deliver(int16_t day, int32_t firstToday, int32_t recordOnly
     }
     if (result != 0) {
         gGiftDelivered = 1;
+        Save_WriteBank(3);
     }
     return result;
 }

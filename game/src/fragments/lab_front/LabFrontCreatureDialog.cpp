@@ -335,10 +335,10 @@ int32_t LabFront_StoreCreature(void) {
         LabStorage_SaveMons();
         Save_SetProgressPair(d.giftIndex, 0);
         Save_SealBank(3);
-        Save_WriteBank(3);
     }
     if (d.place == 2) {
         if (w.pending != 0) {
+            Save_WriteBank(3);
             for (std::int32_t bank = 1; bank <= 2; ++bank) {
                 Save_SealBank(bank);
                 Save_WriteBank(bank);
@@ -352,9 +352,11 @@ int32_t LabFront_StoreCreature(void) {
         cartlink->powerOff(CardPort());
     }
     if (ok == 0) {
+        // The gift stays untaken in the game's save until the cartridge holds the creature.
         w.pending = 0;
         return 0;
     }
+    Save_WriteBank(3);
     cartlink->storeIdentity(CardPort());
     LabFront_ClearTakenGift();
     return 1;

@@ -10,6 +10,7 @@
 #include "game/fragments/lumo_tower_emulator/LumoApu.h"
 #include "game/fragments/lumo_tower_emulator/LumoRunner.h"
 
+#include "port/cartlink/Cartlink.h"
 #include "port/runtime/InputAutomation.h"
 #include "port/runtime/MessageQueues.h"
 #include "port/runtime/Threads.h"
@@ -81,10 +82,13 @@ Outcome Identify(LumoMachine* machine) {
     return Outcome::Done;
 }
 
+// A power-off whose write-back the disk refused still powered the cartridge off (as a transfer,
+// it is no lost cartridge).
 std::int32_t PowerOff(LumoMachine* machine) {
     LumoLinkState& link = machine->link;
     link.status = static_cast<std::uint8_t>(link.status & ~LUMO_LINK_STATUS_POWERED);
-    return Accessory().setPower(&link.handle, 0) != 0 ? 1 : 0;
+    const std::int32_t result = Accessory().setPower(&link.handle, 0);
+    return result != 0 && result != PORT_CARTLINK_NOT_SAVED ? 1 : 0;
 }
 
 // A failed power-off after a preload or a bank fetch loses the cartridge.

@@ -7,6 +7,7 @@
 #include "game/fragments/lumo_tower_emulator/LumoLink.h"
 #include "game/fragments/lumo_tower_emulator/LumoTowerData.h"
 
+#include "port/cartlink/Cartlink.h"
 #include "port/runtime/Timers.h"
 
 #include <algorithm>
@@ -55,12 +56,15 @@ constexpr std::uint8_t kClockHalted = 0xC1;
 constexpr std::uint8_t kFirstClockRegister = 0x08;
 constexpr std::uint8_t kLastClockRegister = 0x0C;
 
+// A write the cartridge's RAM took but its save file did not is a written page for the emulated
+// handheld, which can do nothing about the host's disk: the player has been told, and the host
+// writes the RAM back at the next write, power-off or at program end.
 std::int32_t Transfer(LumoMachine* machine, bool write, std::uint32_t address, std::uint8_t* buffer,
                       std::uint32_t length) {
     const std::int32_t result =
         Accessory().readWrite(&machine->link.handle, write ? 1 : 0, static_cast<std::uint16_t>(address),
                               buffer, static_cast<std::uint16_t>(length));
-    return result != 0 ? 1 : 0;
+    return result != 0 && result != PORT_CARTLINK_NOT_SAVED ? 1 : 0;
 }
 
 std::uint32_t ByteSum(const std::uint8_t* bytes, std::uint32_t length) {

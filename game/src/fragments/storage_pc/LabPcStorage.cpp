@@ -377,7 +377,10 @@ int32_t LabPc_Commit(void) {
             cartlink->storeIdentity(gLabCartridgeCard.port);
         }
     }
-    if (!retry) {
+    // The game's save is written only once the cartridge holds its side: a creature moved from
+    // the game's box onto a cartridge that did not take it stays in the game's save, and the retry
+    // writes the save after the cartridge.
+    if (result != 0) {
         for (std::int32_t bank = 1; bank <= 3; ++bank) {
             if ((changes & kBankMasks[bank - 1]) != 0) {
                 Save_SealBank(bank);
@@ -400,7 +403,8 @@ int32_t LabPc_Commit(void) {
 }
 
 uint8_t LabPc_OwedTransfer(void) {
-    return gLabPcCommitRetry != 0 ? static_cast<std::uint8_t>(gLabPcChanges & LAB_PC_CARTRIDGE_SIDE) : 0;
+    // The game's side of a commit whose cartridge failed waits for the cartridge too.
+    return gLabPcCommitRetry != 0 ? gLabPcChanges : 0;
 }
 
 // ---- 4. Small questions -------------------------------------------------------------------------

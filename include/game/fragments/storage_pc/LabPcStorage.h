@@ -111,12 +111,13 @@ int32_t LabBoxName_DetectChanges(void);
 /* Writes every changed mail list; a list whose stream did not open keeps its flag. */
 void LabMail_SaveChanged(void);
 void LabBoxName_SaveChanged(void);
-/* Writes and stores what gLabPcChanges names. 0 when the cartridge transfer failed (the next
- * commit retries it alone), or when a model or a bank could not be written (the next commit
- * writes it again); non-zero on success. */
+/* Writes and stores what gLabPcChanges names: the cartridge's side first, the game's save banks
+ * only after the cartridge took its side. 0 when the cartridge transfer failed (the game's save is
+ * left as it was, and the next commit retries the transfer alone, then writes the banks), or when a
+ * model or a bank could not be written (the next commit writes it again); non-zero on success. */
 int32_t LabPc_Commit(void);
-/* The cartridge-side change bits whose transfer a commit still owes (the game save already holds
- * them); 0 when none is owed. */
+/* The change bits a commit whose cartridge transfer failed still owes (the models hold them; the
+ * cartridge and the game's save do not yet); 0 when none is owed. */
 uint8_t LabPc_OwedTransfer(void);
 /* Zeroes the entries of list 0 whose party position held no mail at load and of list 2 whose mail
  * number was not in use at load. */

@@ -109,7 +109,7 @@ TEST_F(GiftLogs, TheVisitPatternReadsThePlayersOwnDays) {
     EXPECT_EQ(SurpriseGift_IsFirstVisitToday(100), 0);
 }
 
-TEST_F(GiftLogs, ADeliveryGivesBothGiftsWritesOnceAndRetriesOnlyTheCartridge) {
+TEST_F(GiftLogs, ADeliveryGivesBothGiftsAndWritesTheGameSaveOnceTheCartridgeHoldsItsGift) {
     gGiftChoiceData.items[0] = 61; // every item index draws to 61 or nothing
     for (std::uint8_t& item : gGiftChoiceData.items) {
         item = 61;
@@ -117,8 +117,10 @@ TEST_F(GiftLogs, ADeliveryGivesBothGiftsWritesOnceAndRetriesOnlyTheCartridge) {
     gGiftData.items[12] = {2, 61, 61};
     SurpriseGift_LoadLogs();
     mStoreResult = 0;
+    const std::vector<std::uint8_t> before = mFlash.image;
     EXPECT_EQ(SurpriseGift_Deliver(20, 1, 0, 1), 0);
     EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"storeAll 1"}));
+    EXPECT_TRUE(mFlash.image == before) << "no visit reaches the game's save before the cartridge's gift";
     EXPECT_EQ(gGiftConsoleGift, 61);
     EXPECT_EQ(Save_GetGiftFlagA(12), 1);
     EXPECT_EQ(gGiftNewForSave, 1);
@@ -130,6 +132,7 @@ TEST_F(GiftLogs, ADeliveryGivesBothGiftsWritesOnceAndRetriesOnlyTheCartridge) {
     EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"storeAll 1", "powerOff 1"}));
     EXPECT_EQ(mExtra[1509], 1) << "the retry chooses nothing again";
     EXPECT_EQ(gGiftDelivered, 1);
+    EXPECT_FALSE(mFlash.image == before) << "the game's save written after the cartridge";
     SurpriseGift_LoadLogs();
     EXPECT_EQ(gGiftVisitLogCount, 1) << "the visit noted once";
     EXPECT_EQ(gGiftTrainerLogCount, 1);

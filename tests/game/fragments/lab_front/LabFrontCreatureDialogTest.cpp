@@ -246,12 +246,14 @@ TEST_F(GiftCreatureDialog, AFailedCartridgeWriteIsRetriedWithoutStoringTheGiftTw
     Press(kA);
     mStoreResult = 0;
     sCreatureCheckAnswers = {1};
+    const std::vector<std::uint8_t> before = mFlash.image;
     ConfirmAndWrite();
     std::vector<std::string> calls = TakeCalls();
     EXPECT_GE(Writes(calls), 1u);
     EXPECT_EQ(gLabMessageBox.mode, 1);
     EXPECT_EQ(gLabMessageBox.number, kPort);
     EXPECT_EQ(mFront.firstGift, 83) << "not taken yet";
+    EXPECT_TRUE(mFlash.image == before) << "the game's save keeps the gift until the cartridge holds it";
 
     sCreatureCheckAnswers = {2};
     mStoreResult = 1;
@@ -264,6 +266,7 @@ TEST_F(GiftCreatureDialog, AFailedCartridgeWriteIsRetriedWithoutStoringTheGiftTw
     EXPECT_EQ(Box(1, 0).count, 1) << "placed once";
     EXPECT_EQ(gLabMessageBox.mode, LAB_MESSAGE_BOX_HIDDEN);
     EXPECT_EQ(mFront.firstGift, 207);
+    EXPECT_FALSE(mFlash.image == before) << "the gift taken in the game's save after the cartridge";
 }
 
 } // namespace

@@ -247,8 +247,9 @@ TEST_F(LabPcPrompts, BWhileWaitingKeepsTheChangesForTheNextSave) {
     EXPECT_EQ(gLabPcCommitRetry, 0);
 }
 
-// A transfer owed after B gave up the wait: the game save already holds what the cartridge does
-// not, so no prompt lets the player leave unsaved, with new changes or without, nor the party one.
+// A transfer owed after B gave up the wait: the game's banks in memory already hold their side of
+// what neither the cartridge nor the game's save on disk holds yet, so no prompt lets the player
+// leave unsaved, with new changes or without, nor the party one.
 TEST_F(LabPcPrompts, WhileATransferIsOwedNoPromptOffersToLeaveUnsaved) {
     GiveUpAFailedTransfer();
     ASSERT_EQ(gLabPcQuitSave, nullptr);

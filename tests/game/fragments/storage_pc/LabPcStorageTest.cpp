@@ -176,7 +176,9 @@ TEST_F(LabPcStorage, CommitsWriteTheModelsAndStoreOnlyTheirSide) {
     EXPECT_EQ(LabPc_Commit(), 1) << "nothing left to commit";
 }
 
-TEST_F(LabPcStorage, AFailedTransferIsRetriedAlone) {
+// A creature moved from the game's box onto a cartridge that does not take it: the game's save is
+// left as it was until a retry of the transfer succeeds, and written once then.
+TEST_F(LabPcStorage, AFailedTransferKeepsTheGameSaveAndIsRetriedAlone) {
     PutCartridgeMon(0x21, 0, Creature(1));
     PutSaveMon(0, Creature(1));
     LoadAll();
@@ -189,18 +191,22 @@ TEST_F(LabPcStorage, AFailedTransferIsRetriedAlone) {
     EXPECT_EQ(LabPc_Commit(), 0);
     EXPECT_EQ(gLabPcCommitRetry, 1);
     EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"write 33 0", "storeAll 1"}));
-    const std::vector<std::uint8_t> written = Flash();
-    EXPECT_NE(written, before) << "the game save is written the first time";
+    EXPECT_EQ(Flash(), before) << "the game's save waits for the cartridge";
+    EXPECT_EQ(LabPc_OwedTransfer(), LAB_PC_CARTRIDGE_MONS | LAB_PC_SAVE_MONS) << "both sides owed";
 
     gLabMonSources[1].boxes[0]->changed = 1; // a retry writes no model, even one marked again
     EXPECT_EQ(LabPc_Commit(), 0);
     EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"storeAll 1", "powerOff 1"}));
+    EXPECT_EQ(Flash(), before);
     mStoreResult = 1;
     EXPECT_NE(LabPc_Commit(), 0);
     EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"storeAll 1", "powerOff 1", "storeIdentity 1"}));
-    EXPECT_EQ(Flash(), written);
+    EXPECT_NE(Flash(), before) << "written after the cartridge";
+    const std::vector<std::uint8_t> written = Flash();
     EXPECT_EQ(gLabPcChanges, 0);
     EXPECT_EQ(gLabPcCommitRetry, 0);
+    EXPECT_EQ(LabPc_Commit(), 1);
+    EXPECT_EQ(Flash(), written) << "once";
 }
 
 TEST_F(LabPcStorage, AModelThatCouldNotBeWrittenFailsTheCommitWithoutRetry) {
