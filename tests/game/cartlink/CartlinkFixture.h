@@ -3,7 +3,7 @@
 // The game's Cartlink code over the host's Cartlink emulation: synthetic cartridges plugged in
 // through PORT_LUMO_* of a temporary folder, a formatted save loaded, every error screen recorded
 // instead of shown, and an accessory that can pull a cartridge out, fail status calls or spoil
-// read-backs on demand in front of the real one.
+// read-backs on demand in front of the real one, and tells a test of each call that may write a file.
 
 #include "HandheldSaves.h"
 
