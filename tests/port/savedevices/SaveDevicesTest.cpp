@@ -4,8 +4,8 @@
 #include "port/runtime/SaveDevices.h"
 #include "port/runtime/SaveFileWriter.h"
 
-#include "support/HostilePaths.h"
 #include "support/FileSizeLimit.h"
+#include "support/HostilePaths.h"
 #include "support/KillHarness.h"
 #include "support/TempDir.h"
 
