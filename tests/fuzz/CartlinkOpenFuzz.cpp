@@ -9,11 +9,11 @@
 // save's size, the next one the number of transfers, four bytes each (kind, address, value); the
 // rest begins the save, 0xFF after it.
 //
-// A ROM of 32 KiB or more opens, unless its save cannot be used (the ROM itself, unreadable, or
-// the other controller's); every transfer runs without harm; the header reads back as the file
-// holds it when nothing presents it otherwise; and after the write-back the save is untouched when
-// the game never changed the RAM, else as long as the RAM or the file was, whichever is longer,
-// with the bytes past the RAM kept as they were.
+// A ROM of 32 KiB or more opens, unless its save cannot be used (the ROM itself, unreadable, longer
+// than its RAM and a clock record, or the other controller's); every transfer runs without harm;
+// the header reads back as the file holds it when nothing presents it otherwise; and after the
+// write-back the save is untouched when the game never changed the RAM, else as long as the RAM or
+// the file was, whichever is longer, with the bytes past the RAM kept as they were.
 #include "FuzzQuiet.h"
 #include "FuzzSeeds.h"
 #include "FuzzTemp.h"
@@ -132,7 +132,10 @@ void Run(const std::uint8_t* data, std::size_t size) {
 
     std::uint8_t mask = 0;
     port_CartlinkProbeAll(nullptr, &mask);
-    const bool opens = rom.size() >= 0x8000 && (flags & 0x14) == 0;
+    // A save longer than the cartridge's RAM and the largest clock record after it is no save of it.
+    const std::size_t ram = RamSize(rom[0x149]);
+    const bool saveFits = (flags & 2) == 0 || saveSize <= ram + 48;
+    const bool opens = rom.size() >= 0x8000 && (flags & 0x14) == 0 && saveFits;
     if ((mask & 1) != (opens ? 1 : 0)) {
         Fail(opens ? "a usable cartridge did not open" : "a cartridge opened whose save cannot be used");
     }
@@ -191,7 +194,6 @@ void Run(const std::uint8_t* data, std::size_t size) {
     if (after == before) {
         return;
     }
-    const std::size_t ram = RamSize(rom[0x149]);
     const std::size_t was = before ? before->size() : 0;
     if (!after || after->size() != std::max(ram, was)) {
         Fail("the written save is neither as long as the RAM nor as the file was");

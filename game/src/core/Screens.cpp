@@ -222,9 +222,12 @@ void Screen_DrawFade(void) {
 uint8_t Screen_EndFrame(void) {
     GameScreen* s = sScreens.current;
     if (s == nullptr) {
-        // Nothing shows the frame and the buffers are never swapped: its commands are dropped, or
-        // frame after frame would run on past the end of the buffer.
-        Gfx_RestartDisplayList();
+        // Nothing shows the frame and the buffers are never swapped: once such frames have filled half
+        // of the buffer it starts again from its start, or frame after frame would run on past its
+        // end. Until then what they drew stays where it was written.
+        if (Gfx_GetDynamicFree() < gDlBuffers.size / 2) {
+            Gfx_RestartDisplayList();
+        }
         return 0;
     }
     Gfx_FinishFrame();

@@ -50,8 +50,11 @@ std::string ReadSettingsBytes(const fs::path& path, std::vector<std::uint8_t>& b
         return kFolder;
     case Kit::RegularFileStatus::NotRegular:
         return kNotRegular;
+    case Kit::RegularFileStatus::TooLarge:
+        return std::to_string(read.size) + " bytes, more than the " + std::to_string(read.limit) +
+               " a settings file may hold";
     default:
-        return "cannot be read";
+        return "unreadable (" + read.Reason() + ")";
     }
 }
 

@@ -350,7 +350,7 @@ TEST_F(Video, FrameLoopsKeepTheFirstAnswerAndFadeOutOnlyFromAClearScreen) {
 
 // Without a screen the buffers are never swapped: each frame end drops the frame's commands and
 // dynamic data, so that a mode drawing on for many frames never runs past the buffer.
-TEST_F(Video, AFrameWithoutAScreenStartsItsBufferAgain) {
+TEST_F(Video, FramesWithoutAScreenStartTheirBufferAgainOnceTheyFillHalfOfIt) {
     RunGame([] {
         Gfx_CreateDynamicBuffers(0x4000, 1);
         const std::uint32_t room = Gfx_GetDynamicFree();
@@ -358,6 +358,7 @@ TEST_F(Video, AFrameWithoutAScreenStartsItsBufferAgain) {
         std::uint32_t length = 0;
         Gfx_GetDisplayListSpan(&first, &length);
         // Each frame a tenth of the buffer: ten frames without the restart would fill it.
+        int restarts = 0;
         for (int frame = 0; frame < 40; ++frame) {
             for (std::uint32_t i = 0; i < room / sizeof(DisplayCommand) / 20; ++i) {
                 Gfx_Put(&gDlCursor, 0xE7000000, 0);
@@ -367,9 +368,14 @@ TEST_F(Video, AFrameWithoutAScreenStartsItsBufferAgain) {
             DisplayCommand* start = nullptr;
             Gfx_GetDisplayListSpan(&start, &length);
             ASSERT_EQ(start, first);
-            ASSERT_EQ(length, 0u) << frame;
-            ASSERT_EQ(Gfx_GetDynamicFree(), room) << frame;
+            const std::uint32_t free = Gfx_GetDynamicFree();
+            ASSERT_GE(free, room / 3) << frame;
+            if (free == room) {
+                ASSERT_EQ(length, 0u) << frame;
+                ++restarts;
+            }
         }
+        EXPECT_GE(restarts, 6) << "a restart every six frames";
         Gfx_FreeDynamicBuffers();
     });
     EXPECT_TRUE(Lists().empty()) << "nothing was handed over";

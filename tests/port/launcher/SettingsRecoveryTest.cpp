@@ -181,7 +181,7 @@ TEST(SettingsRecovery, EveryCaseReportsAndLeavesTheThreeFilesAsExpected) {
         {"a good settings file, a FIFO as the backup", Holds(good), Fifo(), Absent(), "", Holds(good),
          Fifo(), Absent()},
         {"over 64 MiB", Size(tooLarge), Absent(), Absent(),
-         "korvane.cfg.json is cannot be read" + kept + "; no korvane.cfg.json.bak" + defaults, Absent(),
+         "korvane.cfg.json is 67108865 bytes, more than the 67108864 a settings file may hold" + kept + "; no korvane.cfg.json.bak" + defaults, Absent(),
          Absent(), Size(tooLarge)},
         {"a second broken start", Holds("[]"), Holds(good), Holds("[1]"),
          "korvane.cfg.json is not a JSON object" + kept + restored, Holds(good), Holds(good), Holds("[]")},

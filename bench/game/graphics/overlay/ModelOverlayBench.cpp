@@ -76,7 +76,8 @@ struct Scene {
         gSceneDraw.object = &object;
         const std::uint32_t r = blob.Bytes(std::vector<std::uint8_t>(sizeof(ExpressionRecord), 0));
         record = reinterpret_cast<ExpressionRecord*>(blob.Host(r));
-        std::memcpy(sHeader + MODEL_HEADER_CONSOLE_EXPRESSION, &r, 4);
+        sHeader = ModelHeader{};
+        sHeader.expression = record;
         SceneNode_InitHeader(&part.node, SCENE_MODEL_PART);
         part.headerSource = reinterpret_cast<std::uintptr_t>(&Header);
         object.node.firstChild = &part.node;
@@ -98,8 +99,9 @@ struct Scene {
                                    static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)};
         std::memcpy(at, b, 4);
     }
-    static void* Header(int32_t, int32_t) { return sHeader; }
-    static inline std::uint8_t sHeader[32];
+    // A host function's header is in the host form, its expression record a host pointer.
+    static void* Header(int32_t, int32_t) { return &sHeader; }
+    static inline ModelHeader sHeader{};
 };
 
 void BM_Mat_EmitMaterial_AnimatedPair(benchmark::State& state) {

@@ -5,6 +5,7 @@
 #include "../../GameFixtures.h"
 #include "../../graphics/AssetGroups.h"
 
+#include "game/core/DisplayBuffers.h"
 #include "game/core/RenderTargets.h"
 #include "game/fragments/sequence/SeqIntro.h"
 #include "game/graphics/AssetSet.h"
@@ -43,8 +44,11 @@ class SeqDraw : public ::testing::Test {
         gSeqNoticePicture = nullptr;
         for (SeqNoticeTier& t : gSeqNoticeTiers) t = SeqNoticeTier{};
     }
+    // The frame drawn since the last call; the next one starts the list again, as a shown frame
+    // would, so that frames without a screen never fill the buffer to its restart.
     std::vector<DisplayCommand> Drawn() {
         std::vector<DisplayCommand> out = mFrame.Since(mMark);
+        Gfx_RestartDisplayList();
         mMark = gDlCursor;
         return out;
     }

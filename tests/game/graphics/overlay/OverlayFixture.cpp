@@ -75,17 +75,18 @@ OverlayScene::~OverlayScene() {
 }
 
 namespace {
-std::uint8_t sHeader[32];
+// A host function's header is in the host form, its expression record a host pointer.
+ModelHeader sHeader;
 void* CreatureHeader(int32_t, int32_t) {
-    return sHeader;
+    return &sHeader;
 }
 } // namespace
 
 CreatureModel::CreatureModel(OverlayScene& scene, BigEndianBlob& blob) {
     const std::uint32_t record = blob.Bytes(std::vector<std::uint8_t>(sizeof(ExpressionRecord), 0));
     mRecord = reinterpret_cast<ExpressionRecord*>(blob.Host(record));
-    std::memset(sHeader, 0, sizeof sHeader);
-    std::memcpy(sHeader + MODEL_HEADER_CONSOLE_EXPRESSION, &record, 4);
+    sHeader = ModelHeader{};
+    sHeader.expression = mRecord;
     SceneNode_InitHeader(&mPart.node, SCENE_MODEL_PART);
     mPart.headerSource = reinterpret_cast<std::uintptr_t>(&CreatureHeader);
     scene.Object().node.firstChild = &mPart.node;
