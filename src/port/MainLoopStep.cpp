@@ -46,7 +46,6 @@ Orro::EnvSwitch sTracePads("PORT_TRACE_PADS");
 
 struct StepState {
     std::int64_t lastService = 0;
-    bool saveFailureShown = false;
     bool autostartStarted = false;
     std::int64_t autostartStart = 0;
     std::int32_t keyTestCounter = 0;
@@ -54,19 +53,28 @@ struct StepState {
 };
 StepState sStep;
 
-void ShowSaveFailureOnce() {
-    if (sStep.saveFailureShown) {
+// The advice under a failure, true to what it left: only a refused write kept the file as it was.
+std::string SaveFailureText(const SaveFailure& failure) {
+    switch (failure.kind) {
+    case SaveFailureKind::WriteRefused:
+        return failure.message +
+               "\n\nProgress could not be saved to that file, which keeps what it held before. Free disk "
+               "space or restore write access, then save again.";
+    case SaveFailureKind::Explained:
+        break;
+    }
+    return failure.message;
+}
+
+// One box a step, each failure in its turn; the box waits for the user, so what the game's threads
+// record meanwhile waits too, and a repeat of the failure on screen folds into it.
+void ShowPendingSaveFailure() {
+    const SaveFailure failure = BeginShowingSaveFailure();
+    if (failure.message.empty()) {
         return;
     }
-    const std::string failure = TakeSaveFailure();
-    if (failure.empty()) {
-        return;
-    }
-    sStep.saveFailureShown = true;
-    const std::string text =
-        failure + "\n\nProgress could not be saved. Free disk space or restore write access before "
-                  "continuing. The previous on-disk save was preserved.";
-    Port::ShowErrorBox("Save failed", text.c_str());
+    Port::ShowErrorBox("Save failed", SaveFailureText(failure).c_str());
+    EndShowingSaveFailure();
 }
 
 std::int64_t AutostartPeriodMs() {
@@ -141,7 +149,7 @@ void ResetMainLoopStepForTests() {
 extern "C" {
 
 bool Port_MainLoopStep(void) {
-    Port::ShowSaveFailureOnce();
+    Port::ShowPendingSaveFailure();
     const std::shared_ptr<Kit::Window> window = WindowBridgeGetWindow();
     const bool running = window != nullptr && window->IsRunning();
     if (!running) {

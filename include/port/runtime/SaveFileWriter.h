@@ -15,19 +15,45 @@ namespace Port {
 // one-line message; on true error is not touched.
 bool WriteFileAtomic(const std::string& path, const void* bytes, std::size_t size, std::string& error);
 
-// Keeps the first failure until the main loop takes it; an empty message records nothing.
-void RecordSaveFailure(const std::string& message);
-// The pending failure (empty when none), which is then cleared.
+// What a save failure leaves on disk, which words the advice the "Save failed" box gives with it.
+enum class SaveFailureKind {
+    // The message says what was kept and what to do; nothing is added to it.
+    Explained,
+    // The system refused a file write (a full disk, a size limit, an I/O error, no write access):
+    // the file keeps what it held before, and room or access lets the next save write it.
+    WriteRefused,
+};
+
+struct SaveFailure {
+    std::string message; // empty for none
+    SaveFailureKind kind = SaveFailureKind::Explained;
+};
+
+// Keeps a failure until the main loop has shown it; every failure waits its turn. A message that
+// already waits, or that the box shows or closed a few seconds ago with no save succeeding since,
+// is not kept again: a failure repeated by every save folds into the box on screen. An empty
+// message records nothing.
+void RecordSaveFailure(const std::string& message, SaveFailureKind kind = SaveFailureKind::Explained);
+// The oldest waiting failure's message (empty when none), which then waits no more.
 std::string TakeSaveFailure();
-// Called after a successful save; nothing to do.
+// The oldest waiting failure for the box (an empty message when none). From now until a few
+// seconds after EndShowingSaveFailure, a repeat of its message folds into the box.
+SaveFailure BeginShowingSaveFailure();
+// The box was closed.
+void EndShowingSaveFailure();
+// Called after a successful save: a repeat of the failure shown last is then a new failure.
 void NoteSaveSucceeded();
+// Removes the temporary files that writes of this kind cut short before this process started,
+// beside the save and in its backups folder: called as a save file is first read, so that what a
+// killed write left goes at start and not only at the next write there.
+void SweepSaveTemporaries(const std::string& path);
 // Called once by the program's entry; nothing to do.
 void InitFileHelpers();
 // Nanoseconds since 1970 (UTC), "-", and a process-wide counter: byte order is time order.
 std::string MakeFileStamp();
 
-// Forgets which targets were backed up, which folders were swept and any pending failure (tests
-// only).
+// Forgets which targets were backed up, which folders were swept and every pending or shown
+// failure (tests only).
 void ResetSaveFileWriterForTests();
 
 } // namespace Port

@@ -5,13 +5,18 @@
 #include "kit/utils/filesystemtools/RegularFile.h"
 
 #include <atomic>
+#include <cctype>
+#include <cerrno>
+#include <charconv>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
+#include <signal.h>
 #include <unistd.h>
 
 namespace Orro {
@@ -66,6 +71,50 @@ std::string BackendName(const std::string& folder) {
     return std::filesystem::path(folder).filename().string();
 }
 
+// The process id of a store's temporary file name ("<16 hex digits>.bin.<pid>.<n>.tmp"); false for
+// any other name.
+bool TemporaryOwner(const std::string& name, pid_t& pid) {
+    constexpr std::size_t kKeyDigits = 16;
+    const std::string_view middle(".bin.");
+    if (name.size() < kKeyDigits + middle.size() || name.compare(kKeyDigits, middle.size(), middle) != 0 ||
+        !name.ends_with(".tmp")) {
+        return false;
+    }
+    for (std::size_t i = 0; i < kKeyDigits; ++i) {
+        if (std::isxdigit(static_cast<unsigned char>(name[i])) == 0) {
+            return false;
+        }
+    }
+    const char* first = name.data() + kKeyDigits + middle.size();
+    const char* last = name.data() + name.size() - 4;
+    const auto [pidEnd, pidError] = std::from_chars(first, last, pid);
+    if (pidError != std::errc() || pidEnd == last || *pidEnd != '.' || pid <= 0) {
+        return false;
+    }
+    unsigned long long counter = 0;
+    const auto [counterEnd, counterError] = std::from_chars(pidEnd + 1, last, counter);
+    return counterError == std::errc() && counterEnd == last && pidEnd + 1 != last;
+}
+
+// A store cut short (the program killed between its write and its rename) leaves its temporary
+// file behind for good: those of processes that no longer run go. Another running process's may be
+// about to be renamed and stay.
+void RemoveDeadStoresTemporaries(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        pid_t pid = 0;
+        std::error_code entryError;
+        if (!TemporaryOwner(it->path().filename().string(), pid) ||
+            !fs::is_regular_file(it->symlink_status(entryError)) || entryError) {
+            continue;
+        }
+        if (pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH) {
+            fs::remove(it->path(), entryError);
+        }
+    }
+}
+
 } // namespace
 
 std::uint64_t HashTextParts(const std::string_view* parts, std::size_t count) {
@@ -111,6 +160,7 @@ void ShaderDiskCache::Init(const std::string& backendName) {
     if (error || !std::filesystem::is_directory(folder, error)) {
         return;
     }
+    RemoveDeadStoresTemporaries(folder);
     mFolder = std::move(folder);
 }
 

@@ -261,6 +261,7 @@ bool LoadSave(CartlinkAdapter& adapter, int n, const std::string& romPath) {
         return false;
     }
 
+    Port::SweepSaveTemporaries(port.savePath);
     // No longer than the RAM and a clock's record after it: a larger file is no save of this cartridge.
     std::vector<std::uint8_t> bytes;
     const Kit::RegularFileRead read =
@@ -406,7 +407,7 @@ bool port_CartlinkSaveBattery(CartlinkPort& port) {
     }
     // dirty stays set: the next write into the RAM, the next power-off or the program's end tries
     // again.
-    Port::RecordSaveFailure(error);
+    Port::RecordSaveFailure(error, Port::SaveFailureKind::WriteRefused);
     std::fprintf(stderr, "[lumopak] SAVE FAILED: %s\n", error.c_str());
     return false;
 }

@@ -135,6 +135,7 @@ int32_t port_CartlinkLoadMobile(int32_t port, uint8_t* block1, uint32_t n1, uint
     const std::size_t expected = kHeaderSize + std::size_t{n1} + n2;
     std::vector<std::uint8_t> file;
     std::string reason;
+    Port::SweepSaveTemporaries(MobilePath(*record));
     // One byte more than expected, so that a longer file is told apart.
     switch (Port::Detail::ReadCartlinkFile(MobilePath(*record), expected + 1, file, reason)) {
     case Port::Detail::CartlinkFileRead::Missing:
@@ -210,7 +211,7 @@ int32_t port_CartlinkSaveMobile(int32_t port, const uint8_t* block1, uint32_t n1
         Port::NoteSaveSucceeded();
         return 1;
     }
-    Port::RecordSaveFailure(error);
+    Port::RecordSaveFailure(error, Port::SaveFailureKind::WriteRefused);
     std::fprintf(stderr, "[lumopak] MOBILE SAVE FAILED: %s\n", error.c_str());
     return 0;
 }

@@ -62,6 +62,7 @@ struct BackedImage {
             return;
         }
         loaded = true;
+        Port::SweepSaveTemporaries(path);
         // A FIFO or a device is never waited on or read without end, and a file larger than the chip
         // (another game's dump) is no save of this one: either is kept as it is, and not saved over.
         std::vector<std::uint8_t> file;
@@ -98,7 +99,7 @@ struct BackedImage {
             Port::NoteSaveSucceeded();
             return true;
         }
-        Port::RecordSaveFailure(error);
+        Port::RecordSaveFailure(error, Port::SaveFailureKind::WriteRefused);
         std::fprintf(stderr, "[%s] SAVE FAILED: %s\n", tag, error.c_str());
         return false;
     }

@@ -2,11 +2,15 @@
 
 #include "kit/utils/filesystemtools/AtomicFile.h"
 #include "kit/utils/filesystemtools/RegularFile.h"
+#include "port/runtime/PacingStatistics.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <fcntl.h>
 #include <filesystem>
 #include <mutex>
 #include <set>
@@ -31,8 +35,30 @@ WriterState& Writer() {
 
 constexpr const char kTemporaryPrefix[] = ".korvane-save-";
 
-std::mutex sFailureMutex;
-std::string sPendingFailure;
+// A repeat this soon after its box closed belongs to the same failure.
+constexpr std::int64_t kRepeatFoldNs = 5'000'000'000;
+// Distinct failures waiting at once; more only repeat what the error stream says.
+constexpr std::size_t kMostWaiting = 8;
+
+struct FailureState {
+    std::mutex mutex;
+    std::deque<SaveFailure> waiting;
+    // The failure the box shows or showed last; a repeat folds into it until foldUntil.
+    std::string shown;
+    bool onScreen = false;
+    std::int64_t foldUntil = 0;
+};
+
+FailureState& Failures() {
+    static FailureState state;
+    return state;
+}
+
+// Whether a repeat of the message belongs to the box on screen, or to the one just closed.
+bool FoldsIntoShown(const FailureState& state, const std::string& message) {
+    return !state.shown.empty() && message == state.shown &&
+           (state.onScreen || Port_NowNs() < state.foldUntil);
+}
 
 void RemoveQuietly(const fs::path& path) {
     std::error_code ignored;
@@ -109,7 +135,8 @@ std::string BackUp(const fs::path& target, const fs::path& tempPath) {
     }
     if (ec) {
         RemoveQuietly(tempPath);
-        return "Cannot back up the existing save; it was kept unchanged: " + ec.message();
+        return "Cannot back up the existing save " + target.string() +
+               "; it was kept unchanged: " + ec.message();
     }
 
     std::vector<fs::path> copies;
@@ -130,7 +157,8 @@ std::string BackUp(const fs::path& target, const fs::path& tempPath) {
     }
     if (ec) {
         RemoveQuietly(tempPath);
-        return "Cannot maintain save backups; the active file was kept unchanged: " + ec.message();
+        return "Cannot maintain the save backups in " + folder.string() +
+               "; the active file was kept unchanged: " + ec.message();
     }
     return {};
 }
@@ -161,19 +189,23 @@ bool WriteFileAtomic(const std::string& path, const void* bytes, std::size_t siz
 
     fs::create_directories(folder, ec);
     if (ec) {
-        error = "Cannot create save folder: " + ec.message();
+        error = "Cannot create the save folder " + folder.string() + ": " + ec.message();
         return false;
     }
     Kit::RemoveStaleTemporariesOnce(folder.native(), kTemporaryPrefix);
 
-    switch (Kit::WriteTemporaryFile(tempPath.native(), bytes, size, true, target.native())) {
+    // The messages name the save and the system's reason: the temporary file is gone by then.
+    const Kit::AtomicWriteStatus written =
+        Kit::WriteTemporaryFile(tempPath.native(), bytes, size, true, target.native());
+    const int writeError = errno;
+    switch (written) {
     case Kit::AtomicWriteStatus::Written:
         break;
     case Kit::AtomicWriteStatus::CannotCreate:
-        error = "Cannot create file: " + tempPath.string();
+        error = "Cannot create a file to save " + target.string() + ": " + std::strerror(writeError);
         return false;
     default:
-        error = "Could not finish writing: " + tempPath.string();
+        error = "Could not finish writing " + target.string() + ": " + std::strerror(writeError);
         return false;
     }
 
@@ -187,28 +219,79 @@ bool WriteFileAtomic(const std::string& path, const void* bytes, std::size_t siz
 
     // The folder is flushed after the rename, so that a power loss cannot undo the rename.
     if (!Kit::ReplaceWithTemporaryFile(tempPath.native(), target.native())) {
-        error = "Could not replace save; the previous file was preserved.";
+        const int renameError = errno;
+        error = "Could not replace " + target.string() + " (" + std::strerror(renameError) +
+                "); the previous file was preserved.";
         return false;
     }
     state.backedUp.insert(target);
     return true;
 }
 
-void RecordSaveFailure(const std::string& message) {
-    std::lock_guard lock(sFailureMutex);
-    if (sPendingFailure.empty()) {
-        sPendingFailure = message;
+void RecordSaveFailure(const std::string& message, SaveFailureKind kind) {
+    if (message.empty()) {
+        return;
     }
+    FailureState& state = Failures();
+    std::lock_guard lock(state.mutex);
+    const bool waiting = std::any_of(state.waiting.begin(), state.waiting.end(),
+                                     [&](const SaveFailure& failure) { return failure.message == message; });
+    if (waiting || FoldsIntoShown(state, message) || state.waiting.size() >= kMostWaiting) {
+        return;
+    }
+    state.waiting.push_back({message, kind});
 }
 
 std::string TakeSaveFailure() {
-    std::lock_guard lock(sFailureMutex);
-    std::string taken;
-    taken.swap(sPendingFailure);
+    FailureState& state = Failures();
+    std::lock_guard lock(state.mutex);
+    if (state.waiting.empty()) {
+        return {};
+    }
+    std::string taken = std::move(state.waiting.front().message);
+    state.waiting.pop_front();
     return taken;
 }
 
-void NoteSaveSucceeded() {}
+SaveFailure BeginShowingSaveFailure() {
+    FailureState& state = Failures();
+    std::lock_guard lock(state.mutex);
+    if (state.waiting.empty()) {
+        return {};
+    }
+    SaveFailure taken = std::move(state.waiting.front());
+    state.waiting.pop_front();
+    state.shown = taken.message;
+    state.onScreen = true;
+    return taken;
+}
+
+void EndShowingSaveFailure() {
+    FailureState& state = Failures();
+    std::lock_guard lock(state.mutex);
+    state.onScreen = false;
+    state.foldUntil = Port_NowNs() + kRepeatFoldNs;
+}
+
+void NoteSaveSucceeded() {
+    FailureState& state = Failures();
+    std::lock_guard lock(state.mutex);
+    // The box may still be open; only what comes after this success is a new failure.
+    state.shown.clear();
+}
+
+void SweepSaveTemporaries(const std::string& path) {
+    std::error_code ec;
+    const fs::path target = fs::absolute(fs::path(path), ec).lexically_normal();
+    if (ec || path.empty()) {
+        return;
+    }
+    Kit::RemoveStaleTemporariesOnce(target.parent_path().native(), kTemporaryPrefix);
+    const fs::path backups = fs::path(target.native() + ".backups");
+    if (fs::is_directory(backups, ec)) {
+        Kit::RemoveStaleTemporariesOnce(backups.native(), kTemporaryPrefix);
+    }
+}
 
 void InitFileHelpers() {}
 
@@ -218,8 +301,12 @@ void ResetSaveFileWriterForTests() {
         Writer().backedUp.clear();
     }
     Kit::ForgetSweptFoldersForTests();
-    std::lock_guard lock(sFailureMutex);
-    sPendingFailure.clear();
+    FailureState& state = Failures();
+    std::lock_guard lock(state.mutex);
+    state.waiting.clear();
+    state.shown.clear();
+    state.onScreen = false;
+    state.foldUntil = 0;
 }
 
 } // namespace Port

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,8 @@
 #include <string_view>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -239,6 +242,40 @@ TEST_F(ShaderDiskCacheTest, ConcurrentStoresOfOneKeyLeaveOneWholePayload) {
     for (const auto& entry : fs::directory_iterator(Folder("vulkan-spirv"))) {
         EXPECT_EQ(entry.path().extension(), ".bin") << entry.path();
     }
+}
+
+// A store killed before its rename leaves its temporary file: opening the cache removes those of
+// processes that no longer run, and nothing else.
+TEST_F(ShaderDiskCacheTest, InitRemovesTheTemporariesOfProcessesThatEnded) {
+    // Above the largest process id Linux gives (2^22): no process has it.
+    const pid_t gone = 2147483647;
+    const std::string key = "0123456789abcdef.bin";
+    const std::string ended = key + "." + std::to_string(gone) + ".0.tmp";
+    const std::string running = key + "." + std::to_string(::getppid()) + ".3.tmp";
+    const std::string own = key + "." + std::to_string(::getpid()) + ".1.tmp";
+    const std::vector<std::string> others = {key, "notes.bin." + std::to_string(gone) + ".0.tmp",
+                                             key + "." + std::to_string(gone) + ".x.tmp", "0123.bin.1.0.tmp"};
+    fs::create_directories(Folder("opengl"));
+    for (const std::string& name : others) {
+        WriteAll(Folder("opengl") / name, "x");
+    }
+    for (const std::string& name : {ended, running, own}) {
+        WriteAll(Folder("opengl") / name, "x");
+    }
+    const std::string endedFolder = key + "." + std::to_string(gone) + ".1.tmp";
+    fs::create_directory(Folder("opengl") / endedFolder);
+
+    Orro::ShaderDiskCache cache;
+    cache.Init("opengl");
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(Folder("opengl"))) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::vector<std::string> expected = others;
+    expected.insert(expected.end(), {running, own, endedFolder});
+    std::sort(names.begin(), names.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
 }
 
 TEST(HashTextParts, HashesEachPieceWithItsLength) {

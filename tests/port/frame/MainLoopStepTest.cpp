@@ -7,7 +7,10 @@
 
 #include "support/FakeControlDeck.h"
 
+#include <functional>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -47,14 +50,20 @@ TEST(WindowServiceGate, FollowsTheDeadlineAndThe33MsFloor) {
 }
 
 std::vector<std::string> sBoxes;
+// What the game's threads do while the box waits for the user.
+std::function<void()> sWhileBoxShows;
 void RecordBox(const char* title, const char* text) {
     sBoxes.push_back(std::string(title) + "|" + text);
+    if (sWhileBoxShows) {
+        sWhileBoxShows();
+    }
 }
 
 class MainLoopStep : public FrameTest::FrameFixture {
   protected:
     MainLoopStep() {
         sBoxes.clear();
+        sWhileBoxShows = nullptr;
         Kit::SetMessageBoxFunction(RecordBox);
         Port::ResetSaveFileWriterForTests();
         Port::ResetPadStatesForTests();
@@ -62,6 +71,7 @@ class MainLoopStep : public FrameTest::FrameFixture {
     ~MainLoopStep() override {
         ControllerBridgeSetControlDeck(nullptr);
         Kit::SetMessageBoxFunction(nullptr);
+        sWhileBoxShows = nullptr;
         Port::ResetSaveFileWriterForTests();
         Port::ResetPadStatesForTests();
     }
@@ -90,20 +100,70 @@ TEST_F(MainLoopStep, EndsWhenTheWindowNoLongerRunsAndServicesEvery33MsWithoutDea
     EXPECT_EQ(Services(), 2u);
 }
 
-TEST_F(MainLoopStep, ShowsASaveFailureOnceWithItsAdvice) {
-    Port::RecordSaveFailure("Could not write saves/korvane.flash: No space left on device");
+// Each failure gets its box in its turn, also after a first one and on the last step, with advice
+// only where the file was kept as it was.
+TEST_F(MainLoopStep, ShowsEverySaveFailureInItsTurnWithAdviceTrueToIt) {
+    Port::RecordSaveFailure("Could not finish writing /d/saves/korvane.flash: No space left on device",
+                            Port::SaveFailureKind::WriteRefused);
+    Port::RecordSaveFailure(
+        "The boxes of the cartridge could not be saved. Move one monster out, then save again.");
     ServicedStep();
-    Port::RecordSaveFailure("a later failure");
+    ASSERT_EQ(sBoxes.size(), 1u) << "one box a step";
+    ServicedStep();
     ServicedStep();
     window->mRunning = false;
-    Port::RecordSaveFailure("one more");
+    Port::RecordSaveFailure(
+        "Cannot read the Mobile Velodra file /d/x.mobile (Input/output error): it is kept.");
+    EXPECT_FALSE(ServicedStep());
+    EXPECT_EQ(sBoxes,
+              (std::vector<std::string>{
+                  "Save failed|Could not finish writing /d/saves/korvane.flash: No space left on device\n\n"
+                  "Progress could not be saved to that file, which keeps what it held before. Free disk "
+                  "space or restore write access, then save again.",
+                  "Save failed|The boxes of the cartridge could not be saved. Move one monster out, then "
+                  "save again.",
+                  "Save failed|Cannot read the Mobile Velodra file /d/x.mobile (Input/output error): it is "
+                  "kept.",
+              }));
+}
+
+// A failure every save repeats folds into the box on screen, and into it for a few seconds after it
+// closed; later, or after a save went through, it is a failure of its own again.
+TEST_F(MainLoopStep, ARepeatedFailureFoldsIntoItsBoxForAFewSeconds) {
+    const std::string full = "Could not finish writing /d/saves/korvane.flash: No space left on device";
+    sWhileBoxShows = [&] {
+        Port::RecordSaveFailure(full);
+        sNow += 20'000 * kMs; // the user reads the box
+        Port::RecordSaveFailure(full);
+    };
+    Port::RecordSaveFailure(full);
     ServicedStep();
-    ASSERT_EQ(sBoxes.size(), 1u);
-    EXPECT_EQ(
-        sBoxes[0],
-        "Save failed|Could not write saves/korvane.flash: No space left on device\n\nProgress could not be "
-        "saved. Free disk space or restore write access before continuing. The previous on-disk save was "
-        "preserved.");
+    sWhileBoxShows = nullptr;
+    ServicedStep();
+    Port::RecordSaveFailure(full);
+    sNow += 4'000 * kMs;
+    Port::RecordSaveFailure(full);
+    ServicedStep();
+    EXPECT_EQ(sBoxes.size(), 1u) << "folded while on screen and just after";
+
+    Port::RecordSaveFailure("another failure");
+    ServicedStep();
+    ASSERT_EQ(sBoxes.size(), 2u) << "a new one is not folded";
+    EXPECT_EQ(sBoxes[1], "Save failed|another failure");
+
+    Port::RecordSaveFailure(full);
+    ServicedStep();
+    EXPECT_EQ(sBoxes.size(), 3u) << "the box of another failure came between";
+
+    Port::NoteSaveSucceeded();
+    Port::RecordSaveFailure(full);
+    ServicedStep();
+    EXPECT_EQ(sBoxes.size(), 4u) << "a save went through since";
+
+    sNow += 6'000 * kMs;
+    Port::RecordSaveFailure(full);
+    ServicedStep();
+    EXPECT_EQ(sBoxes.size(), 5u) << "seconds later it is a failure of its own";
 }
 
 TEST_F(MainLoopStep, WritesThePadsFromTheDeckAndKeepsThemWhenTheDeckThrows) {

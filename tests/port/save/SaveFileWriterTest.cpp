@@ -2,12 +2,15 @@
 
 #include "FileSystemCallLog.h"
 
+#include "support/FileSizeLimit.h"
 #include "support/HostilePaths.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
@@ -95,21 +98,27 @@ TEST_F(SaveFileWriter, FailuresKeepTheTargetAndLeaveNoTemporaryFile) {
     fs::create_directories(mDir / "d/target");
     std::string error;
     EXPECT_FALSE(Write(mDir / "d/target", "x", &error));
-    EXPECT_EQ(error.rfind("Cannot back up the existing save; it was kept unchanged: ", 0), 0u) << error;
+    EXPECT_EQ(error.rfind("Cannot back up the existing save " + (mDir / "d/target").string() +
+                              "; it was kept unchanged: ",
+                          0),
+              0u)
+        << error;
     for (const std::string& name : Names(mDir / "d")) {
         EXPECT_EQ(name.find(".korvane-save-"), std::string::npos) << name;
     }
 
     mDir.Write("blocked", "a file where a folder should be");
     EXPECT_FALSE(Write(mDir / "blocked/save", "x", &error));
-    EXPECT_EQ(error.rfind("Cannot create save folder: ", 0), 0u) << error;
+    EXPECT_EQ(error,
+              "Cannot create the save folder " + (mDir / "blocked").string() + ": " + std::strerror(ENOTDIR));
 
     if (::geteuid() != 0) { // root may write anywhere
         fs::create_directories(mDir / "ro");
         mDir.Write("ro/save", "kept");
         ::chmod((mDir / "ro").c_str(), 0555);
         EXPECT_FALSE(Write(mDir / "ro/save", "x", &error));
-        EXPECT_EQ(error.rfind("Cannot create file: ", 0), 0u) << error;
+        EXPECT_EQ(error, "Cannot create a file to save " + (mDir / "ro/save").string() + ": " +
+                             std::strerror(EACCES));
         ::chmod((mDir / "ro").c_str(), 0755);
         EXPECT_EQ(mDir.Read("ro/save"), "kept");
     }
@@ -180,13 +189,52 @@ TEST_F(SaveFileWriter, TheFirstWriteIntoAFolderRemovesTemporariesLeftByEarlierRu
     EXPECT_EQ(Names(mDir / "other"), std::vector<std::string>{"korvane.flash"});
 }
 
-TEST_F(SaveFileWriter, FirstFailureWinsUntilTaken) {
+// Every failure waits its turn until taken; one that already waits is not kept twice.
+TEST_F(SaveFileWriter, EveryFailureWaitsItsTurnAndARepeatWaitsOnce) {
     Port::RecordSaveFailure("");
     EXPECT_EQ(Port::TakeSaveFailure(), "");
     Port::RecordSaveFailure("disk full");
-    Port::RecordSaveFailure("second");
+    Port::RecordSaveFailure("second", Port::SaveFailureKind::WriteRefused);
+    Port::RecordSaveFailure("disk full");
     EXPECT_EQ(Port::TakeSaveFailure(), "disk full");
+    const Port::SaveFailure second = Port::BeginShowingSaveFailure();
+    Port::EndShowingSaveFailure();
+    EXPECT_EQ(second.message, "second");
+    EXPECT_EQ(second.kind, Port::SaveFailureKind::WriteRefused);
     EXPECT_EQ(Port::TakeSaveFailure(), "");
+    Port::RecordSaveFailure("disk full");
+    EXPECT_EQ(Port::TakeSaveFailure(), "disk full") << "taken, a failure is new when it comes again";
+}
+
+// The message names the file being saved and the system's reason, not the temporary file, which is
+// gone by then.
+TEST_F(SaveFileWriter, AFailedWriteNamesTheSaveAndTheSystemsReason) {
+    mDir.Write("saves/korvane.flash", "kept");
+    const fs::path target = mDir / "saves/korvane.flash";
+    std::string error;
+    {
+        const KorvaneTest::ScopedFileSizeLimit limit(4096);
+        EXPECT_FALSE(Write(mDir / "saves/./korvane.flash", std::string(65536, 'x'), &error));
+    }
+    EXPECT_EQ(error, "Could not finish writing " + target.string() + ": " + std::strerror(EFBIG));
+    EXPECT_EQ(mDir.Read("saves/korvane.flash"), "kept");
+    EXPECT_EQ(Names(mDir / "saves"), std::vector<std::string>{"korvane.flash"});
+}
+
+// A write killed before its rename leaves its temporary; the folder of a save and its backups
+// folder lose those from earlier runs when the save is first read, before any write there.
+TEST_F(SaveFileWriter, TheSavesFoldersAreSweptWhenTheSaveIsFirstRead) {
+    const std::string old = ".korvane-save-1000000000000000000-3";
+    const std::string future = ".korvane-save-9000000000000000000-0";
+    for (const char* folder : {"saves/", "saves/korvane.flash.backups/"}) {
+        mDir.Write(folder + old, "left over");
+        mDir.Write(folder + future, "another process's");
+    }
+    mDir.Write("saves/korvane.flash", "save");
+    Port::SweepSaveTemporaries((mDir / "saves/korvane.flash").string());
+    EXPECT_EQ(Names(mDir / "saves"),
+              (std::vector<std::string>{future, "korvane.flash", "korvane.flash.backups"}));
+    EXPECT_EQ(Names(mDir / "saves/korvane.flash.backups"), std::vector<std::string>{future});
 }
 
 // A rename lives in the folder's entries: until the folder is flushed, a power loss can undo it and

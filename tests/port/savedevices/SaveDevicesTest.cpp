@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -292,6 +293,31 @@ TEST_F(SaveDevices, SramWritesOnlyChangesAndReadsBack) {
     std::vector<std::uint8_t> back(64, 0);
     Dma(&mSramHandle, back.data(), 0x7FC0, 64, 0);
     EXPECT_EQ(back, std::vector<std::uint8_t>(64, 0x5A));
+}
+
+// A refused write tells the file and the system's reason, as a write that kept the old file, and
+// what killed writes left beside the save goes at its first read.
+TEST_F(SaveDevices, ASaveFileIsSweptAtItsFirstReadAndARefusedWriteToldWithItsReason) {
+    KorvaneTest::ScopedEnv sram("PORT_SRAM_FILE", (mDir / "game.sra").string());
+    const std::string left = ".korvane-save-1000000000000000000-0";
+    mDir.Write(left, "left by a killed write");
+    std::vector<std::uint8_t> back(64, 0);
+    Dma(&mSramHandle, back.data(), 0, back.size(), 0);
+    EXPECT_FALSE(fs::exists(mDir / left)) << "swept before any write";
+
+    std::vector<std::uint8_t> data(64, 0x5A);
+    testing::internal::CaptureStderr();
+    {
+        const KorvaneTest::ScopedFileSizeLimit full(16 * 1024);
+        Dma(&mSramHandle, data.data(), 0x08000000u, data.size(), 1);
+    }
+    testing::internal::GetCapturedStderr();
+    const Port::SaveFailure failure = Port::BeginShowingSaveFailure();
+    Port::EndShowingSaveFailure();
+    EXPECT_EQ(failure.message,
+              "Could not finish writing " + (mDir / "game.sra").string() + ": " + std::strerror(EFBIG));
+    EXPECT_EQ(failure.kind, Port::SaveFailureKind::WriteRefused);
+    EXPECT_FALSE(fs::exists(mDir / "game.sra"));
 }
 
 TEST(SaveDevicePaths, SramPathFollowsTheFlashPath) {
