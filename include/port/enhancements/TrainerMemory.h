@@ -71,7 +71,8 @@ void TrainerMemoryStore_NoteSpeed(TrainerMemoryStore* store, TrainerMemoryKey ke
 int TrainerMemoryCard_SpeedFor(const TrainerMemoryCard* card, int32_t baseSpeed, uint16_t statExpLow,
                                uint16_t statExpHigh, uint32_t* range);
 void TrainerMemoryStore_ForgetSpeed(TrainerMemoryStore* store, TrainerMemoryKey key, uint8_t species);
-/* 0 loaded, 1 not opened, -1 not read or out of memory, -2 malformed. */
+/* 0 loaded, 1 no file, -1 not read or out of memory, -2 malformed, -3 (ENH_FILE_UNOPENABLE) a file
+ * that cannot be opened. */
 int TrainerMemoryStore_Load(TrainerMemoryStore* store, const char* path);
 /* 0, or -1. */
 int TrainerMemoryStore_Save(TrainerMemoryStore* store, const char* path);
@@ -80,8 +81,10 @@ size_t TrainerMemoryStore_Serialize(const TrainerMemoryStore* store, uint8_t** o
 int TrainerMemoryStore_Parse(TrainerMemoryStore* store, const uint8_t* bytes, size_t size);
 uint32_t TrainerMemory_Crc32(const uint8_t* bytes, size_t length);
 
-/* 0 with a newly allocated buffer (free()), 1 when the file cannot be opened, -1 when it cannot be
- * read. */
+/* 0 with a newly allocated buffer (free()), 1 when no file exists at the path, -3 when something
+ * exists there that cannot be opened or is not a regular file (errno then holds the system's reason,
+ * or 0 for a kind of file that is not one), -1 when it cannot be read. Never blocks on a FIFO. */
+enum { ENH_FILE_UNOPENABLE = -3 };
 int Enh_ReadWholeFile(const char* path, uint8_t** out, size_t* size);
 /* Writes a temporary file path".tmp.<stamp>" beside it (the stamp: nanoseconds since 1970, "-" and a
  * counter), then renames it over the path: 0, or -1 with the old file left as it was and the temporary

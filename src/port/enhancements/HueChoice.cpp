@@ -19,6 +19,7 @@
 #include "StoreFile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -37,6 +38,9 @@ constexpr int kLoggedKeys = 64;
 constexpr const char* kSuffixes[2] = {"hue", "shiny"};
 
 HueStore* sStores[2] = {nullptr, nullptr};
+// A file that could not be read and stays as it is: nothing is saved over it in this run.
+bool sFileKept[2] = {false, false};
+constexpr const char kHueContents[] = "the colour choices";
 std::uint8_t sBattleSlots[kBattleSlots][2] = {};
 std::uint8_t sCurrentSlot[2] = {};
 bool sBypass = false;
@@ -259,10 +263,15 @@ HueStore* HueStore_Get(int32_t which) {
         return sStores[which];
     }
     const int loaded = HueStore_Load(sStores[which], path);
-    if (loaded < 0) {
+    if (loaded == ENH_FILE_UNOPENABLE) {
+        sFileKept[which] = true;
+        TellFileKept("hue", path, UnopenedReason(errno), kHueContents);
+    } else if (loaded < 0) {
         const std::string bad = KeepDamagedFile(path);
         if (bad.empty()) {
             std::fprintf(stderr, "[hue] %s could not be read (%d) nor moved aside\n", path, loaded);
+            sFileKept[which] = true;
+            TellFileKept("hue", path, kNotMovedAside, kHueContents);
         } else {
             std::fprintf(stderr, "[hue] %s could not be read (%d), kept as %s\n", path, loaded, bad.c_str());
         }
@@ -274,6 +283,9 @@ int32_t HueStore_SaveToFile(int32_t which) {
     HueStore* store = HueStore_Get(which);
     if (store == nullptr || store->dirty == 0) {
         return 0;
+    }
+    if (sFileKept[which]) {
+        return -1; // said when it was read
     }
     char path[kPathLimit + 1];
     if (HueStore_GetPath(which, path, sizeof path) != 0) {
@@ -384,6 +396,7 @@ namespace Port {
 void ResetHueChoiceForTests() {
     FreeStore(sStores[0]);
     FreeStore(sStores[1]);
+    sFileKept[0] = sFileKept[1] = false;
     std::memset(sBattleSlots, 0, sizeof sBattleSlots);
     std::memset(sCurrentSlot, 0, sizeof sCurrentSlot);
     sBypass = false;

@@ -4,9 +4,12 @@
 // image written atomically. A store has `count` and `dirty`; its Parse and Serialize do the rest.
 
 #include "port/enhancements/TrainerMemory.h"
+#include "port/runtime/SaveFileWriter.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -60,6 +63,24 @@ inline std::string KeepDamagedFile(const char* path) {
         return error ? std::string() : name;
     }
     return {};
+}
+
+// Why a file that exists could not be opened (Enh_ReadWholeFile gave ENH_FILE_UNOPENABLE with this
+// errno): the system's reason, or that it is no regular file.
+inline std::string UnopenedReason(int error) {
+    return error != 0 ? std::strerror(error) : "not a regular file";
+}
+
+inline constexpr const char kNotMovedAside[] = "damaged, and it could not be moved aside";
+
+// A file that could not be read and stays where it is, because it could not be opened or moved
+// aside: nothing is saved over it in this run, and the user hears why, once.
+inline void TellFileKept(const char* tag, const char* path, const std::string& reason, const char* contents) {
+    std::fprintf(stderr, "[%s] cannot read %s (%s); it is kept as it is and %s are not saved this run\n", tag,
+                 path, reason.c_str(), contents);
+    Port::RecordSaveFailure("Cannot read " + std::string(path) + " (" + reason +
+                            "): it is kept as it is, and " + contents +
+                            " are not saved this run. Check the file, then start again.");
 }
 
 } // namespace Port::Enhancements

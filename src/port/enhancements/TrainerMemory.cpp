@@ -25,6 +25,11 @@
 #include <cstring>
 #include <string>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 static_assert(sizeof(TrainerMemoryTeamEntry) == 10);
 
 namespace {
@@ -38,6 +43,9 @@ constexpr std::size_t kStatExpRecordSize = 160;
 constexpr int kMaxCards = 6;
 
 TrainerMemoryStore* sStore = nullptr;
+// The file could not be read and stays as it is: nothing is saved over it in this run.
+bool sFileKept = false;
+constexpr const char kMemoryContents[] = "the trainer memory's changes";
 std::string* sPath = nullptr;
 
 // ---- Speed helpers ---------------------------------------------------------------------------------
@@ -533,25 +541,39 @@ int TrainerMemoryStore_Parse(TrainerMemoryStore* store, const uint8_t* bytes, si
 int Enh_ReadWholeFile(const char* path, uint8_t** out, size_t* size) {
     *out = nullptr;
     *size = 0;
-    std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) {
-        return 1;
+    // Only a file that does not exist is missing: anything else there is the user's, and kept.
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return errno == ENOENT ? 1 : ENH_FILE_UNOPENABLE;
     }
-    int result = -1;
-    long length = -1;
-    if (std::fseek(file, 0, SEEK_END) == 0 && (length = std::ftell(file)) >= 0 && std::fseek(file, 0, SEEK_SET) == 0) {
-        auto* bytes = static_cast<std::uint8_t*>(std::malloc(std::max<std::size_t>(static_cast<std::size_t>(length), 1)));
-        if (bytes != nullptr && std::fread(bytes, 1, static_cast<std::size_t>(length), file) ==
-                                    static_cast<std::size_t>(length)) {
-            *out = bytes;
-            *size = static_cast<std::size_t>(length);
-            result = 0;
-        } else {
-            std::free(bytes);
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        const int reason = S_ISDIR(status.st_mode) ? EISDIR : 0;
+        ::close(fd);
+        errno = reason;
+        return ENH_FILE_UNOPENABLE;
+    }
+    const auto length = static_cast<std::size_t>(status.st_size);
+    auto* bytes = static_cast<std::uint8_t*>(std::malloc(std::max<std::size_t>(length, 1)));
+    std::size_t got = 0;
+    while (bytes != nullptr && got < length) {
+        const ssize_t n = ::read(fd, bytes + got, length - got);
+        if (n < 0 && errno == EINTR) {
+            continue;
         }
+        if (n <= 0) {
+            break;
+        }
+        got += static_cast<std::size_t>(n);
     }
-    std::fclose(file);
-    return result;
+    ::close(fd);
+    if (bytes == nullptr || got != length) {
+        std::free(bytes);
+        return -1;
+    }
+    *out = bytes;
+    *size = length;
+    return 0;
 }
 
 int Enh_WriteFileAtomic(const char* path, const uint8_t* bytes, size_t size) {
@@ -582,13 +604,19 @@ TrainerMemoryStore* TrainerMemory_Get(void) {
             return nullptr;
         }
         const int loaded = TrainerMemoryStore_Load(sStore, TrainerMemory_GetPath());
-        if (loaded < 0) {
+        if (loaded == ENH_FILE_UNOPENABLE) {
+            sFileKept = true;
+            TellFileKept("enhancements", TrainerMemory_GetPath(), UnopenedReason(errno), kMemoryContents);
+        } else if (loaded < 0) {
             std::fprintf(stderr, "[enhancements] %s could not be read (%d): trainer memory starts empty\n",
                          TrainerMemory_GetPath(), loaded);
             // Kept out of the way of the next save rather than replaced by it.
             const std::string kept = KeepDamagedFile(TrainerMemory_GetPath());
             if (!kept.empty()) {
                 std::fprintf(stderr, "[enhancements] the unreadable file is kept as %s\n", kept.c_str());
+            } else {
+                sFileKept = true;
+                TellFileKept("enhancements", TrainerMemory_GetPath(), kNotMovedAside, kMemoryContents);
             }
         }
     }
@@ -596,7 +624,7 @@ TrainerMemoryStore* TrainerMemory_Get(void) {
 }
 
 void TrainerMemory_Save(void) {
-    if (sStore == nullptr || sStore->dirty == 0) {
+    if (sStore == nullptr || sStore->dirty == 0 || sFileKept) {
         return;
     }
     if (TrainerMemoryStore_Save(sStore, TrainerMemory_GetPath()) != 0) {
@@ -620,6 +648,7 @@ void ResetTrainerMemoryForTests() {
     }
     delete sPath;
     sPath = nullptr;
+    sFileKept = false;
 }
 
 } // namespace Port

@@ -5,6 +5,7 @@
 #include "libtessaro/bridge/consolevariablebridge.h"
 #include "port/enhancements/TrainerMemory.h"
 #include "port/runtime/GameRecords.h"
+#include "port/runtime/SaveFileWriter.h"
 
 #include "support/TempDir.h"
 
@@ -152,6 +153,33 @@ TEST_F(HueChoice, ADamagedFileIsMovedAside) {
     Port::ResetHueChoiceForTests();
     EXPECT_EQ(HueStore_Lookup(HueStore_Get(HUE_STORE_HUE), 9, 0), 300);
     EXPECT_EQ(HueStore_Get(2), nullptr);
+}
+
+// A hue file that exists but cannot be opened is the user's: told, kept, and not saved over.
+TEST_F(HueChoice, AFileThatCannotBeOpenedIsToldAndNeverSavedOver) {
+    const std::filesystem::path hue = mDir / "game.flash.hue";
+    const std::filesystem::path shiny = mDir / "game.flash.shiny";
+    std::filesystem::create_directory(hue);
+    std::filesystem::create_symlink(shiny.filename(), shiny);
+    Port::ResetSaveFileWriterForTests();
+    testing::internal::CaptureStderr();
+    for (const int32_t which : {HUE_STORE_HUE, HUE_STORE_SHINY}) {
+        HueStore* store = HueStore_Get(which);
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(store->count, 0u);
+        ASSERT_TRUE(HueStore_Put(store, 9, 1));
+        EXPECT_EQ(HueStore_SaveToFile(which), -1);
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::symlink_status(hue)));
+    EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(shiny)));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(mDir.Path()),
+                            std::filesystem::directory_iterator{}),
+              2);
+    EXPECT_NE(log.find("[hue] cannot read " + hue.string() + " (Is a directory)"), std::string::npos) << log;
+    EXPECT_NE(log.find("[hue] cannot read " + shiny.string()), std::string::npos) << log;
+    EXPECT_EQ(Port::TakeSaveFailure().rfind("Cannot read " + hue.string(), 0), 0u);
+    EXPECT_EQ(Port::TakeSaveFailure().rfind("Cannot read " + shiny.string(), 0), 0u);
 }
 
 TEST_F(HueChoice, AFlashPathTooLongForTheNameFailsLoadAndSave) {

@@ -1,6 +1,7 @@
 #include "port/enhancements/TrainerMemory.h"
 
 #include "port/enhancements/EnhancementSettings.h"
+#include "port/runtime/SaveFileWriter.h"
 
 #include "support/TempDir.h"
 
@@ -12,6 +13,8 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -217,6 +220,52 @@ TEST(TrainerMemoryFile, EntryPointsLoadOnceAndSaveWhenDirty) {
     TrainerMemory_Save();
     EXPECT_EQ(dir.Read("game.flash.memory.bad"), "QZTM damaged") << "the damaged file is kept, not overwritten";
     EXPECT_EQ(TrainerMemoryStore_Count(TrainerMemory_Get()), 1u);
+    Port::ResetTrainerMemoryForTests();
+}
+
+// What lies at a path and cannot be opened as a file, kept as the user left it.
+struct UnopenableCase {
+    const char* what;
+    void (*make)(const std::filesystem::path&);
+};
+const UnopenableCase kUnopenable[] = {
+    {"a folder", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }},
+    {"a link to itself",
+     [](const std::filesystem::path& p) { std::filesystem::create_symlink(p.filename(), p); }},
+    {"a FIFO", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+};
+
+// Only a file that does not exist is missing: one that cannot be opened is said once and kept,
+// neither moved aside nor replaced by the next save.
+TEST(TrainerMemoryFile, AFileThatCannotBeOpenedIsToldAndNeverSavedOver) {
+    for (const UnopenableCase& c : kUnopenable) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        ScopedEnv flash{"PORT_FLASH_FILE", (dir / "game.flash").string()};
+        Port::ResetTrainerMemoryForTests();
+        Port::ResetSaveFileWriterForTests();
+        const std::filesystem::path path = dir / "game.flash.memory";
+        c.make(path);
+        const std::filesystem::file_type kind = std::filesystem::symlink_status(path).type();
+
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(TrainerMemoryStore_Count(TrainerMemory_Get()), 0u);
+        TrainerMemoryStore_MarkCardSeen(TrainerMemory_Get(), kKey, 25, 30);
+        TrainerMemory_Save();
+        TrainerMemory_Save();
+        const std::string log = testing::internal::GetCapturedStderr();
+
+        EXPECT_EQ(std::filesystem::symlink_status(path).type(), kind);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
+                                std::filesystem::directory_iterator{}),
+                  1)
+            << "nothing moved aside, nothing written beside it";
+        EXPECT_NE(log.find("[enhancements] cannot read " + path.string()), std::string::npos) << log;
+        const std::string told = Port::TakeSaveFailure();
+        EXPECT_EQ(told.rfind("Cannot read " + path.string() + " (", 0), 0u) << told;
+        EXPECT_NE(told.find("it is kept as it is"), std::string::npos) << told;
+        EXPECT_EQ(Port::TakeSaveFailure(), "") << "said once";
+    }
     Port::ResetTrainerMemoryForTests();
 }
 
