@@ -10,19 +10,26 @@
 #include "kit/controller/controldevice/controller/Controller.h"
 #include "kit/controller/physicaldevice/ConnectedPhysicalDeviceManager.h"
 #include "kit/core/Context.h"
+#include "kit/utils/filesystemtools/AtomicFile.h"
 #include "libtessaro/bridge/consolevariablebridge.h"
 #include "libtessaro/bridge/controllerbridge.h"
+#include "port/launcher/FileHelpers.h"
 
 #include <SDL3/SDL.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <map>
+#include <string>
+#include <system_error>
+#include <vector>
 
 namespace Port::Launcher {
 
@@ -33,6 +40,8 @@ namespace {
 constexpr int kPlayers = 4;
 constexpr int kActiveAxis = 16000;
 constexpr int kTestPadButtons = 16;
+// SDL's own community database is under 1 MiB; a file this large is no mapping database.
+constexpr std::uintmax_t kMappingDatabaseLimit = 64u * 1024u * 1024u;
 
 struct PadState {
     // Pad id to player; every player at most once.
@@ -356,10 +365,19 @@ bool AddControllerMapping(const std::string& mapping, std::string& error) {
     }
     bool written = false;
     try {
+        // The file is written whole, its old lines and the new one: an append cut short by a full disk
+        // would leave half a line that the next mapping is glued onto.
         const std::string path = Kit::Context::GetPathRelativeToAppDirectory("gamecontrollerdb.txt");
-        if (std::FILE* file = std::fopen(path.c_str(), "a")) {
-            written = std::fprintf(file, "%s\n", mapping.c_str()) >= 0;
-            written = std::fclose(file) == 0 && written;
+        std::vector<std::uint8_t> old;
+        std::error_code missing;
+        const bool exists = std::filesystem::exists(std::filesystem::symlink_status(path, missing));
+        if (!exists || ReadWholeFile(path, old, kMappingDatabaseLimit)) {
+            std::string text(old.begin(), old.end());
+            if (!text.empty() && text.back() != '\n') {
+                text += '\n';
+            }
+            text += mapping + "\n";
+            written = Kit::WriteFileAtomically(path, text.data(), text.size());
         }
     } catch (const std::exception&) {
         // No application folder: the mapping still works for this run.

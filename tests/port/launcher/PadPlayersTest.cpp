@@ -10,6 +10,7 @@
 #include "libtessaro/bridge/consolevariablebridge.h"
 #include "libtessaro/bridge/controllerbridge.h"
 #include "support/FakeControlDeck.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 #include "support/VirtualGamepads.h"
 
@@ -446,6 +447,31 @@ TEST_F(PadPlayers, AMappingSdlAcceptsWorksAtOnceAndIsAppendedToTheDatabase) {
     EXPECT_EQ(mDir.Read("gamecontrollerdb.txt"), "# kept\n" + mapping + "\n");
     EXPECT_TRUE(SDL_IsGamepad(unmapped[0].id));
     EXPECT_TRUE(L::ListUnmappedControllers().empty());
+}
+
+// A mapping that does not fit leaves the database as it was, so that the next one, once there is
+// room, is a line of its own and not glued onto half of the first.
+TEST_F(PadPlayers, AMappingThatDoesNotFitLeavesTheDatabaseWholeForTheNext) {
+    L::AttachTestPad();
+    const auto unmapped = L::ListUnmappedControllers();
+    ASSERT_EQ(unmapped.size(), 1u);
+    const std::string old = "# kept\n" + unmapped[0].guid + ",Old Pad,a:b0,";
+    mDir.Write("gamecontrollerdb.txt", old);
+    const std::string first = unmapped[0].guid + ",Test Unknown Pad,a:b0,b:b1,x:b2,y:b3,leftx:a0,lefty:a1,";
+    std::string error;
+    {
+        const KorvaneTest::ScopedFileSizeLimit full(old.size() + first.size() / 2);
+        EXPECT_FALSE(L::AddControllerMapping(first, error));
+    }
+    EXPECT_EQ(error,
+              "The controller works now, but gamecontrollerdb.txt could not be written: set it up again "
+              "next time.");
+    EXPECT_EQ(mDir.Read("gamecontrollerdb.txt"), old);
+
+    const std::string second = "03000000341200007856000000000000,Second Pad,a:b1,b:b0,";
+    EXPECT_TRUE(L::AddControllerMapping(second, error)) << error;
+    EXPECT_EQ(mDir.Read("gamecontrollerdb.txt"), old + "\n" + second + "\n")
+        << "the old last line ended, the new one whole";
 }
 
 TEST_F(PadPlayers, AMappingSdlRefusesIsReportedAndNotWritten) {
