@@ -63,6 +63,9 @@ class Config : public Component {
     // Writes the settings to the file. True when the file was written (false for the path "None" and
     // on every failure, which is logged; the previous file is then kept). Callers may ignore it.
     bool Save();
+    // Why the last save failed, in the user's words (the file, the system's reason, the old file
+    // kept); empty once a save wrote the file, and before any.
+    std::string GetSaveError() const;
 
     nlohmann::json GetNestedJson(const std::string& key) const;
     // The nested form as last read or saved; the setters do not refresh it.
@@ -113,6 +116,7 @@ class Config : public Component {
     const std::string mPath;
     std::map<std::uint32_t, std::shared_ptr<ConfigVersionUpdater>> mVersionUpdaters;
     std::shared_ptr<Window> mWindow;
+    std::string mSaveError; // under mMutex
 };
 
 } // namespace Kit

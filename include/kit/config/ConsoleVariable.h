@@ -70,6 +70,8 @@ class ConsoleVariable : public Component {
     // The settings may be empty: then loading, saving and clearing do nothing.
     explicit ConsoleVariable(std::shared_ptr<Config> config);
     ~ConsoleVariable() override;
+    // The settings the variables are saved to; may be empty.
+    const std::shared_ptr<Config>& GetConfig() const { return mConfig; }
 
     // A copy of the variable's record, or empty when there is no such variable.
     std::shared_ptr<const CVar> Get(const char* name) const;

@@ -86,9 +86,10 @@ bool WriteUniquelyNamedFile(const std::filesystem::path& folder, const std::stri
                             const std::string& ending, std::span<const std::uint8_t> bytes,
                             std::string& newPath, std::string& message);
 
-// Whether the file at the path can be written or created and its folder takes new files; creates
-// the folder when missing (the probe file it writes and removes is swept as a new file's temporary
-// is). The message is set only on false.
-bool CheckWritable(const std::filesystem::path& path, std::string& message);
+// Whether the file at the path can be written or created and its folder takes new files of `bytes`
+// bytes (at least one block), so that a full disk is found; creates the folder when missing (the
+// probe file it writes and removes is swept as a new file's temporary is). The message is set only
+// on false.
+bool CheckWritable(const std::filesystem::path& path, std::string& message, std::uintmax_t bytes = 0);
 
 } // namespace Port::Launcher

@@ -502,6 +502,9 @@ class LauncherWindow : public Kit::GuiWindow {
     // The launcher's notice line; empty for none.
     std::string mNotice;
     void DrawNotice();
+    // A failed save of the settings file goes on the notice line, and leaves it when a save works.
+    void NoteSettingsSave();
+    std::string mSettingsSaveError;
     // This frame's Escape for a page's Done (desktop layout); a popup open in the last frame takes
     // Escape for itself.
     bool mEscapeDone = false;

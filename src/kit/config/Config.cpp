@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <optional>
@@ -201,13 +202,19 @@ bool Config::Save() {
             text = mNestedJson.dump(4, ' ', false, Json::error_handler_t::strict);
         } catch (const Json::exception& e) {
             KIT_LOG_ERROR("Failed to save config file {}: {}", mPath, e.what());
+            mSaveError = "The settings could not be saved to " + mPath + ": " + e.what() + ".";
             return false;
         }
     }
     const std::string tempPath = mPath + ".tmp";
-    switch (WriteFileAtomicallyThrough(mPath, tempPath, text.data(), text.size())) {
-    case AtomicWriteStatus::Written:
+    const AtomicWriteStatus written = WriteFileAtomicallyThrough(mPath, tempPath, text.data(), text.size());
+    const std::string reason = std::strerror(errno);
+    switch (written) {
+    case AtomicWriteStatus::Written: {
+        std::lock_guard lock(mMutex);
+        mSaveError.clear();
         return true;
+    }
     case AtomicWriteStatus::CannotCreate:
         KIT_LOG_ERROR("Failed to save config file {}: cannot create {}", mPath, tempPath);
         break;
@@ -218,7 +225,16 @@ bool Config::Save() {
         KIT_LOG_ERROR("Failed to save config file {}: cannot replace it; the previous file was kept", mPath);
         break;
     }
+    // Kept for the user interface, which has its own place to say it.
+    std::lock_guard lock(mMutex);
+    mSaveError =
+        "The settings could not be saved to " + mPath + ": " + reason + "; the previous file was kept.";
     return false;
+}
+
+std::string Config::GetSaveError() const {
+    std::lock_guard lock(mMutex);
+    return mSaveError;
 }
 
 const Json& Config::ReadForm() const {

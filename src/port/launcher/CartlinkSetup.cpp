@@ -101,7 +101,7 @@ void CheckSaveFile(SetupIssues& issues, std::string& message, const std::string&
         issues.errors.push_back(prefix + "Choose a save location.");
         return;
     }
-    if (!CheckWritable(savePath, message)) {
+    if (!CheckWritable(savePath, message, expectedSize)) {
         issues.errors.push_back(prefix + message);
     }
     std::error_code error;
@@ -135,7 +135,9 @@ SetupIssues CheckCartlinkSetup(const fs::path& appFolder, const std::string& fla
                                const std::array<PlayerCartridge, 4>& players) {
     SetupIssues issues;
     std::string message;
-    if (!CheckWritable(appFolder / "korvane.cfg.json", message)) {
+    std::error_code noSettings;
+    const std::uintmax_t settingsSize = fs::file_size(appFolder / "korvane.cfg.json", noSettings);
+    if (!CheckWritable(appFolder / "korvane.cfg.json", message, noSettings ? 0 : settingsSize)) {
         issues.errors.push_back("Settings: " + message);
     }
     CheckSaveFile(issues, message, flashSavePath, "Velodra save: ", true, kRawFlashSaveSize, false, 1, false);

@@ -3,8 +3,10 @@
 #include "kit/utils/filesystemtools/AtomicFile.h"
 #include "kit/utils/filesystemtools/RegularFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -17,6 +19,8 @@ namespace {
 
 constexpr const char kNewFilePrefix[] = ".korvane-new-";
 constexpr const char kWriteCheckPrefix[] = ".korvane-write-check-";
+// The least the writability probe writes: one block of the usual file systems.
+constexpr std::uintmax_t kWriteCheckBlock = 4096;
 
 // Lexically normal, without the trailing separator the standard form keeps for "a/." and "a/":
 // the base folder and its stored "." come back as the same text.
@@ -158,7 +162,7 @@ bool WriteUniquelyNamedFile(const fs::path& folder, const std::string& prefix, c
     return true;
 }
 
-bool CheckWritable(const fs::path& path, std::string& message) {
+bool CheckWritable(const fs::path& path, std::string& message, std::uintmax_t bytes) {
     const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
     std::error_code error;
     fs::create_directories(folder, error);
@@ -182,8 +186,22 @@ bool CheckWritable(const fs::path& path, std::string& message) {
         }
     }
     Kit::RemoveStaleTemporariesOnce(folder.native(), kWriteCheckPrefix);
+    // The probe holds as many bytes as the file will: an empty one needs no room, so a full disk would
+    // pass.
+    const std::vector<std::uint8_t> block(std::max<std::uintmax_t>(bytes, kWriteCheckBlock), 0xFF);
     const fs::path probe = folder / (kWriteCheckPrefix + UniqueSuffix());
-    if (!WriteNewFileSynced(probe, {}, message)) {
+    const Kit::AtomicWriteStatus written =
+        Kit::WriteTemporaryFile(probe.native(), block.data(), block.size(), true);
+    const std::string reason = std::strerror(errno);
+    switch (written) {
+    case Kit::AtomicWriteStatus::Written:
+        break;
+    case Kit::AtomicWriteStatus::CannotCreate:
+        message = "Cannot create a file in " + folder.native() + ": " + reason;
+        return false;
+    default:
+        message = "Cannot write " + std::to_string((block.size() + 1023) / 1024) + " KB in " +
+                  folder.native() + ": " + reason;
         return false;
     }
     if (!fs::remove(probe, error) || error) {

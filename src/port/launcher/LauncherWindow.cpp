@@ -3,6 +3,8 @@
 
 #include "port/launcher/LauncherWindow.h"
 
+#include "kit/config/Config.h"
+#include "kit/config/ConsoleVariable.h"
 #include "kit/log/Log.h"
 #include "kit/window/Window.h"
 #include "libtessaro/bridge/consolevariablebridge.h"
@@ -407,6 +409,24 @@ void LauncherWindow::DrawElement() {
     if (mDirty) {
         SaveSettings(*mSettings);
     }
+    NoteSettingsSave();
+}
+
+void LauncherWindow::NoteSettingsSave() {
+    // Every page saves through the settings file the variables go to: its last failure, or that the
+    // file is written again.
+    const std::shared_ptr<Kit::ConsoleVariable> variables = CVarBridgeGetConsoleVariable();
+    const std::shared_ptr<Kit::Config> config = variables ? variables->GetConfig() : nullptr;
+    const std::string error = config ? config->GetSaveError() : std::string();
+    if (error == mSettingsSaveError) {
+        return;
+    }
+    if (!error.empty()) {
+        mNotice = error;
+    } else if (mNotice == mSettingsSaveError) {
+        mNotice.clear();
+    }
+    mSettingsSaveError = error;
 }
 
 void LauncherWindow::DrawNotice() {

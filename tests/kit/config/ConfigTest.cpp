@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -229,6 +231,7 @@ TEST(Config, FailedSavesKeepThePreviousFile) {
         // Prepares the folder; returns the settings path.
         fs::path (*prepare)(const TempDir& dir);
         const char* message; // after "Failed to save config file <path>: "
+        int reason;          // the system's, for the user
     };
     const Row rows[] = {
         {"parent is a file",
@@ -236,20 +239,20 @@ TEST(Config, FailedSavesKeepThePreviousFile) {
              dir.Write("file", "x");
              return dir / "file" / "korvane.cfg.json";
          },
-         "cannot create "},
+         "cannot create ", ENOTDIR},
         {"disk full",
          [](const TempDir& dir) {
              dir.Write("korvane.cfg.json", R"({"old": 1})");
              fs::create_symlink("/dev/full", dir / "korvane.cfg.json.tmp");
              return dir / "korvane.cfg.json";
          },
-         "write failed; the previous file was kept"},
+         "write failed; the previous file was kept", ENOSPC},
         {"target cannot be replaced",
          [](const TempDir& dir) {
              dir.Write("korvane.cfg.json/keep", "x");
              return dir / "korvane.cfg.json";
          },
-         "cannot replace it; the previous file was kept"},
+         "cannot replace it; the previous file was kept", EISDIR},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -271,7 +274,26 @@ TEST(Config, FailedSavesKeepThePreviousFile) {
         EXPECT_TRUE(log.Contains("|Save|" + expected + "\n")) << log.Text();
         EXPECT_FALSE(fs::exists(fs::symlink_status(path.string() + ".tmp")));
         EXPECT_EQ(config->GetInt("new", 0), 2); // memory is untouched
+        EXPECT_EQ(config->GetSaveError(), "The settings could not be saved to " + path.string() + ": " +
+                                              std::strerror(row.reason) + "; the previous file was kept.");
     }
+}
+
+// The user interface shows the last failure until a save writes the file again.
+TEST(Config, ASaveThatWritesTheFileClearsTheLastFailure) {
+    TempDir dir;
+    const fs::path path = dir.Write("korvane.cfg.json", R"({"old": 1})");
+    fs::create_symlink("/dev/full", dir / "korvane.cfg.json.tmp");
+    auto config = MakeConfig(path);
+    EXPECT_EQ(config->GetSaveError(), "");
+    {
+        LogCapture log;
+        EXPECT_FALSE(config->Save());
+    }
+    EXPECT_NE(config->GetSaveError(), "");
+    fs::remove(dir / "korvane.cfg.json.tmp");
+    EXPECT_TRUE(config->Save());
+    EXPECT_EQ(config->GetSaveError(), "");
 }
 
 TEST(Config, TextThatIsNotUtf8FailsTheSaveAndKeepsTheFile) {

@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -240,6 +242,28 @@ TEST(LauncherFileHelpers, WritabilityIsProbedInTheFolderWithoutTouchingTheFile) 
     EXPECT_EQ(message, "Cannot create folder: " + (dir / "save.flash").native());
 }
 
+// An empty probe needs no room, so a full disk passed the check: the probe holds as many bytes as
+// the file will, one block at least, and the message names the folder and the system's reason.
+TEST(LauncherFileHelpers, WritabilityNeedsRoomForTheFile) {
+    TempDir dir;
+    const fs::path save = dir / "saves" / "korvane.flash";
+    std::string message;
+    {
+        const KorvaneTest::ScopedFileSizeLimit full(64 * 1024);
+        EXPECT_TRUE(L::CheckWritable(save, message, 60 * 1024));
+        EXPECT_FALSE(L::CheckWritable(save, message, 131072));
+        EXPECT_EQ(message,
+                  "Cannot write 128 KB in " + (dir / "saves").native() + ": " + std::strerror(EFBIG));
+    }
+    {
+        const KorvaneTest::ScopedFileSizeLimit nearlyFull(1024);
+        EXPECT_FALSE(L::CheckWritable(save, message)) << "one block at least";
+        EXPECT_EQ(message, "Cannot write 4 KB in " + (dir / "saves").native() + ": " + std::strerror(EFBIG));
+    }
+    EXPECT_FALSE(HasProbe(dir / "saves"));
+    EXPECT_FALSE(fs::exists(save));
+}
+
 TEST(LauncherFileHelpers, WritabilityRefusesReadOnlyFilesAndFolders) {
     if (::geteuid() == 0) {
         GTEST_SKIP() << "permissions do not bind the superuser";
@@ -255,8 +279,7 @@ TEST(LauncherFileHelpers, WritabilityRefusesReadOnlyFilesAndFolders) {
     fs::create_directory(folder);
     fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
     EXPECT_FALSE(L::CheckWritable(folder / "new.sav", message));
-    EXPECT_TRUE(message.starts_with("Cannot create file: " + (folder / ".korvane-write-check-").native()))
-        << message;
+    EXPECT_EQ(message, "Cannot create a file in " + folder.native() + ": " + std::strerror(EACCES));
 }
 
 } // namespace

@@ -4,12 +4,15 @@
 #include "LauncherHarness.h"
 
 #include "port/RomCheck.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -194,6 +197,24 @@ TEST_F(FilesHelp, TheNoticeLineHasItsOwnRowUnderTheDebugSection) {
             EXPECT_GT(Launcher->mFilesNoticeTop, usual) << "the debug section reaches past the usual place";
         }
     }
+}
+
+// On a full disk the check finds no room for the save instead of calling the folder ready; with
+// room again the next check is clean.
+TEST_F(FilesHelp, TheCheckFindsAFullDisk) {
+    Launcher->mFilesHelpOpen = true;
+    {
+        const KorvaneTest::ScopedFileSizeLimit full(64 * 1024);
+        Harness.Frame();
+        Harness.Frame();
+    }
+    ASSERT_TRUE(Launcher->mSetupChecked);
+    EXPECT_EQ(Launcher->mSetupErrors,
+              std::vector<std::string>{"Velodra save: Cannot write 128 KB in " +
+                                       (Harness.Dir / "saves").native() + ": " + std::strerror(EFBIG)});
+    Launcher->mSetupChecked = false;
+    Harness.Frame();
+    EXPECT_TRUE(Launcher->mSetupErrors.empty());
 }
 
 TEST_F(FilesHelp, OnTheDesktopAutoPlayGoesOffAndDoneClosesThePage) {

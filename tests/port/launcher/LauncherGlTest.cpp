@@ -21,6 +21,7 @@
 #include "port/launcher/SettingsRecovery.h"
 #include "port/RomCheck.h"
 #include "support/CommandRun.h"
+#include "support/FileSizeLimit.h"
 #include "support/Requirements.h"
 #include "support/StartupRenderWindow.h"
 #include "support/TempDir.h"
@@ -32,10 +33,12 @@
 #include <SDL3/SDL.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
@@ -431,6 +434,42 @@ TEST_F(LauncherGl, ScriptedClicksOnTheBarChangeTheSavedSettings) {
     EXPECT_EQ(Run(), "");
     EXPECT_EQ(CVarGetInteger("gPort.Aspect", -1), 1);
     EXPECT_EQ(CVarGetInteger("gLauncher.Renderer", -1), next);
+}
+
+// A setting changed while the data folder is full: the failed save of the settings file is said on
+// the launcher's notice line, and the line clears when a later save writes the file.
+TEST_F(LauncherGl, AFailedSettingsSaveShowsOnTheNoticeLine) {
+    const std::filesystem::path script =
+        mHome.Write("full.txt", "5 click 826 539\n15 click 826 539\n22 quit\n");
+    ScopedEnv scriptSwitch("PORT_LAUNCHER_SCRIPT", script.native());
+    std::optional<KorvaneTest::ScopedFileSizeLimit> full;
+    std::string settingsBefore;
+    std::string settingsWhileFull;
+    std::vector<std::string> notices;
+    std::shared_ptr<Orro::Orro3dWindow> window = mWindow;
+    AddProbe([&](int frame) {
+        if (frame == 2) {
+            settingsBefore = mHome.Read("korvane.cfg.json");
+            full.emplace(256);
+        }
+        if (frame == 11 || frame == 20) {
+            auto launcher = std::dynamic_pointer_cast<L::LauncherWindow>(
+                window->GetGui()->GetGuiWindow("Korvane Launcher"));
+            notices.push_back(launcher ? launcher->Notice() : "-");
+        }
+        if (frame == 11) {
+            full.reset();
+            settingsWhileFull = mHome.Read("korvane.cfg.json");
+        }
+    });
+    EXPECT_EQ(Run(), "");
+    full.reset();
+    ASSERT_GT(settingsBefore.size(), 256u);
+    EXPECT_EQ(settingsWhileFull, settingsBefore) << "the previous file kept";
+    EXPECT_EQ(notices, (std::vector<std::string>{"The settings could not be saved to " +
+                                                     (mHome / "korvane.cfg.json").native() + ": " +
+                                                     std::strerror(EFBIG) + "; the previous file was kept.",
+                                                 ""}));
 }
 
 // Where the keyboard focus is, by the part of the launcher its control lies in: "header", "page"
