@@ -240,7 +240,7 @@ TEST_F(ProgressPatcherTest, SaveKeepsTheOldFileAndPassesOnTheWritersMessage) {
     mDir.Write("blocker", "a file where a folder should be");
     std::string error = "untouched";
     EXPECT_FALSE(patcher.Save(PathOf("blocker/korvane.flash"), &error));
-    EXPECT_EQ(error.rfind("Cannot create save folder: ", 0), 0u) << error;
+    EXPECT_EQ(error.rfind("Cannot create the save folder " + PathOf("blocker") + ": ", 0), 0u) << error;
 }
 
 // The codec and the patcher share the record: an editor's edit keeps what the launcher set, the
