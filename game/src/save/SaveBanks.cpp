@@ -71,6 +71,10 @@ bool WriteBothAreas(std::int32_t bank) {
            });
 }
 
+// Whether the last bank write failed only because the flash file could not be written: the file's
+// writer has told the user so already, naming the file and the cause.
+bool sOnlyFileRefused = false;
+
 // The user hears of a failed write once per save; the bank stays dirty for the next one.
 void ReportWriteFailure(const std::string& banks) {
     const std::string message = "The game's save could not be written to the flash memory (bank " + banks +
@@ -150,6 +154,7 @@ int32_t Save_WriteBank(int32_t bank) {
         return 0;
     }
     sFlash->beginBatch();
+    sOnlyFileRefused = false;
     int32_t result = 0;
     SaveBank& b = gSaveBanks[bank];
     if (Save::InMemory(bank) &&
@@ -161,6 +166,7 @@ int32_t Save_WriteBank(int32_t bank) {
     // could not write fails the bank as a step that failed for good would.
     if (sFlash->endBatch() == -1 && result == 1) {
         result = -1;
+        sOnlyFileRefused = true;
     }
     if (result == 1) {
         b.flags &= ~SAVE_BANK_DIRTY;
@@ -171,6 +177,7 @@ int32_t Save_WriteBank(int32_t bank) {
 int32_t Save_WriteAllBanks(void) {
     int32_t mask = 0;
     std::string failed;
+    bool chipFailed = false;
     for (int32_t bank = 0; bank < SAVE_BANK_COUNT; ++bank) {
         const int32_t result = Save_WriteBank(bank);
         if (result != 0) {
@@ -178,9 +185,10 @@ int32_t Save_WriteAllBanks(void) {
         }
         if (result == -1) {
             failed += (failed.empty() ? "" : ", ") + std::to_string(bank);
+            chipFailed = chipFailed || !sOnlyFileRefused;
         }
     }
-    if (!failed.empty()) {
+    if (chipFailed) {
         ReportWriteFailure(failed);
     }
     return mask;
@@ -188,7 +196,7 @@ int32_t Save_WriteAllBanks(void) {
 
 int32_t Save_WriteBankReported(int32_t bank) {
     const int32_t result = Save_WriteBank(bank);
-    if (result == -1) {
+    if (result == -1 && !sOnlyFileRefused) {
         ReportWriteFailure(std::to_string(bank));
     }
     return result;

@@ -121,7 +121,8 @@ std::string BackUp(const fs::path& target, const fs::path& tempPath) {
         const fs::path copyTemp = folder / (kTemporaryPrefix + MakeFileStamp());
         if (!ReadWhole(target, old, unreadable)) {
             RemoveQuietly(tempPath);
-            return "Cannot back up the existing save; it was kept unchanged: " + unreadable;
+            return "Cannot back up the existing save " + target.string() + "; it was kept unchanged: " +
+                   unreadable;
         }
         if (Kit::WriteTemporaryFile(copyTemp.native(), old.data(), old.size(), true) !=
             Kit::AtomicWriteStatus::Written) {

@@ -94,7 +94,7 @@ TEST_F(SaveDevice, ABankWhoseFlashFileIsRefusedFailsAndStaysDirty) {
         Save_CopyAndMarkDirty(&changed, working, 1, 3);
         {
             const ScopedFileSizeLimit limit(64 * 1024);
-            refused = Save_WriteBank(3);
+            refused = Save_WriteBankReported(3);
         }
         flags = gSaveBanks[3].flags;
         whileRefused = ReadFlashFile();
@@ -104,7 +104,10 @@ TEST_F(SaveDevice, ABankWhoseFlashFileIsRefusedFailsAndStaysDirty) {
     EXPECT_EQ(refused, -1);
     EXPECT_EQ(flags, SAVE_BANK_LOADED | SAVE_BANK_DIRTY);
     EXPECT_EQ(whileRefused, before) << "the file as it was";
-    EXPECT_FALSE(Port::TakeSaveFailure().empty()) << "told";
+    // Told once, by the file's writer, with the file and the cause: not a second time by the game.
+    const std::string told = Port::TakeSaveFailure();
+    EXPECT_NE(told.find((mDir / "game.flash").native()), std::string::npos) << told;
+    EXPECT_EQ(Port::TakeSaveFailure(), "") << "told once";
     EXPECT_EQ(retried, 1);
     EXPECT_EQ(gSaveBanks[3].flags & SAVE_BANK_DIRTY, 0u);
     const std::vector<std::uint8_t> after = ReadFlashFile();
