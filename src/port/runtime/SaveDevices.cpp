@@ -212,6 +212,18 @@ std::string EepromPath() {
     return Kit::Context::GetPathRelativeToAppDirectory("default.sav");
 }
 
+// The EEPROM file's bytes (none when there is no file yet), or false with a line when something is
+// there that is no such file: a FIFO is never waited on, a device never read, a folder never replaced.
+bool ReadEeprom(std::vector<std::uint8_t>& image) {
+    const std::string path = EepromPath();
+    const Kit::RegularFileRead read = Kit::ReadRegularFile(path, kEepromSize, image);
+    if (read.Read() || read.status == Kit::RegularFileStatus::Missing) {
+        return true;
+    }
+    std::fprintf(stderr, "[eeprom] %s %s: it is kept as it is\n", path.c_str(), read.Clause().c_str());
+    return false;
+}
+
 bool EepromRangeOk(std::int32_t block, std::int32_t length, std::size_t& offset) {
     if (length < 0 || block < 0) {
         return false;
@@ -383,17 +395,11 @@ std::int32_t Port_EepromRead(PiHandle*, std::int32_t block, std::uint8_t* destin
     if (!EepromRangeOk(block, length, offset)) {
         return -1;
     }
-    std::uint8_t image[kEepromSize];
-    std::FILE* file = std::fopen(EepromPath().c_str(), "rb");
-    if (file == nullptr) {
+    std::vector<std::uint8_t> image;
+    if (!ReadEeprom(image) || image.size() != kEepromSize) {
         return -1;
     }
-    const std::size_t n = std::fread(image, 1, kEepromSize, file);
-    std::fclose(file);
-    if (n != kEepromSize) {
-        return -1;
-    }
-    std::memcpy(destination, image + offset, static_cast<std::size_t>(length));
+    std::memcpy(destination, image.data() + offset, static_cast<std::size_t>(length));
     return 0;
 }
 
@@ -403,19 +409,21 @@ std::int32_t Port_EepromWrite(PiHandle*, std::int32_t block, const std::uint8_t*
         return -1;
     }
     const std::string path = EepromPath();
-    std::uint8_t image[kEepromSize] = {};
-    if (!(block == 0 && length == static_cast<std::int32_t>(kEepromSize))) {
-        if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
-            (void)std::fread(image, 1, kEepromSize, file);
-            std::fclose(file);
-        }
+    std::vector<std::uint8_t> image;
+    // The blocks not written keep what the file holds: a file that is there but cannot be read is
+    // never written over with blank blocks.
+    if (!ReadEeprom(image)) {
+        return -1;
     }
-    std::memcpy(image + offset, source, static_cast<std::size_t>(length));
+    image.resize(kEepromSize, 0);
+    std::memcpy(image.data() + offset, source, static_cast<std::size_t>(length));
     std::string error;
-    if (!Port::WriteFileAtomic(path, image, kEepromSize, error)) {
+    if (!Port::WriteFileAtomic(path, image.data(), kEepromSize, error)) {
+        Port::RecordSaveFailure(error, Port::SaveFailureKind::WriteRefused);
         std::fprintf(stderr, "[eeprom] SAVE FAILED: %s\n", error.c_str());
         return -1;
     }
+    Port::NoteSaveSucceeded();
     return 0;
 }
 

@@ -362,6 +362,26 @@ TEST_F(SaveDevices, EepromBlocksAndRefusals) {
     EXPECT_EQ(Port_EepromProbe(), 1);
 }
 
+// Something at the EEPROM file's place that is no such file is neither waited on, read without end
+// nor written over: reads and writes fail with a line, and it stays as it was.
+TEST_F(SaveDevices, AnEepromFileThatIsNoSaveIsKept) {
+    const fs::path path = mDir / "default.sav";
+    for (const KorvaneTest::Hostile kind : KorvaneTest::kHostilePaths) {
+        SCOPED_TRACE(KorvaneTest::HostileName(kind));
+        KorvaneTest::MakeHostile(kind, path, 512);
+        std::uint8_t out[8] = {};
+        const std::uint8_t block[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Port_EepromRead(nullptr, 0, out, 8), -1);
+        EXPECT_EQ(Port_EepromWrite(nullptr, 1, block, 8), -1);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("[eeprom] " + path.string()), std::string::npos) << err;
+        EXPECT_EQ(KorvaneTest::HostileFound(path, 512), KorvaneTest::HostileName(kind));
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+}
+
 // A game saving over and over is killed at random moments: the flash file and the EEPROM file are
 // each the old image or the new one after every kill, never a mixture, a part or an empty file.
 TEST_F(SaveDevices, KilledSavesLeaveWholeFlashAndEepromFiles) {
