@@ -8,6 +8,7 @@ namespace {
 
 constexpr std::uint32_t kCommandRegister = 0x08010000u;
 constexpr std::uint32_t kPageBytes = 128;
+constexpr std::uint32_t kChipBytes = 131072;
 
 PiHandle& Chip() {
     static PiHandle handle{};
@@ -48,6 +49,13 @@ HostChipFlash::~HostChipFlash() {
     Save_SetFlashDeviceForTests(nullptr);
     afterBatch = nullptr;
     Port::ResetSaveDevicesForTests();
+}
+
+std::vector<std::uint8_t> HostChipFlash::Image() {
+    std::vector<std::uint8_t> image(kChipBytes);
+    Command(0xF0000000u);
+    Dma(image.data(), 0, image.size(), 0);
+    return image;
 }
 
 std::int32_t HostChipFlash::Transfer(void* buffer, std::uint32_t firstPage, std::uint32_t count,

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace KorvaneTest {
 
@@ -22,6 +23,9 @@ class HostChipFlash {
     // Called after the end of every batch (once the chip has written its file, or failed to), for a
     // test that stops a process there.
     static inline std::function<void()> afterBatch;
+
+    // The chip's whole image as it holds it now (which its file may not, after a refused write).
+    static std::vector<std::uint8_t> Image();
 
   private:
     static std::int32_t Transfer(void* buffer, std::uint32_t firstPage, std::uint32_t count, std::int32_t write);

@@ -15,6 +15,7 @@
 #include "game/save/SaveBanks.h"
 #include "game/save/SaveRecords.h"
 
+#include "port/runtime/SaveDevices.h"
 #include "port/runtime/SaveFileWriter.h"
 
 #include "support/CaseCount.h"
