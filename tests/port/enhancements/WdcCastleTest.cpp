@@ -18,6 +18,7 @@
 #include "kit/config/ConsoleVariable.h"
 #include "libtessaro/bridge/consolevariablebridge.h"
 #include "orro/interpreter/RenderTargets.h"
+#include "port/enhancements/BattleTracker.h"
 #include "port/enhancements/EnhancementSettings.h"
 #include "port/language/Language.h"
 #include "port/runtime/CodeAddresses.h"

@@ -6,6 +6,7 @@
 #include "game/fragments/battle/AiKnowledge.h"
 #include "game/fragments/battle/BattleRuleTables.h"
 #include "game/fragments/battle/BattlerFlags.h"
+#include "game/fragments/battle/StatStages.h"
 #include "game/save/CreatureTables.h"
 #include "game/save/Monsters.h"
 

@@ -7,6 +7,7 @@
 #include "game/core/Application.h"
 #include "game/core/AssetArchive.h"
 #include "game/core/BattleVisuals.h"
+#include "game/core/DisplayBuffers.h"
 #include "game/core/Heap.h"
 #include "game/core/RenderTargets.h"
 #include "game/fragments/battle/BattleScene.h"

@@ -3,6 +3,7 @@
 
 #include "MoveFixture.h"
 
+#include "game/fragments/battle/AiKnowledge.h"
 #include "game/fragments/battle/BattleRuleTables.h"
 #include "game/fragments/battle/BattlerFlags.h"
 #include "game/fragments/battle/MoveBookkeeping.h"

@@ -7,6 +7,7 @@
 
 #include "game/cartlink/CartlinkSlots.h"
 #include "game/core/Pools.h"
+#include "game/core/Video.h"
 #include "game/fragments/exchange/Exchange.h"
 #include "game/fragments/exchange/ExchangeConfirm.h"
 #include "game/fragments/exchange/ExchangeScene.h"

@@ -2,6 +2,7 @@
 
 #include "support/MgMathConstants.h"
 
+#include <cstdint>
 #include <cstring>
 #include <numbers>
 

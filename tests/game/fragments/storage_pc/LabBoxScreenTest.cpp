@@ -18,6 +18,7 @@
 #include "game/fragments/storage_pc/LabBoxView.h"
 #include "game/fragments/storage_pc/LabPanels.h"
 #include "game/fragments/storage_pc/LabPcDialogs.h"
+#include "game/fragments/storage_pc/LabPcMoves.h"
 #include "game/fragments/storage_pc/LabPcScreen.h"
 #include "game/fragments/storage_pc/LabPcStorage.h"
 

@@ -9,6 +9,7 @@
 #include "game/core/Pads.h"
 #include "game/core/RenderTargets.h"
 #include "game/core/Video.h"
+#include "game/fragments/creature_info_panel/CreatureInfoPanel.h"
 #include "game/fragments/evolution_panel/PanelHelpers.h"
 #include "game/fragments/lab_library/LabData.h"
 #include "game/fragments/lab_library/LabTransition.h"
@@ -17,6 +18,7 @@
 #include "game/fragments/storage_pc/LabPcDialogs.h"
 #include "game/fragments/storage_pc/LabPcScreen.h"
 #include "game/fragments/storage_pc/LabPcStorage.h"
+#include "game/fragments/storage_pc/LabSubScreens.h"
 
 #include <gtest/gtest.h>
 
