@@ -13,6 +13,7 @@
 #include "port/RomCheck.h"
 #include "support/LumoRomBuilder.h"
 
+#include "BenchRunner.h"
 #include "BenchRuns.h"
 
 #include <benchmark/benchmark.h>
@@ -30,6 +31,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define KORVANE_BENCH_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KORVANE_BENCH_LEAK_CHECK 1
+#endif
+#endif
+#if KORVANE_BENCH_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -44,10 +56,14 @@ fs::path BenchFolder(const char* name) {
     return folder;
 }
 
-// The program's start-up on OpenGL in a data folder of its own; false (the benchmark skipped) without
-// a display or when it fails.
-bool StartOnOpenGl(benchmark::State& state, const char* folder) {
-    const fs::path home = BenchFolder(folder);
+// The program's start-up on OpenGL in a data folder of its own, once a process: a second start would
+// leave the first one's window and renderer behind, never shut down. False (the benchmark skipped)
+// without a display or when it fails.
+bool StartOnOpenGl(benchmark::State& state) {
+    if (sStarted) {
+        return true;
+    }
+    const fs::path home = BenchFolder("korvane-launcher-window");
     ::setenv("KIT_HOME", home.c_str(), 1);
     ::setenv("PORT_SAFE_MODE", "1", 1);
     if (std::getenv("DISPLAY") == nullptr || !Init()) {
@@ -61,7 +77,7 @@ bool StartOnOpenGl(benchmark::State& state, const char* folder) {
 // The launcher's font set from nothing: the Unifont file read from the built-in archive, the glyph
 // list and the forty fonts added to a fresh GUI context's atlas; once per process in the program.
 void BM_BuildFontSet(benchmark::State& state) {
-    if (!StartOnOpenGl(state, "korvane-launcher-fonts")) {
+    if (!StartOnOpenGl(state)) {
         return;
     }
     ImGuiContext* previous = ImGui::GetCurrentContext();
@@ -115,7 +131,7 @@ void DrawLauncherFrames(benchmark::State& state, L::LauncherSettings& settings, 
 
 // One launcher frame with the bottom bar and four empty cards.
 void BM_LauncherFrame(benchmark::State& state) {
-    if (!StartOnOpenGl(state, "korvane-launcher-frame")) {
+    if (!StartOnOpenGl(state)) {
         return;
     }
     L::LauncherSettings settings;
@@ -126,7 +142,7 @@ BENCHMARK(BM_LauncherFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTi
 // The same frame with all four Cartlink cards filled: each reads its ROM's header and its save's
 // first 32 KiB every frame, and draws its cached picture.
 void BM_LauncherFrameFourCards(benchmark::State& state) {
-    if (!StartOnOpenGl(state, "korvane-launcher-cards")) {
+    if (!StartOnOpenGl(state)) {
         return;
     }
     const fs::path home = BenchFolder("korvane-launcher-cards");
@@ -147,7 +163,7 @@ BENCHMARK(BM_LauncherFrameFourCards)->Unit(benchmark::kMillisecond)->UseRealTime
 
 // One frame with the Graphics page open and no setting changed.
 void BM_LauncherGraphicsPageFrame(benchmark::State& state) {
-    if (!StartOnOpenGl(state, "korvane-launcher-graphics")) {
+    if (!StartOnOpenGl(state)) {
         return;
     }
     L::LauncherSettings settings;
@@ -249,6 +265,7 @@ BENCHMARK(BM_CheckRomCacheHit)->Unit(benchmark::kMicrosecond);
 
 // The started program ends as korvane does: its shutdown steps, then _exit. Its components are not
 // made to be destroyed by static destructors, which would run after the logging library's own.
+// _exit skips LeakSanitizer's check at exit, so a sanitizer tree runs it first.
 // The started program logs its warnings to standard output; the results must have that stream to
 // themselves (--benchmark_format=json), so they go to the original stream and the rest to stderr.
 int main(int argc, char** argv) {
@@ -256,16 +273,14 @@ int main(int argc, char** argv) {
     ::dup2(STDERR_FILENO, STDOUT_FILENO);
     static __gnu_cxx::stdio_filebuf<char> resultsBuffer(results, std::ios::out);
     std::cout.rdbuf(&resultsBuffer);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int status = KorvaneBench::RunBenchmarks(&argc, argv);
     if (sStarted) {
         Port::RunShutdownSteps();
     }
     std::cout.flush();
     std::fflush(nullptr);
-    _exit(0);
+#if KORVANE_BENCH_LEAK_CHECK
+    __lsan_do_leak_check();
+#endif
+    _exit(status);
 }
