@@ -1,0 +1,173 @@
+# Syntax-only passes over sources, part of the build and beside it: each source is parsed on its own
+# by the compiler given, with the include folders and definitions its target compiles it with
+# (its libraries' too), and parsed again only when it or one of the headers it includes changes.
+# A source in several targets is parsed once a pass, with the first target's folders. The parses go
+# through the tree's compiler launcher, when it has one: the compiler cache keeps a clean parse as it
+# keeps an object, so a fresh clone parses again only what differs from the last build of any clone.
+#
+# korvane_syntax_pass(<pass> <target> COMPILER <command...> SOURCES <source...> [DEPENDS <file...>]):
+# adds the sources' parses to the custom target <pass>, which the first call makes (built by
+# default); DEPENDS are files the command reads besides the source and its headers.
+function(korvane_syntax_pass pass target)
+  cmake_parse_arguments(P "" "" "COMPILER;SOURCES;DEPENDS" ${ARGN})
+  if(NOT TARGET ${pass})
+    add_custom_target(${pass} ALL)
+  endif()
+  # Less the system's own folder, which as -I would come before the standard library's wrappers.
+  set(_includes "$<REMOVE_DUPLICATES:$<FILTER:$<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>,EXCLUDE,^/usr/include/?$>>")
+  set(_definitions $<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>)
+  get_target_property(_dir ${target} SOURCE_DIR)
+  get_property(_parsed GLOBAL PROPERTY KORVANE_SYNTAX_PASS_${pass}_SOURCES)
+  set(_stamps "")
+  foreach(_source ${P_SOURCES})
+    get_filename_component(_path ${_source} ABSOLUTE BASE_DIR ${_dir})
+    if(_path IN_LIST _parsed)
+      continue()
+    endif()
+    list(APPEND _parsed ${_path})
+    file(RELATIVE_PATH _relative ${PROJECT_SOURCE_DIR} ${_path})
+    # Named relative to the folder the command runs in, where the depfile's paths are read from, so
+    # that the command reads the same in every clone.
+    file(RELATIVE_PATH _stamp ${CMAKE_CURRENT_BINARY_DIR} ${PROJECT_BINARY_DIR}/syntax/${pass}/${_relative}.ok)
+    add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/syntax/${pass}/${_relative}.ok
+      COMMAND ${P_COMPILER} -fsyntax-only -w
+        "$<$<BOOL:${_includes}>:-I$<JOIN:${_includes},;-I>>"
+        "$<$<BOOL:${_definitions}>:-D$<JOIN:${_definitions},;-D>>"
+        -MD -MF ${_stamp}.d -MT ${_stamp} ${_path}
+      COMMAND ${CMAKE_COMMAND} -E touch ${_stamp}
+      DEPENDS ${_path} ${P_DEPENDS}
+      DEPFILE ${PROJECT_BINARY_DIR}/syntax/${pass}/${_relative}.ok.d
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+      COMMENT "${pass}: ${_relative}"
+      COMMAND_EXPAND_LISTS VERBATIM)
+    list(APPEND _stamps ${PROJECT_BINARY_DIR}/syntax/${pass}/${_relative}.ok)
+  endforeach()
+  set_property(GLOBAL PROPERTY KORVANE_SYNTAX_PASS_${pass}_SOURCES "${_parsed}")
+  if(_stamps)
+    # A target may take part in a pass more than once (its C and its C++ sources, say).
+    set(_name ${pass}_${target})
+    set(_n 1)
+    while(TARGET ${_name})
+      math(EXPR _n "${_n} + 1")
+      set(_name ${pass}_${target}_${_n})
+    endwhile()
+    add_custom_target(${_name} DEPENDS ${_stamps})
+    add_dependencies(${pass} ${_name})
+  endif()
+endfunction()
+
+# The release tree compiles every source on its own and without the tests' precompiled header, the
+# test trees a few at a time (cmake/KorvaneUnity.cmake) and the tests with that header: a source
+# that uses a name only a unity neighbour's headers or the precompiled header give it builds there
+# and stops the release tree. The standalone pass of the AddressSanitizer tree parses each such
+# source on its own, with the tree's compiler and without the tests' precompiled header, as the
+# release tree compiles it; a source the test tree compiles alone and without the header needs no
+# pass, its own compile is one.
+#
+# GoogleTest and GoogleMock are half the parse of a test source, so a source that includes one of
+# them itself takes that one from a precompiled header of the pass's own, placed before its first
+# line: what the framework brings with it the source has anyway, from its own include on. Only a
+# header the source includes before the framework could use one of those names unseen.
+set(_korvane_standalone_default OFF)
+if(KORVANE_SANITIZE)
+  set(_korvane_standalone_default ON)
+endif()
+option(KORVANE_STANDALONE_SYNTAX_CHECK
+  "Parse each test and benchmark source on its own, as the release tree compiles it" ${_korvane_standalone_default})
+
+if(KORVANE_STANDALONE_SYNTAX_CHECK)
+  set(_pch_dir ${PROJECT_BINARY_DIR}/syntax/korvane_standalone_syntax/pch)
+  set(KORVANE_STANDALONE_PCH "")
+  foreach(_framework gtest gmock)
+    set(_header ${_pch_dir}/${_framework}/${_framework}.h)
+    if(_framework STREQUAL "gtest")
+      file(CONFIGURE OUTPUT ${_header} CONTENT "#include <gtest/gtest.h>\n")
+    else()
+      file(CONFIGURE OUTPUT ${_header} CONTENT "#include <gmock/gmock.h>\n")
+    endif()
+    # The pass's own options: GCC takes a precompiled header only at the options it was made with.
+    add_custom_command(OUTPUT ${_header}.gch
+      COMMAND ${CMAKE_CXX_COMPILER_LAUNCHER} ${CMAKE_CXX_COMPILER} -std=c++20 -w -x c++-header ${_header} -o ${_header}.gch
+      DEPENDS ${_header}
+      COMMENT "korvane_standalone_syntax: the precompiled ${_framework} header"
+      VERBATIM)
+    list(APPEND KORVANE_STANDALONE_PCH ${_header}.gch)
+  endforeach()
+  # The target that holds the headers' rules; each parse that takes one depends on its file.
+  add_custom_target(korvane_standalone_syntax_pch DEPENDS ${KORVANE_STANDALONE_PCH})
+endif()
+
+# korvane_standalone_syntax(<target>): the target's sources that this tree compiles with others or
+# with the precompiled header, into the pass korvane_standalone_syntax.
+function(korvane_standalone_syntax target)
+  if(NOT KORVANE_STANDALONE_SYNTAX_CHECK)
+    return()
+  endif()
+  get_target_property(_pch ${target} PRECOMPILE_HEADERS_REUSE_FROM)
+  get_target_property(_unity ${target} UNITY_BUILD)
+  get_target_property(_sources ${target} SOURCES)
+  get_target_property(_dir ${target} SOURCE_DIR)
+  # How many files each unity group holds: a group of one is a file compiled alone.
+  set(_groups "")
+  if(_unity)
+    foreach(_source ${_sources})
+      get_filename_component(_path ${_source} ABSOLUTE BASE_DIR ${_dir})
+      get_source_file_property(_group ${_path} TARGET_DIRECTORY ${target} UNITY_GROUP)
+      if(_group)
+        list(APPEND _groups ${_group})
+      endif()
+    endforeach()
+  endif()
+  set(_plain "")
+  set(_gtest "")
+  set(_gmock "")
+  set(_c "")
+  foreach(_source ${_sources})
+    if(NOT _source MATCHES "\\.(c|cpp|cc|cxx)$")
+      continue()
+    endif()
+    get_filename_component(_path ${_source} ABSOLUTE BASE_DIR ${_dir})
+    set(_with_others FALSE)
+    if(_unity)
+      get_source_file_property(_group ${_path} TARGET_DIRECTORY ${target} UNITY_GROUP)
+      if(_group)
+        set(_members ${_groups})
+        list(FILTER _members INCLUDE REGEX "^${_group}$")
+        list(LENGTH _members _count)
+        if(_count GREATER 1)
+          set(_with_others TRUE)
+        endif()
+      endif()
+    endif()
+    if(NOT _pch AND NOT _with_others)
+      continue()
+    endif()
+    if(_source MATCHES "\\.c$")
+      list(APPEND _c ${_path})
+      continue()
+    endif()
+    file(STRINGS ${_path} _frameworks REGEX "^[ \t]*#[ \t]*include[ \t]*<g(test/gtest|mock/gmock)\\.h>")
+    if(_frameworks MATCHES "gmock/gmock")
+      list(APPEND _gmock ${_path})
+    elseif(_frameworks MATCHES "gtest/gtest")
+      list(APPEND _gtest ${_path})
+    else()
+      list(APPEND _plain ${_path})
+    endif()
+  endforeach()
+  set(_cxx ${CMAKE_CXX_COMPILER_LAUNCHER} ${CMAKE_CXX_COMPILER} -std=c++20)
+  if(_plain)
+    korvane_syntax_pass(korvane_standalone_syntax ${target} COMPILER ${_cxx} SOURCES ${_plain})
+  endif()
+  foreach(_framework gtest gmock)
+    if(_${_framework})
+      set(_header ${PROJECT_BINARY_DIR}/syntax/korvane_standalone_syntax/pch/${_framework}/${_framework}.h)
+      korvane_syntax_pass(korvane_standalone_syntax ${target} COMPILER ${_cxx} -include ${_header}
+        SOURCES ${_${_framework}} DEPENDS ${_header}.gch)
+    endif()
+  endforeach()
+  if(_c)
+    korvane_syntax_pass(korvane_standalone_syntax ${target} COMPILER ${CMAKE_C_COMPILER_LAUNCHER} ${CMAKE_C_COMPILER} -std=gnu11
+      SOURCES ${_c})
+  endif()
+endfunction()
