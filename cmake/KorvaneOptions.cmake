@@ -7,6 +7,14 @@ target_compile_options(korvane_warnings INTERFACE
   $<$<COMPILE_LANG_AND_ID:CXX,GNU>:-Wshadow=local>
   $<$<COMPILE_LANGUAGE:C>:-Wall -Wextra>)
 
+# clang 14, which builds the fuzz tree, declares the sized ::operator delete only when asked
+# (-fsized-deallocation); GCC declares it by default. The GCC trees go without it too, so that a call
+# of the sized form stops them as it stops the fuzz tree, and not first scripts/fuzz. Nothing is
+# lost: the sized form only hands its size on to the unsized one.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fno-sized-deallocation>)
+endif()
+
 if(KORVANE_SANITIZE AND KORVANE_SANITIZE_THREAD)
   message(FATAL_ERROR "KORVANE_SANITIZE and KORVANE_SANITIZE_THREAD cannot be combined: "
     "ThreadSanitizer runs without AddressSanitizer (scripts/test builds them in build/test and build/tsan)")
