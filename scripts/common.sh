@@ -45,3 +45,25 @@ configure_fuzz_tree() {
   configure_tree "$dir" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="$debug_flags" -DCMAKE_C_FLAGS_DEBUG="$debug_flags" -DKORVANE_COMPRESS_DEBUG=OFF \
     -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DKORVANE_FUZZ=ON
 }
+
+# The fuzz targets tests/fuzz/CMakeLists.txt declares, one korvane_add_fuzzer call each.
+fuzz_targets() {
+  sed -n 's/^korvane_add_fuzzer(\([a-z0-9_]*\)\([ )].*\)\{0,1\}$/\1/p' "$root/tests/fuzz/CMakeLists.txt"
+}
+# fuzz_max_len <target>: libFuzzer's -max_len for the target when its call gives a MAX_LEN; the
+# call may go on over several lines, to its closing parenthesis.
+fuzz_max_len() {
+  awk -v target="$1" '
+    $0 ~ "^korvane_add_fuzzer\\(" target "([ )]|$)" { call = "" ; inside = 1 }
+    inside {
+      call = call " " $0
+      if (index($0, ")")) {
+        inside = 0
+        if (match(call, /[ \t]MAX_LEN[ \t]+[0-9]+/)) {
+          cap = substr(call, RSTART, RLENGTH)
+          sub(/[ \t]MAX_LEN[ \t]+/, "", cap)
+          print "-max_len=" cap
+        }
+      }
+    }' "$root/tests/fuzz/CMakeLists.txt"
+}

@@ -24,7 +24,16 @@
 #include <string>
 #include <vector>
 
+// GCC says that AddressSanitizer is on by __SANITIZE_ADDRESS__; clang 14, which builds the fuzz
+// tree, only through __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define VELODRA_POOL_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELODRA_POOL_ASAN 1
+#endif
+#endif
+#if defined(VELODRA_POOL_ASAN)
 #include <sanitizer/asan_interface.h>
 #define VELODRA_POOL_POISON(at, size) ASAN_POISON_MEMORY_REGION((at), (size))
 #define VELODRA_POOL_UNPOISON(at, size) ASAN_UNPOISON_MEMORY_REGION((at), (size))
