@@ -35,6 +35,10 @@ void NullRenderingAPI::Log(const char* name, Args... args) {
     Calls.push_back(std::move(line));
 }
 
+// The header's own members log without arguments: an optimised build inlines every use here and
+// would keep no copy for theirs.
+template void NullRenderingAPI::Log<>(const char*);
+
 const NullRenderingAPI::Program& NullRenderingAPI::ProgramOf(Orro::ShaderProgram* program) const {
     if (program == nullptr) {
         throw std::invalid_argument("no program");
