@@ -3,6 +3,7 @@
 #include "game/core/DisplayBuffers.h"
 #include "game/core/Dma.h"
 #include "game/core/Game.h"
+#include "game/core/Heap.h"
 #include "game/graphics/ModelLoader.h"
 #include "game/core/Pools.h"
 #include "game/core/Screens.h"
@@ -195,7 +196,9 @@ void EngineTest::RunGame(const std::function<void()>& body, unsigned services, i
     auto owned = std::make_unique<GameThreadHarness>();
     GameThreadHarness& harness = *owned;
     std::atomic<bool> done{false};
+    std::int32_t heapBefore = 0, heapAfter = 0;
     harness.AddThread(6, 20, [&](GameThreadHarness&) {
+        heapBefore = Heap_GetFreeBytes();
         Dma_InitLoaderQueue();
         Dma_StartThread();
         if ((services & kScheduler) != 0) {
@@ -213,6 +216,7 @@ void EngineTest::RunGame(const std::function<void()>& body, unsigned services, i
         FbEraser_StopThreadForTests();
         Sched_StopThreadForTests();
         Dma_StopThreadForTests();
+        heapAfter = Heap_GetFreeBytes();
         done = true;
     });
     harness.Run(Start(0));
@@ -231,12 +235,26 @@ void EngineTest::RunGame(const std::function<void()>& body, unsigned services, i
         }
         MakeRetrace();
     }
+    // A run that keeps heap memory leaves the next run less: enough runs in one test, and the modes
+    // would find no room and leave at once while the test still passed.
+    EXPECT_EQ(heapAfter, heapBefore) << "the game heap's free bytes after the run as before it";
     if (!waitForThreads) {
         // Its records stay in use by the parked threads until the process ends.
         owned.release();
         return;
     }
     ASSERT_TRUE(harness.WaitUntilEnded());
+}
+
+void EngineTest::RunGameInMark(const std::function<void()>& body, unsigned services, int maxRetraces) {
+    constexpr std::int32_t kRunTag = GAME_TAG('R', 'U', 'N', ' ');
+    RunGame(
+        [&] {
+            Heap_PushTag(kRunTag);
+            body();
+            Heap_PopTag(kRunTag);
+        },
+        services, maxRetraces);
 }
 
 std::vector<std::string> EngineTest::Events() const {

@@ -48,8 +48,13 @@ class EngineTest : public ::testing::Test {
     // Runs the body on game thread 6 (priority 20) with the services started, and stops them after.
     // Fails when the body has not returned after maxRetraces retraces. Without waitForThreads it
     // returns once the body has, leaving threads the body parked for good (a child process's test).
+    // Fails too when the game heap's free bytes after the run are not those before it.
     void RunGame(const std::function<void()>& body, unsigned services = kScheduler | kVideo,
                  int maxRetraces = 2000, bool waitForThreads = true);
+    // RunGame with the body inside a heap mark of its own, as a mode runs: what the body takes (a
+    // screen, its buffers, a loaded file) goes back with the mark.
+    void RunGameInMark(const std::function<void()>& body, unsigned services = kScheduler | kVideo,
+                       int maxRetraces = 2000);
 
     // In order: "list <n>" for each graphics task drawn (lists[n] holds its commands up to the end of
     // the list), "swap <name>" for each swap shown (names from Name), "audio <bytes>", "jpeg",

@@ -406,6 +406,17 @@ void Video_StopThreadForTests(void) {
         port_osStartThread(&sVideo.client.thread);
         port_osSendMesg(&sVideo.requests, reinterpret_cast<std::uintptr_t>(&sStopRequest), 1);
     }
+    // The program starts the thread once; a test starts it for every run, and each start's blank
+    // image would stay on the heap's top for good. Given back only while it is the newest top
+    // block: freeing it would free a block a run left above it too, and hide that leak.
+    if (FrameImage* blank = sVideo.blank; blank != nullptr) {
+        sVideo.blank = nullptr;
+        const HeapBlockHeader* newest = Heap_GetState()->topHead;
+        if (reinterpret_cast<const std::uint8_t*>(newest) + sizeof(HeapBlockHeader) ==
+            reinterpret_cast<const std::uint8_t*>(blank)) {
+            Heap_Free(blank);
+        }
+    }
 }
 
 void Video_ResetForTests(void) {

@@ -94,8 +94,8 @@ void Video_SetFramesPerSecondForTests(int32_t fps);
 /* Tests only: what Video_GetLastRetraces answers until the video thread takes its next request. */
 void Video_SetLastRetracesForTests(uint8_t retraces);
 /* Tests only: the stop (which first restarts a thread a reset stopped) ends the thread once it has
- * answered the requests before it; the reset
- * forgets everything (the thread must have ended). */
+ * answered the requests before it and gives the blank image back to the heap while it is the newest
+ * top block; the reset forgets everything (the thread must have ended). */
 void Video_StopThreadForTests(void);
 void Video_ResetForTests(void);
 

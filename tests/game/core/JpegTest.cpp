@@ -254,7 +254,7 @@ TEST_F(Jpeg, PresFilesDecodeThroughTheLoader) {
     const std::uint32_t start = mRom.Add(JpegFile(2048, stream));
     const std::uint32_t end = start + 16 + static_cast<std::uint32_t>(stream.size());
     std::vector<std::uint16_t> pixels;
-    RunGame(
+    RunGameInMark(
         [&] {
             const auto* picture = static_cast<const std::uint16_t*>(Rom_LoadFile(start, end, 0, 0));
             ASSERT_NE(picture, nullptr);

@@ -73,7 +73,7 @@ TEST_F(LumoThreads, TheEmulatorRunsOnThreadsEightAndTenFromStartToStop) {
 }
 
 TEST_F(LumoThreads, AStartWithoutRoomRunsNothingAndReportsNoWorkArea) {
-    RunGame(
+    RunGameInMark(
         [] {
             const std::int32_t freeBefore = Heap_GetFreeBytes();
             void* filler = Heap_Alloc(static_cast<std::uint32_t>(freeBefore - 9000), 1);

@@ -195,6 +195,7 @@ TEST_F(Handlers, TheTowerRunsTheEmulatorAndShowsAnErrorForItsEndCode) {
                         EXPECT_EQ(Heap_GetFreeBytes(), before) << "down to the run's mark, which stays";
                         EXPECT_EQ(Cartlink_GetActivePort(), 2);
                         EXPECT_EQ(LumoEmu_GetControl(), nullptr) << "stopped";
+                        Heap_PopTag(GAME_TAG('G', 'A', 'M', 'E'));
                     },
                     kScheduler | kVideo, 400, false);
                 EXPECT_EQ(Log(), (code == 0 ? std::vector<std::string>{"fragment10 0"}

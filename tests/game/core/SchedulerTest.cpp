@@ -258,7 +258,7 @@ TEST_F(Scheduler, RetracesReachClientsByTypeAndAResetStopsTheOrdinaryOnes) {
 
 // The eraser blacks out 16 rows of the shown 320-wide framebuffer a retrace, then the picture.
 TEST_F(Scheduler, AResetErasesTheShownFramebufferInSixteenRetraces) {
-    RunGame(
+    RunGameInMark(
         [] {
             Gfx_CreateDynamicBuffers(0x2000, 1);
             GameScreen* screen = Screen_Create(0, 1, 2, 0, 1, 1);

@@ -6,6 +6,7 @@
 
 #include "game/core/Application.h"
 #include "game/core/DisplayBuffers.h"
+#include "game/core/Heap.h"
 #include "game/core/Screens.h"
 #include "game/core/Video.h"
 
@@ -88,12 +89,36 @@ TEST_F(Video, EachEmptyRequestIsOneProcessedFrameThatShowsNothingNew) {
     EXPECT_TRUE(Lists().empty());
 }
 
+// The start takes the blank image from the heap's top and the stop gives it back, as long as no
+// block taken after it lies above it.
+TEST_F(Video, TheStopGivesTheBlankImageBackWhileItIsTheNewestTopBlock) {
+    RunGame(
+        [] {
+            const std::int32_t before = Heap_GetFreeBytes();
+            Video_Start();
+            ASSERT_NE(Video_GetBlankImage(), nullptr);
+            EXPECT_LT(Heap_GetFreeBytes(), before);
+            Video_StopThreadForTests();
+            EXPECT_EQ(Heap_GetFreeBytes(), before);
+            EXPECT_EQ(Video_GetBlankImage(), nullptr);
+
+            Video_Start();
+            FrameImage* blank = Video_GetBlankImage();
+            ASSERT_NE(Heap_Alloc(64, 1), nullptr);
+            Video_StopThreadForTests();
+            EXPECT_LT(Heap_GetFreeBytes(), before) << "kept under the block above it";
+            Heap_Free(blank);
+            EXPECT_EQ(Heap_GetFreeBytes(), before);
+        },
+        kScheduler);
+}
+
 TEST_F(Video, EveryFrameTakesAtLeastItsFrameOptionInRetraces) {
     for (const std::uint8_t option : {std::uint8_t{1}, std::uint8_t{2}, std::uint8_t{3}}) {
         SCOPED_TRACE(static_cast<int>(option));
         std::vector<int> counted;
         std::vector<std::uint64_t> made;
-        RunGame([&] {
+        RunGameInMark([&] {
             OpenScreen(*this, 0, 2, option);
             for (int i = 0; i < 6; ++i) {
                 const std::uint64_t before = Port_GetRetraceCount();
@@ -124,7 +149,7 @@ TEST_F(Video, FramebuffersRotateAndAListIsDrawnAfterTheSwapOnlyWhenItsBufferIsOn
         ClearEvents();
         std::vector<std::uint64_t> pixels;
         std::vector<int> indexes;
-        RunGame([&] {
+        RunGameInMark([&] {
             GameScreen* screen = OpenScreen(*this, 0, c.count, 1);
             for (std::uint8_t i = 0; i < c.count; ++i) {
                 pixels.push_back(Host(screen->framebuffers[i]->pixels));
@@ -169,7 +194,7 @@ TEST_F(Video, WithoutAFramebufferTheBlankColourFillsTheScreenOrBlacksItOut) {
     };
     const Case cases[] = {
         {0x0000, true, false}, {0x0001, true, false}, {0x0002, false, true}, {0xF801, false, true}};
-    RunGame([&] {
+    RunGameInMark([&] {
         for (const Case& c : cases) {
             port_osViBlack(0);
             port_osViSetRepeatLine(0);
@@ -214,7 +239,7 @@ TEST_F(Video, TheFrameEndClosesTheListWithTheProjectionTheFadeAndTheSubtitles) {
         SCOPED_TRACE(static_cast<int>(mode));
         ClearEvents();
         std::uint64_t framebuffer = 0;
-        RunGame([&] {
+        RunGameInMark([&] {
             GameScreen* screen = OpenScreen(*this, mode, 2, 1);
             screen->fillColor = 0xF801;
             framebuffer = Host(screen->framebuffers[0]->pixels);
@@ -272,7 +297,7 @@ TEST_F(Video, TheFadeCallsTheGamesListFromTheCartridgeImage) {
     const LiftedFadeList lifted;
     ASSERT_EQ(reinterpret_cast<const std::uint8_t*>(gScreenFadeList)[0], 0xFA) << "lifted in console order";
 
-    RunGame([this] {
+    RunGameInMark([this] {
         OpenScreen(*this, 0, 2, 1);
         Screen_EndFrame();
     });
@@ -324,7 +349,7 @@ TEST_F(Video, FrameLoopsKeepTheFirstAnswerAndFadeOutOnlyFromAClearScreen) {
         sCoverAt = c.coverAt;
         sStates.clear();
         int result = 0;
-        RunGame([&] {
+        RunGameInMark([&] {
             OpenScreen(*this, 0, 2, 1);
             result = Screen_RunWithFades(Answer, 4, 3);
             EXPECT_EQ(Screen_GetFadeState(), SCREEN_FADE_COVERED);
@@ -335,7 +360,7 @@ TEST_F(Video, FrameLoopsKeepTheFirstAnswerAndFadeOutOnlyFromAClearScreen) {
         EXPECT_EQ(std::count(sStates.begin(), sStates.end(), SCREEN_FADE_OUT), c.fadeOutStates);
         EXPECT_EQ(Lists().size(), static_cast<std::size_t>(c.calls));
     }
-    RunGame([&] {
+    RunGameInMark([&] {
         OpenScreen(*this, 0, 2, 1);
         sCalls = 0;
         sAnswerAt = 100;
@@ -382,7 +407,7 @@ TEST_F(Video, FramesWithoutAScreenStartTheirBufferAgainOnceTheyFillHalfOfIt) {
 }
 
 TEST_F(Video, ClosingDrawsAClearingRectangleAndLeavesNoScreen) {
-    RunGame([this] {
+    RunGameInMark([this] {
         GameScreen* screen = OpenScreen(*this, 1, 2, 1);
         screen->fillColor = 0x07C1;
         Screen_EndFrame();
@@ -414,7 +439,7 @@ TEST_F(Video, AWaitForTheDrawnListLetsTheRetraceCome) {
     sWaited = 0;
     sNotReadyAtEntry = 0;
     sStop = false;
-    RunGame([this] {
+    RunGameInMark([this] {
         OpenScreen(*this, 0, 2, 1);
         ThreadRecord loader{};
         port_osCreateThread(

@@ -132,15 +132,17 @@ class CastleTest : public ModeTest {
         return out;
     }
 
-    // The save's player entry with area 1's cleared word and announcements 256 and 257 seen (the
-    // bank stays loaded, so this runs without the heap balance).
+    // The save's player entry with area 1's cleared word and announcements 256 and 257 seen, saved
+    // as the castle saves it; the castle loads the bank again.
     void SaveArea1Beaten(std::uint16_t word) {
-        RunGame([word] {
-            Save_EnsureBankLoaded(3);
+        RunGameInMark([word] {
+            Save_EnsureBankLoaded(SAVE_BANK_OPTIONS);
             std::uint8_t entry[SAVE_PLAYER_ENTRY_SIZE] = {};
             std::memcpy(entry, &word, 2);
             entry[CASTLE_PROGRESS_SEEN] = 0x03;
             Save_SetPlayerEntry(entry, 0);
+            Save_SealRecord(SAVE_KIND_PROGRESS, 0);
+            Save_WriteBank(SAVE_BANK_OPTIONS);
         });
     }
 
@@ -267,8 +269,7 @@ TEST_F(CastleTest, TheSetUpPlacesTheCursor) {
 // 769 covers the map, moves the cursor to leader 8, saves the seen bit, fades its window in over
 // 70 frames, waits for A, closes and uncovers.
 TEST_F(CastleTest, Announcement769MovesToLeaderEightAndIsSaved) {
-    // The save's bank stays loaded after the run, so no heap balance is asked of it.
-    RunGame([&] {
+    RunGameInMark([&] {
         Save_EnsureBankLoaded(3);
         mSession = CastleArgs{0, -1, 0, {0, 0}, 3, -1, 2, 0};
         Castle_InitState();
