@@ -67,7 +67,7 @@ std::int32_t Send(MessageQueue* queue, std::uint64_t message, std::int32_t flag,
     } else {
         Prepend(queue, message);
     }
-    os.WakeOne(os.ListsOf(queue).receivers);
+    os.WakeOne(queue, &Port::WaitLists::receivers);
     os.GiveWay(lock);
     return 0;
 }
@@ -155,7 +155,7 @@ int32_t Port_RecvMesg64(MessageQueue* queue, uint64_t* message, int32_t flag) {
     }
     queue->first = (queue->first + 1) % queue->capacity;
     queue->validCount -= 1;
-    os.WakeOne(os.ListsOf(queue).senders);
+    os.WakeOne(queue, &Port::WaitLists::senders);
     os.GiveWay(lock);
     return 0;
 }
@@ -193,7 +193,7 @@ void Port_SendMesgNoBlock(MessageQueue* queue, uint64_t message) {
     std::lock_guard lock(os.Lock());
     if (queue->validCount < queue->capacity) {
         Port::Append(queue, message);
-        os.WakeOne(os.ListsOf(queue).receivers);
+        os.WakeOne(queue, &Port::WaitLists::receivers);
     }
     os.Fill();
 }

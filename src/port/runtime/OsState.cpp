@@ -61,9 +61,12 @@ void OsState::FreeReplaced() {
             return false;
         }
         // Nothing should still point at it; make sure nothing does.
-        for (auto& [queue, lists] : mWaitLists) {
-            std::erase(lists.receivers, thread.get());
-            std::erase(lists.senders, thread.get());
+        for (auto lists = mWaitLists.begin(); lists != mWaitLists.end();) {
+            std::erase(lists->second.receivers, thread.get());
+            std::erase(lists->second.senders, thread.get());
+            const auto next = std::next(lists);
+            DropIfNoneWaits(lists);
+            lists = next;
         }
         if (mHolder == thread.get()) {
             mHolder = nullptr;
@@ -130,8 +133,24 @@ void OsState::LeaveWaitList(Thread* thread) {
     if (const auto found = mWaitLists.find(thread->waitingOn); found != mWaitLists.end()) {
         std::erase(found->second.receivers, thread);
         std::erase(found->second.senders, thread);
+        DropIfNoneWaits(found);
     }
     thread->waitingOn = nullptr;
+}
+
+void OsState::WakeOne(MessageQueue* queue, std::deque<Thread*> WaitLists::*side) {
+    const auto found = mWaitLists.find(queue);
+    if (found == mWaitLists.end()) {
+        return;
+    }
+    WakeOne(found->second.*side);
+    DropIfNoneWaits(found);
+}
+
+void OsState::DropIfNoneWaits(std::unordered_map<MessageQueue*, WaitLists>::iterator lists) {
+    if (lists->second.receivers.empty() && lists->second.senders.empty()) {
+        mWaitLists.erase(lists);
+    }
 }
 
 void OsState::WakeOne(std::deque<Thread*>& list) {

@@ -116,13 +116,16 @@ class OsState {
     // Blocks until the thread is destroyed, then throws ThreadEnd.
     [[noreturn]] void WaitForever(std::unique_lock<std::mutex>& lock, Thread* thread);
 
+    // A queue's lists are held only while a thread waits on it: the game makes queues on stacks and
+    // in memory it frees, and lists kept for every address a queue ever had would grow for good.
     WaitLists& ListsOf(MessageQueue* queue) { return mWaitLists[queue]; }
     void DropWaitLists(MessageQueue* queue) { mWaitLists.erase(queue); }
     // A thread that leaves the waiting state other than by a message comes off its queue's list, so
     // no message readies a stopped thread or is spent on a dead one.
     void LeaveWaitList(Thread* thread);
-    // Readies the waiting thread of highest priority, the first appended among equals.
-    void WakeOne(std::deque<Thread*>& list);
+    // Readies the thread of highest priority waiting on that side of the queue, the first appended
+    // among equals.
+    void WakeOne(MessageQueue* queue, std::deque<Thread*> WaitLists::*side);
     std::vector<std::uint64_t>& StoreOf(MessageQueue* queue) { return mStores[queue]; }
     std::array<EventBinding, PORT_SYSTEM_EVENT_COUNT>& Events() { return mEvents; }
 
@@ -132,6 +135,10 @@ class OsState {
     void ResetForTests();
 
   private:
+    void WakeOne(std::deque<Thread*>& list);
+    // Drops the queue's lists once no thread waits on it.
+    void DropIfNoneWaits(std::unordered_map<MessageQueue*, WaitLists>::iterator lists);
+
     std::mutex mLock;
     std::unordered_map<ThreadRecord*, Thread*> mTable;
     std::vector<std::unique_ptr<Thread>> mAllThreads;

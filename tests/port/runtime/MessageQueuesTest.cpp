@@ -2,6 +2,7 @@
 #include "port/runtime/Threads.h"
 
 #include "support/GameThreadHarness.h"
+#include "support/HostResources.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -203,6 +204,40 @@ TEST(Queues, RingArithmeticWrapsAndCountsStayTrue) {
     // Created again: empty.
     port_osCreateMesgQueue(&queue, gameBuffer.data(), 1);
     EXPECT_EQ(Port_RecvMesg64(&queue, &got, 0), -1);
+}
+
+// Nothing of a queue stays in the runtime once no thread waits on it: the game makes queues on its
+// stacks and in memory it frees, at new addresses all the time.
+TEST(Queues, AQueueNoThreadWaitsOnHoldsNoHostMemory) {
+    if (!HostHeapBytesCounted()) {
+        GTEST_SKIP() << "the host's heap bytes are counted in the sanitizer trees only";
+    }
+    constexpr int kQueues = 64;
+    GameThreadHarness harness;
+    std::vector<MessageQueue> waitedOn(kQueues);
+    std::vector<MessageQueue> passedThrough(kQueues);
+    std::vector<uint64_t> cells(2 * kQueues);
+    const int waiter = harness.AddThread(20, 20, [&](GameThreadHarness&) {
+        for (int i = 0; i < kQueues; ++i) {
+            port_osCreateMesgQueue(&waitedOn[i], &cells[i], 1);
+            uint64_t message = 0;
+            Port_RecvMesg64(&waitedOn[i], &message, 1);
+        }
+    });
+    port_osStartThread(harness.Record(waiter));
+    harness.WaitUntilIdle();
+    // The waiter blocks on its first queue: what it and its host thread hold is counted.
+    const std::size_t before = HostHeapBytes();
+    for (int i = 0; i < kQueues; ++i) {
+        port_osCreateMesgQueue(&passedThrough[i], &cells[kQueues + i], 1);
+        ASSERT_EQ(port_osSendMesg(&passedThrough[i], 1, 0), 0);
+        uint64_t message = 0;
+        ASSERT_EQ(Port_RecvMesg64(&passedThrough[i], &message, 0), 0);
+        Port_SendMesgNoBlock(&waitedOn[i], 2);
+        harness.WaitUntilIdle();
+    }
+    // A queue's lists are some thousand bytes: the queues' would be some hundred thousand.
+    EXPECT_LE(HostHeapBytes(), before + 4096) << "before: " << before;
 }
 
 struct WidthCase {
