@@ -7,6 +7,7 @@
 // arena's callback address resolves to its camera callback.
 
 #include "../minigame_library/MgPlayerPaths.h"
+#include "Mg01PlayerPath.h"
 #include "Mg01Tables.h"
 
 #include "game/cartlink/CartlinkSlots.h"
@@ -28,80 +29,7 @@ namespace {
 
 constexpr std::uint16_t kDown = 0x0400;
 
-// The synthetic tables, the default creatures that may play the game and the library's session
-// routines at their console addresses; the game's records cleared again afterwards.
-class Mg01WiringData : public MgGameData {
-  public:
-    explicit Mg01WiringData(ScriptedOverlays& overlays) {
-        for (int k = 0; k < MG_ROSTER_ENTRIES; ++k) {
-            gMgDefaultSpecies[k] = static_cast<std::uint8_t>(100 + k);
-        }
-        // Every player's default creature of position 0 may play mini-game 1.
-        gMgCandidates[MG01_GAME][0] = 0;
-        gMgCandidateAllowed[MG01_GAME][0] = 1;
-        const struct {
-            MgLibraryRoutine routine;
-            GameFunction function;
-        } routines[] = {{MG_LIB_LOAD_ROSTERS, MgCode(&MgSession_LoadRosters)},
-                        {MG_LIB_SET_HUMANS, MgCode(&MgSession_AssignCreatures)},
-                        {MG_LIB_COUNT_CREATURE_USE, MgCode(&MgSession_TallySeriesWin)},
-                        {MG_LIB_RESET_ROSTERS, MgCode(&MgSession_ResetRosters)}};
-        for (const auto& r : routines) {
-            gMgLibraryAddresses[r.routine] =
-                overlays.AddFunction("fragment64", 0x100u * (r.routine + 1), r.function);
-        }
-        Cartlink_SetFatalHookForTests([](std::int32_t, std::int32_t) {});
-    }
-    ~Mg01WiringData() override {
-        std::memset(&gMg01, 0, sizeof gMg01);
-        std::memset(gF47P, 0, sizeof gF47P);
-        std::memset(&gMg01Scene, 0, sizeof gMg01Scene);
-        std::memset(gMgCandidates, 0, sizeof gMgCandidates);
-        std::memset(gMgCandidateAllowed, 0, sizeof gMgCandidateAllowed);
-        Cartlink_ResetForTests();
-        Cartlink_SetFatalHookForTests(nullptr);
-    }
-    Mg01WiringData(const Mg01WiringData&) = delete;
-    Mg01WiringData& operator=(const Mg01WiringData&) = delete;
-
-  private:
-    Mg01Tables mTables;
-};
-
-// The round ended by the time limit or the goal, its winners shown.
-void ExpectAPlayedRound() {
-    int best = 0;
-    for (const Mg01Player& p : gMg01.players) {
-        best = std::max(best, p.knockOuts);
-        EXPECT_GE(p.state, MG01_PLAYER_ARRIVED) << p.index;
-    }
-    EXPECT_TRUE(gMg01.elapsed >= 60.0 || best >= 5) << gMg01.elapsed;
-    EXPECT_NE(gMg01.flags & MG01_FLAG_RESULTS, 0);
-}
-
-const MgPlayerPath kMg01Path = {
-    "SpinningTops",
-    MG01_NAME,
-    gMinigame01Fragment.entry,
-    MG01_GAME,
-    [](ScriptedOverlays& overlays) -> std::unique_ptr<MgGameData> {
-        return std::make_unique<Mg01WiringData>(overlays);
-    },
-    8000,
-    0,
-    40000,
-    [] { return Minigame01_Outcome(&gMgSession, gMg01.flags); },
-    [] {
-        return gMg01.state == MG01_STATE_OPENING    ? MgLeftFrom::kOpeningScreen
-               : gMg01.state == MG01_STATE_END_MENU ? MgLeftFrom::kAfterGameMenu
-                                                    : MgLeftFrom::kElsewhere;
-    },
-    nullptr,
-    nullptr,
-    &ExpectAPlayedRound,
-};
-
-INSTANTIATE_TEST_SUITE_P(Mg01, MgPlayerPaths, ::testing::Values(kMg01Path), MgPlayerPathName);
+INSTANTIATE_TEST_SUITE_P(Mg01, MgPlayerPaths, ::testing::Values(Mg01PlayerPath()), MgPlayerPathName);
 
 class Mg01Wiring : public MgWiringTest {
   protected:
@@ -117,7 +45,7 @@ class Mg01Wiring : public MgWiringTest {
         return frames;
     }
 
-    Mg01WiringData mData{mOverlays};
+    std::unique_ptr<MgGameData> mData = Mg01PlayerPath().install(mOverlays);
 };
 
 TEST_F(Mg01Wiring, DemoPlayRunsUntilItsTimeLimitWithOutcomeThree) {
@@ -137,7 +65,7 @@ TEST_F(Mg01Wiring, ASingleGameIsPlayedThroughItsResultsAndAfterGameMenuBackToThe
     ScriptedPads pads(StartThenDownAndA());
     mOverlays.Script("fragment63", {MG01_GAME, MG_NUMBER_END});
     Dispatch(0, 40000);
-    ExpectAPlayedRound();
+    Mg01PlayerPath().expectPlayedOut();
     // The after-game menu's item 2: back to the game select.
     EXPECT_EQ(gMg01.state, MG01_STATE_END_MENU);
     EXPECT_EQ(Minigame01_Outcome(&gMgSession, gMg01.flags), MG_OUTCOME_LEFT);
@@ -165,7 +93,7 @@ TEST_F(Mg01Wiring, ASeriesGameEndsWithItsResultsAndItsWinIsTallied) {
         return 0;
     });
     Dispatch(0, 40000);
-    ExpectAPlayedRound();
+    Mg01PlayerPath().expectPlayedOut();
     EXPECT_EQ(gMg01.state, MG01_STATE_RESULTS) << "a series game has no after-game menu";
     EXPECT_EQ(Minigame01_Outcome(&gMgSession, gMg01.flags), MG_OUTCOME_SERIES_DONE);
     EXPECT_EQ(Log(), (std::vector<std::string>{"fragment63 0", "fragment45 0", "fragment63 0"}));

@@ -7,6 +7,7 @@
 // resolving to the game's callbacks.
 
 #include "../minigame_library/MgPlayerPaths.h"
+#include "Mg03PlayerPath.h"
 #include "Minigame03Tables.h"
 
 #include "game/core/MgSession.h"
@@ -23,58 +24,7 @@
 namespace KorvaneTest {
 namespace {
 
-// The table set over the game's sines; the game's record cleared again afterwards.
-class Mg03WiringData : public MgGameData {
-  public:
-    Mg03WiringData() { InstallMg03Tables(); }
-    ~Mg03WiringData() override {
-        std::memset(&gMg03, 0, sizeof gMg03);
-        ClearMg03Tables();
-    }
-    Mg03WiringData(const Mg03WiringData&) = delete;
-    Mg03WiringData& operator=(const Mg03WiringData&) = delete;
-
-  private:
-    SyntheticSineTable mSines;
-};
-
-// A round of computers played through its minute: the best scores won and gathered.
-void ExpectAWholeRound() {
-    EXPECT_EQ(gMg03.timer, 0) << "the time ran out";
-    for (int p = 0; p < 4; ++p) {
-        ASSERT_NE(gMg03.creatureObjs[p], nullptr) << p;
-        EXPECT_NE(gMg03.players[p].flags & MG03_PLAYER_COMPUTER, 0u) << p;
-    }
-    int best = 0, top = 0, winners = 0, gathered = 0;
-    for (const Mg03Player& p : gMg03.players) {
-        best = std::max(best, p.score);
-    }
-    for (const Mg03Player& p : gMg03.players) {
-        top += p.score == best ? 1 : 0;
-        winners += (p.flags & MG03_PLAYER_WINNER) != 0 ? 1 : 0;
-        gathered += (p.flags & MG03_PLAYER_GATHERED) != 0 ? 1 : 0;
-    }
-    EXPECT_EQ(winners, top == 4 ? 0 : top) << "the best scores won";
-    EXPECT_EQ(gathered, winners) << "the winners gathered on spot 0 in the results";
-}
-
-const MgPlayerPath kMg03Path = {
-    "EggGame",
-    MG03_NAME,
-    gMinigame03Fragment.entry,
-    MG03_GAME,
-    [](ScriptedOverlays&) -> std::unique_ptr<MgGameData> { return std::make_unique<Mg03WiringData>(); },
-    6000,
-    0,
-    12000,
-    [] { return gMg03.run.outcome; },
-    [] { return MgRunLeftFrom(gMg03.run); },
-    nullptr,
-    nullptr,
-    &ExpectAWholeRound,
-};
-
-INSTANTIATE_TEST_SUITE_P(Mg03, MgPlayerPaths, ::testing::Values(kMg03Path), MgPlayerPathName);
+INSTANTIATE_TEST_SUITE_P(Mg03, MgPlayerPaths, ::testing::Values(Mg03PlayerPath()), MgPlayerPathName);
 
 class Mg03Wiring : public MgWiringTest {
   protected:
@@ -82,7 +32,7 @@ class Mg03Wiring : public MgWiringTest {
     // The front end chooses game 3 for four computer players once, in a single game or a series.
     void ChooseRoundOfComputers(std::uint8_t kind) { ChooseGameOfComputers(MG03_GAME, kind, 3); }
 
-    Mg03WiringData mData;
+    std::unique_ptr<MgGameData> mData = Mg03PlayerPath().install(mOverlays);
 };
 
 TEST_F(Mg03Wiring, DemoPlayStartsAtTheCountdownAndControllerOneEndsItWithOutcomeThree) {
@@ -102,7 +52,7 @@ TEST_F(Mg03Wiring, ARoundOfASeriesEndsWithItsResultsAndTheSessionRecordsItsWinne
     ScriptedPads pads({});
     ChooseRoundOfComputers(1);
     Dispatch(0, 8000);
-    ExpectAWholeRound();
+    Mg03PlayerPath().expectPlayedOut();
     ExpectSeriesRoundDone(gMg03.run);
     for (int i = 0; i < 4; ++i) {
         const bool won = (gMg03.players[i].flags & MG03_PLAYER_WINNER) != 0;

@@ -8,6 +8,7 @@
 
 #include "../../MgSeriesScript.h"
 #include "../minigame_library/MgPlayerPaths.h"
+#include "Mg04PlayerPath.h"
 #include "Mg04Field.h"
 
 #include "game/core/MgSession.h"
@@ -24,68 +25,13 @@
 namespace KorvaneTest {
 namespace {
 
-// Frames enough for a whole match at 30 a second, its screens and fades.
-constexpr int kRetraces = 40000;
-
-// The field over the game's sines, along which the balls are launched and steered, and seeds of
-// both random generators, whatever ran before; the game's record cleared again afterwards.
-class Mg04WiringData : public MgGameData {
-  public:
-    Mg04WiringData() {
-        InstallMg04Field();
-        Random_SetSeed(4);
-        Random_LibSetSeed(4);
-    }
-    ~Mg04WiringData() override {
-        std::memset(&gMg04, 0, sizeof gMg04);
-        ClearMg04Field();
-    }
-    Mg04WiringData(const Mg04WiringData&) = delete;
-    Mg04WiringData& operator=(const Mg04WiringData&) = delete;
-
-  private:
-    SyntheticSineTable mSines;
-};
-
-// The match ran its time, goals were scored and somebody won.
-void ExpectAPlayedMatch() {
-    EXPECT_EQ(gMg04.timeLeft, 0) << "the match ran to its end";
-    std::int32_t top = 0;
-    EXPECT_LT(Mg04_CountLeaders(&top), 4) << "somebody won";
-    EXPECT_GT(top, 0) << "goals were scored";
-}
-
-const MgPlayerPath kMg04Path = {
-    "BallGame",
-    MG04_NAME,
-    gMinigame04Fragment.entry,
-    MG04_GAME,
-    [](ScriptedOverlays&) -> std::unique_ptr<MgGameData> { return std::make_unique<Mg04WiringData>(); },
-    6000,
-    0,
-    kRetraces,
-    [] { return gMg04.run.outcome; },
-    [] { return MgRunLeftFrom(gMg04.run); },
-    nullptr,
-    // The replay's reset: the match's objects gone, the clock full, the opening's creatures back.
-    [] {
-        EXPECT_EQ(gMg04.run.state, MG_RUN_LEAVE);
-        EXPECT_EQ(gMg04.run.intro.input.session, &gMgSession);
-        EXPECT_EQ(gMg04.players.used, 0);
-        EXPECT_EQ(gMg04.balls.used, 0);
-        EXPECT_EQ(gMg04.timeLeft, gMg04.timeLimit);
-        EXPECT_EQ(gMg04.cheers.used, 4);
-    },
-    &ExpectAPlayedMatch,
-};
-
-INSTANTIATE_TEST_SUITE_P(Mg04, MgPlayerPaths, ::testing::Values(kMg04Path), MgPlayerPathName);
+INSTANTIATE_TEST_SUITE_P(Mg04, MgPlayerPaths, ::testing::Values(Mg04PlayerPath()), MgPlayerPathName);
 
 class Mg04Wiring : public MgWiringTest {
   protected:
     Mg04Wiring() : MgWiringTest(MG04_NAME, gMinigame04Fragment.entry) {}
 
-    Mg04WiringData mData;
+    std::unique_ptr<MgGameData> mData = Mg04PlayerPath().install(mOverlays);
 };
 
 TEST_F(Mg04Wiring, DemoPlayRunsTheGameUntilControllerOneEndsItWithOutcomeThree) {
@@ -107,9 +53,9 @@ TEST_F(Mg04Wiring, ASeriesGameOfComputersBooksItsWinnersInTheSession) {
     Random_SetSeed(1);
     Random_LibSetSeed(1);
     ScriptedPads pads(std::vector<PadFrame>(4000, Port1(0)));
-    Dispatch(0, kRetraces);
+    Dispatch(0, kMg04Retraces);
     EXPECT_EQ(gMg04.run.outcome, MG_OUTCOME_SERIES_DONE);
-    ExpectAPlayedMatch();
+    Mg04PlayerPath().expectPlayedOut();
     std::int32_t top = 0;
     Mg04_CountLeaders(&top);
     for (int n = 0; n < 4; ++n) {

@@ -6,6 +6,7 @@
 // afterwards; and the geo lists' callback addresses resolving to its callbacks.
 
 #include "../minigame_library/MgPlayerPaths.h"
+#include "Mg06PlayerPath.h"
 #include "Minigame06Tables.h"
 
 #include "game/core/MgSession.h"
@@ -20,57 +21,13 @@
 namespace KorvaneTest {
 namespace {
 
-// The table set over the game's sines and arctangents; the game's record cleared again afterwards.
-class Mg06WiringData : public MgGameData {
-  public:
-    Mg06WiringData() { InstallMg06Tables(); }
-    ~Mg06WiringData() override {
-        std::memset(&gMg06, 0, sizeof gMg06);
-        ClearMg06Tables();
-    }
-    Mg06WiringData(const Mg06WiringData&) = delete;
-    Mg06WiringData& operator=(const Mg06WiringData&) = delete;
-
-  private:
-    SyntheticSineTable mSines;
-    SyntheticAtanTable mAtans;
-};
-
-// A race run through its nine laps: every runner finished and stopped.
-void ExpectEveryRunnerFinishedAndStopped() {
-    for (int i = 0; i < 4; ++i) {
-        const MgObj* obj = gMg06.runnerObjs[i];
-        ASSERT_NE(obj, nullptr) << i;
-        EXPECT_EQ(gMg06.runners[i].lapsRemaining, 0) << i;
-        EXPECT_EQ(obj->flags & (MG06_RUNNER_FINISHED | MG06_RUNNER_STOPPED),
-                  MG06_RUNNER_FINISHED | MG06_RUNNER_STOPPED)
-            << i;
-    }
-}
-
-const MgPlayerPath kMg06Path = {
-    "Footrace",
-    MG06_NAME,
-    gMinigame06Fragment.entry,
-    MG06_GAME,
-    [](ScriptedOverlays&) -> std::unique_ptr<MgGameData> { return std::make_unique<Mg06WiringData>(); },
-    8000,
-    0,
-    20000,
-    [] { return gMg06.run.outcome; },
-    [] { return MgRunLeftFrom(gMg06.run); },
-    nullptr,
-    nullptr,
-    &ExpectEveryRunnerFinishedAndStopped,
-};
-
-INSTANTIATE_TEST_SUITE_P(Mg06, MgPlayerPaths, ::testing::Values(kMg06Path), MgPlayerPathName);
+INSTANTIATE_TEST_SUITE_P(Mg06, MgPlayerPaths, ::testing::Values(Mg06PlayerPath()), MgPlayerPathName);
 
 class Mg06Wiring : public MgWiringTest {
   protected:
     Mg06Wiring() : MgWiringTest(MG06_NAME, gMinigame06Fragment.entry) {}
 
-    Mg06WiringData mData;
+    std::unique_ptr<MgGameData> mData = Mg06PlayerPath().install(mOverlays);
 };
 
 TEST_F(Mg06Wiring, DemoPlayRunsTheRaceUntilControllerOneEndsItWithOutcomeThree) {
@@ -91,7 +48,7 @@ TEST_F(Mg06Wiring, ARaceOfASeriesEndsWithItsResultsAndTheSessionRecordsItsWinner
     ScriptedPads pads({});
     ChooseGameOfComputers(MG06_GAME, 1, 2);
     Dispatch(0, 8000);
-    ExpectEveryRunnerFinishedAndStopped();
+    Mg06PlayerPath().expectPlayedOut();
     ExpectSeriesRoundDone(gMg06.run);
     int winners = 0;
     for (int i = 0; i < 4; ++i) {

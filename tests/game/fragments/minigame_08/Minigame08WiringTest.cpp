@@ -8,6 +8,7 @@
 
 #include "../../MgSeriesScript.h"
 #include "../minigame_library/MgPlayerPaths.h"
+#include "Mg08PlayerPath.h"
 #include "Mg08Course.h"
 
 #include "game/core/MgSession.h"
@@ -30,77 +31,13 @@
 namespace KorvaneTest {
 namespace {
 
-// Frames enough for a race, its screens and fades.
-constexpr int kRetraces = 40000;
-
-// The course and its scene layout, and a seed of the random numbers; the game's record cleared
-// again afterwards.
-class Mg08WiringData : public MgGameData {
-  public:
-    Mg08WiringData() {
-        mCourse.InstallLayout();
-        Random_SetSeed(8);
-    }
-    ~Mg08WiringData() override { std::memset(&gMg08, 0, sizeof gMg08); }
-    Mg08WiringData(const Mg08WiringData&) = delete;
-    Mg08WiringData& operator=(const Mg08WiringData&) = delete;
-
-  private:
-    Mg08Course mCourse;
-};
-
-MgLeftFrom Mg08LeftFrom() {
-    switch (gMg08.leaveDraw) {
-    case MG_LEAVE_DRAW_OPENING:
-        return MgLeftFrom::kOpeningScreen;
-    case MG_LEAVE_DRAW_END_MENU:
-        return MgLeftFrom::kAfterGameMenu;
-    default:
-        return MgLeftFrom::kElsewhere;
-    }
-}
-
-const MgPlayerPath kMg08Path = {
-    "FourLaneRace",
-    MG08_NAME,
-    gMinigame08Fragment.entry,
-    MG08_GAME,
-    [](ScriptedOverlays&) -> std::unique_ptr<MgGameData> { return std::make_unique<Mg08WiringData>(); },
-    4000,
-    300,
-    kRetraces,
-    [] { return gMg08.outcome; },
-    &Mg08LeftFrom,
-    // The course scrolls by itself, so that the person's runner races too.
-    [] { gMg08Data.autoScroll = 1; },
-    // The replay's reset: a race that has not begun, player 1 still a person.
-    [] {
-        EXPECT_EQ(gMg08.mode, MG08_MODE_DONE);
-        EXPECT_EQ(gMg08.finished, 0);
-        EXPECT_EQ(gMg08.winner, -1);
-        for (int n = 0; n < 4; ++n) {
-            EXPECT_EQ(gMg08.runners[n].finished, -1) << n;
-            EXPECT_EQ(gMg08.runners[n].patternsSpawned, 0) << n;
-        }
-        EXPECT_EQ(gMg08.level[0], 0) << "player 1 is a person";
-    },
-    // Every runner reached the goal with its place.
-    [] {
-        EXPECT_EQ(gMg08.finished, 4);
-        EXPECT_NE(gMg08.winner, -1);
-        for (int n = 0; n < 4; ++n) {
-            EXPECT_NE(gMg08.runners[n].finishRank, 0) << n;
-        }
-    },
-};
-
-INSTANTIATE_TEST_SUITE_P(Mg08, MgPlayerPaths, ::testing::Values(kMg08Path), MgPlayerPathName);
+INSTANTIATE_TEST_SUITE_P(Mg08, MgPlayerPaths, ::testing::Values(Mg08PlayerPath()), MgPlayerPathName);
 
 class Mg08Wiring : public MgWiringTest {
   protected:
     Mg08Wiring() : MgWiringTest(MG08_NAME, gMinigame08Fragment.entry) {}
 
-    Mg08WiringData mData;
+    std::unique_ptr<MgGameData> mData = Mg08PlayerPath().install(mOverlays);
 };
 
 // Nobody touches controller 1: the computers race to the goal and the finish ends the demo.
@@ -108,7 +45,7 @@ TEST_F(Mg08Wiring, DemoPlayRunsTheRaceToItsEndWithOutcomeThree) {
     ScriptedPads pads(std::vector<PadFrame>(1000, Port1(0)));
     // The next demo after index 6 is game 8.
     MgSession_SetDemoIndex(6);
-    Dispatch(1, kRetraces);
+    Dispatch(1, kMg08Retraces);
     EXPECT_EQ(gMg08.session, &gMgSession);
     EXPECT_EQ(gMg08.outcome, MG_OUTCOME_DEMO_ENDED);
     EXPECT_EQ(gMg08.mode, MG08_MODE_DONE);
@@ -146,7 +83,7 @@ TEST_F(Mg08Wiring, ASeriesRaceOfComputersBooksItsWinnersInTheSession) {
     bool quiz = false;
     ScriptMgComputerSeries(mOverlays, MG08_GAME, 2, quiz);
     ScriptedPads pads(std::vector<PadFrame>(4000, Port1(0)));
-    Dispatch(0, kRetraces);
+    Dispatch(0, kMg08Retraces);
     EXPECT_EQ(gMg08.outcome, MG_OUTCOME_SERIES_DONE);
     EXPECT_EQ(gMg08.finished, 4);
     int winners = 0;
@@ -163,7 +100,7 @@ TEST_F(Mg08Wiring, ASeriesRaceOfComputersBooksItsWinnersInTheSession) {
 // The results panel learns the fonts its layouts draw with when it is set up, before the text is
 // loaded: with results layouts that draw with font 16, font 16 is there while the computers race.
 TEST_F(Mg08Wiring, TheTextIsLoadedWithTheResultsPanelsFonts) {
-    const FontReads reads = PlayWithResultsFont(MG08_GAME, [] { return gMg08.mode == MG08_MODE_PLAY; }, kRetraces);
+    const FontReads reads = PlayWithResultsFont(MG08_GAME, [] { return gMg08.mode == MG08_MODE_PLAY; }, kMg08Retraces);
     EXPECT_NE(gMg08.results.textFlags & 16, 0u) << "the panel asked for it";
     EXPECT_GT(reads.playing, 0);
     EXPECT_EQ(reads.withFont, reads.playing);

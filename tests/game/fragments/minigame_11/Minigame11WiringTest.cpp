@@ -8,6 +8,7 @@
 
 #include "../../GameFixtures.h"
 #include "../minigame_library/MgWiringFixture.h"
+#include "Mg11TableSet.h"
 #include "Minigame11Tables.h"
 
 #include "game/core/MgSession.h"
@@ -30,12 +31,7 @@ namespace {
 
 class Mg11Wiring : public MgWiringTest {
   protected:
-    Mg11Wiring() : MgWiringTest(CATCH_NAME, gMinigame11Fragment.entry) { InstallMg11Tables(); }
-    ~Mg11Wiring() override {
-        std::memset(&gCatchWork, 0, sizeof gCatchWork);
-        std::memset(&gCatchVars, 0, sizeof gCatchVars);
-        ClearMg11Tables();
-    }
+    Mg11Wiring() : MgWiringTest(CATCH_NAME, gMinigame11Fragment.entry) {}
     // The front end chooses game 11 for four computers once, in a single game or a series, with the
     // stick of controller 1 left pressing the d-pad.
     void ChooseCatchForComputers(std::uint8_t kind) {
@@ -67,7 +63,7 @@ class Mg11Wiring : public MgWiringTest {
         }
     }
 
-    SyntheticSineTable mSines;
+    Mg11TableSet mTables;
 };
 
 TEST_F(Mg11Wiring, FourComputersPlayASingleGameThroughItsResultsToTheAfterGameMenu) {

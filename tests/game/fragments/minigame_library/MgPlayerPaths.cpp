@@ -35,13 +35,6 @@ int MgPlayerPaths::ResultsShown() {
     }));
 }
 
-MgLeftFrom MgRunLeftFrom(const MgRun& run) {
-    if ((run.drawFlags & MG_RUN_DRAW_END_MENU) != 0) {
-        return MgLeftFrom::kAfterGameMenu;
-    }
-    return (run.drawFlags & MG_RUN_DRAW_OPENING) != 0 ? MgLeftFrom::kOpeningScreen : MgLeftFrom::kElsewhere;
-}
-
 std::string MgPlayerPathName(const ::testing::TestParamInfo<MgPlayerPath>& info) {
     return info.param.name;
 }

@@ -3,9 +3,9 @@
 // tied series, the academy), over a question bank in the synthetic cartridge image.
 
 #include "QuizTables.h"
+#include "QuizWiringFixture.h"
 
 #include "../minigame_front_end/FrontEndTables.h"
-#include "../minigame_library/MgWiringFixture.h"
 
 #include "game/core/GameFlow.h"
 #include "game/core/Heap.h"
@@ -73,142 +73,6 @@ ScriptedPads::Reaction PersonOnController1(PersonSteps steps, std::function<std:
         return frame;
     };
 }
-
-// Groups the quiz loads: the subjects, right and wrong answers.
-constexpr std::uint16_t kSubjects = 8, kRight = 9, kWrong = 6, kNodeImages = 60;
-constexpr int kSubjectCount = 30;
-
-std::vector<std::uint16_t> Choices(std::uint16_t group) {
-    std::vector<std::uint16_t> words;
-    for (int i = 0; i < kSubjectCount; ++i) {
-        words.push_back(group);
-        words.push_back(static_cast<std::uint16_t>(i));
-    }
-    words.push_back(QUIZ_LIST_END);
-    return words;
-}
-
-// The bank's archive: the first level's questions ask which answer goes with a subject named in the
-// question; every other entry is an empty choice list.
-Bytes BankArchive() {
-    std::vector<Bytes> entries(QUIZ_BANK_ENTRIES, Bytes{0xFF, 0xFF});
-    entries[300] = QuizBankEntry(Choices(kSubjects));
-    entries[301] = QuizBankEntry(Choices(kRight));
-    entries[302] = QuizBankEntry(Choices(kWrong));
-    for (int e = 456; e <= 478; ++e) {
-        entries[e] = QuizBankEntry(
-            {QuizCmd(0), 57, 100, QuizCmd(1), 12, 300, QuizCmd(3), 301, QuizCmd(4), 302, QUIZ_LIST_END});
-    }
-    return ArchiveFile(entries, 0);
-}
-
-std::vector<std::string> Lines(const std::string& prefix, int n) {
-    std::vector<std::string> lines;
-    for (int i = 0; i < n; ++i) {
-        lines.push_back(prefix + std::to_string(i));
-    }
-    return lines;
-}
-
-class QuizWiring : public MgWiringTest {
-  protected:
-    QuizWiring() : MgWiringTest(QUIZ_NAME, gQuizFragment.entry) {
-        Quiz_ResetForTests();
-        mRom.Put(QUIZ_BANK_ROM_START, BankArchive());
-    }
-    ~QuizWiring() override { Quiz_ResetForTests(); }
-
-    // The race's tables in the cartridge image: its layout, the pictures it draws and its texts.
-    void AddRaceTables() {
-        std::vector<SyntheticImage> digits(10, MakeImage(24, 32, 0, 2));
-        const Bytes images = SparseArchive(
-            512,
-            {{276, ImageGroupFile({MakeImage(640, 128, 0, 0)})},
-             {153, ImageGroupFile({MakeImage(8, 8, 0, 2), MakeImage(8, 8, 0, 2), MakeImage(8, 8, 0, 2)})},
-             {QUIZ_DIGIT_IMAGES, ImageGroupFile(digits)},
-             {kNodeImages, ImageGroupFile({MakeImage(16, 8, 0, 2)})}},
-            ImageGroupFile({}));
-        std::vector<std::string> question = Lines("line ", 760);
-        question[100] = "Which goes with #12?";
-        const Bytes messages = SparseArchive(512,
-                                             {{57, MessageTableFile(question)},
-                                              {58, MessageTableFile(Lines("prompt ", 400))},
-                                              {kSubjects, MessageTableFile(Lines("subject ", kSubjectCount))},
-                                              {kRight, MessageTableFile(Lines("right ", kSubjectCount))},
-                                              {kWrong, MessageTableFile(Lines("wrong ", kSubjectCount))}},
-                                             MessageTableFile({}));
-        const Bytes layouts = SparseArchive(
-            256, {{QUIZ_RACE_LAYOUT, QuizLayoutFile(QuizRaceParts(kNodeImages, 57))}}, Bytes(4, 0));
-        Bytes table(ROM_ASSET_TABLE_ROM_END - ROM_ASSET_TABLE_ROM_START, 0);
-        PutBe32(table, 4 * 1, mRom.Add(images));
-        PutBe32(table, 4 * 2, mRom.Add(messages));
-        PutBe32(table, 4 * 3, mRom.Add(layouts));
-        mRom.Put(ROM_ASSET_TABLE_ROM_START, table);
-    }
-
-    // The front end chooses once, with the session set up so, and then ends the mode.
-    void FrontEndChooses(std::uint32_t number, std::function<void(MgSession&)> setUp) {
-        mOverlays.OnRun("fragment63", [this, number, setUp](std::uint32_t, void* pointer) -> std::uint32_t {
-            if (mFrontEndRuns++ != 0) {
-                return MG_NUMBER_END;
-            }
-            setUp(*static_cast<MgSession*>(pointer));
-            return number;
-        });
-    }
-
-    // The body on the game thread with the pads and the model loader of the program's boot.
-    void Play(const std::function<void()>& body, int maxRetraces = 4000) {
-        OnGameThread(
-            [&] {
-                Pad_Init();
-                RomAssetTable_Load();
-                ModelLoader_StartThread();
-                body();
-                ModelLoader_StopThreadForTests();
-            },
-            maxRetraces);
-    }
-
-    // The mode dispatched over an earlier game's best score of level 1 in the flash; the best read
-    // again from the flash afterwards (-1 when the bank does not load).
-    int DispatchOverBest(std::uint8_t earlier, int maxRetraces) {
-        int best = -1;
-        Play(
-            [earlier, &best] {
-                // The bank leaves memory with the test's tag each time.
-                constexpr std::int32_t kTag = GAME_TAG('T', 'E', 'S', 'T');
-                Heap_PushTag(kTag);
-                Save_EnsureBankLoaded(3);
-                Save_SetAcademyExtra(0, earlier);
-                Save_SealRecord(19, 0);
-                Save_WriteBank(3);
-                Heap_PopTag(kTag);
-                MgSession_Dispatch(0);
-                Heap_PushTag(kTag);
-                if (Save_EnsureBankLoaded(3) != 0) {
-                    best = Save_GetAcademyExtra(0);
-                }
-                Heap_PopTag(kTag);
-            },
-            maxRetraces);
-        return best;
-    }
-
-    // The front end chooses game 5 of a series once, with players 1 and 3 in the lead: a game that
-    // ends with outcome 2 leaves them tied. The humans as given.
-    void ChooseASeriesGameThatEndsTied(std::uint8_t humans) {
-        FrontEndChooses(5, [humans](MgSession& session) {
-            session.seriesMode = 2;
-            session.humans = humans;
-            session.game = 5;
-            session.entries[1].flags = MG_FLAG_LEADER;
-            session.entries[3].flags = MG_FLAG_LEADER;
-        });
-    }
-
-    int mFrontEndRuns = 0;
-};
 
 // A series game ending with players 1 and 3 tied, without the quiz's tables in the cartridge image:
 // the tie-break cannot be shown, so it leaves at once and the lowest tied player alone keeps the lead.

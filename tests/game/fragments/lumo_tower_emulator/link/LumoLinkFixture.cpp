@@ -1,6 +1,6 @@
 #include "LumoLinkFixture.h"
 
-#include "fragments/lumo_tower_emulator/LumoFixture.h"
+#include "../LumoFixture.h"
 
 #include "game/fragments/lumo_tower_emulator/LumoPicture.h"
 #include "game/fragments/lumo_tower_emulator/LumoRom.h"

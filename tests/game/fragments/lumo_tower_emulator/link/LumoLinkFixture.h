@@ -12,7 +12,7 @@
 //    priority, the data thread at 80, the DMA service) on the real run token.
 // Reference sums and CRC here are written apart from the emulator's, so that a fault in one shows.
 
-#include "LoaderFixture.h"
+#include "../../../LoaderFixture.h"
 
 #include "game/fragments/lumo_tower_emulator/LumoLink.h"
 #include "game/fragments/lumo_tower_emulator/LumoMachine.h"
