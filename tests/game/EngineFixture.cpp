@@ -44,6 +44,7 @@ struct Record {
     std::vector<std::vector<DisplayCommand>> lists;
     std::map<const void*, std::string> names;
     std::uint64_t stamp = 0;
+    bool recording = true;
     std::function<void(JpegTaskParams*)>* jpeg = nullptr;
     std::function<void(const AudioListCmd*, std::uint32_t)>* audio = nullptr;
 };
@@ -52,10 +53,20 @@ Record* sRecord = nullptr;
 
 void Note(std::string event) {
     std::lock_guard lock(sRecord->mutex);
-    sRecord->events.push_back(std::move(event));
+    if (sRecord->recording) {
+        sRecord->events.push_back(std::move(event));
+    }
+}
+
+bool Recording() {
+    std::lock_guard lock(sRecord->mutex);
+    return sRecord->recording;
 }
 
 bool Draw(Orro::DisplayCommand* list) {
+    if (!Recording()) {
+        return true;
+    }
     std::vector<DisplayCommand> copy;
     for (const auto* at = reinterpret_cast<const DisplayCommand*>(list); at != nullptr; ++at) {
         copy.push_back(*at);
@@ -76,6 +87,9 @@ void Interpolate(Orro::DisplayCommand* list, bool) {
 // Every buffer counts as drawn by the renderer, so the presentation draws nothing of its own.
 std::uint64_t Stamp(const void* buffer) {
     std::lock_guard lock(sRecord->mutex);
+    if (!sRecord->recording) {
+        return ++sRecord->stamp;
+    }
     const auto named = sRecord->names.find(buffer);
     char unnamed[32];
     std::snprintf(unnamed, sizeof unnamed, "%p", buffer);
@@ -165,6 +179,7 @@ EngineTest::EngineTest() {
     sStorage.lists.clear();
     sStorage.names.clear();
     sStorage.stamp = 0;
+    sStorage.recording = true;
     sStorage.jpeg = &mJpegTask;
     sStorage.audio = &mAudioTask;
     sRecord = &sStorage;
@@ -271,6 +286,11 @@ void EngineTest::ClearEvents() {
     std::lock_guard lock(sStorage.mutex);
     sStorage.events.clear();
     sStorage.lists.clear();
+}
+
+void EngineTest::RecordFrames(bool record) {
+    std::lock_guard lock(sStorage.mutex);
+    sStorage.recording = record;
 }
 
 void EngineTest::NameBuffer(const void* pixels, const std::string& name) {

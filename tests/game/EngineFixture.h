@@ -62,6 +62,9 @@ class EngineTest : public ::testing::Test {
     std::vector<std::string> Events() const;
     std::vector<std::vector<DisplayCommand>> Lists() const;
     void ClearEvents();
+    // Whether events and lists are recorded from now on (they are at the start): a test that counts
+    // the host's memory while the game plays on turns it off.
+    void RecordFrames(bool record);
     // Retraces made so far.
     std::uint64_t Retraces() const;
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // What the process holds of the host, for tests that check nothing grows over many rounds: open
-// descriptors, and the heap bytes in use where a sanitizer's allocator counts them (the
+// descriptors, threads, and the heap bytes in use where a sanitizer's allocator counts them (the
 // AddressSanitizer and ThreadSanitizer trees; elsewhere HostHeapBytesCounted() is false and a test
 // skips that check).
 
@@ -22,6 +22,15 @@ namespace KorvaneTest {
 inline std::size_t OpenDescriptors() {
     std::size_t count = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        ++count;
+    }
+    return count;
+}
+
+// Threads of the process.
+inline std::size_t ProcessThreads() {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
         ++count;
     }
     return count;

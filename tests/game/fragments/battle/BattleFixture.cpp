@@ -245,15 +245,27 @@ void BattleTest::RulesForTurns(int turns, int events) {
 }
 
 void BattleTest::RunBattle(std::vector<PadFrame> pads) {
+    RunBattles(1, nullptr, std::move(pads));
+}
+
+void BattleTest::RunBattles(int count, const std::function<void(int battle)>& afterEach, std::vector<PadFrame> pads) {
     Install();
     ScriptedPads scripted(std::move(pads));
     GameThreadHarness harness;
-    harness.AddThread(6, 20, [this](GameThreadHarness&) {
+    harness.AddThread(6, 20, [this, count, &afterEach](GameThreadHarness&) {
         Pad_Init();
-        Battle_InitState(3, mSetup.get());
-        gBattle.exitCooldown = 10;
-        Battle_RunLoop();
-        Note("loop ended");
+        for (int battle = 0; battle < count; ++battle) {
+            if (battle > 0) {
+                gBattle = BattleContext{};
+            }
+            Battle_InitState(3, mSetup.get());
+            gBattle.exitCooldown = 10;
+            Battle_RunLoop();
+            Note("loop ended");
+            if (afterEach) {
+                afterEach(battle);
+            }
+        }
     });
     harness.Run(Start(0));
     EXPECT_TRUE(harness.WaitUntilEnded()) << "the battle's threads ended";

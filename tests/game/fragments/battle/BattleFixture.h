@@ -61,6 +61,9 @@ class BattleTest : public ::testing::Test {
     // the exit cool-down of the entry; returns once every game thread has ended, the rules' thread
     // among them wherever it waited.
     void RunBattle(std::vector<PadFrame> pads = {});
+    // Battles one after the other on that one main game thread, as the program plays them in one
+    // runtime, the body after each (null: nothing); the state is cleared before each but the first.
+    void RunBattles(int count, const std::function<void(int battle)>& afterEach, std::vector<PadFrame> pads = {});
 
     // Installs mApp and the scripted move's table set again after a change.
     void Install();
