@@ -9,6 +9,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+// Weak: the same targets build without a sanitizer too, as replay programs, where nothing defines it.
+#pragma weak __sanitizer_set_report_fd
+
 namespace KorvaneFuzz {
 
 // Sends what the code under test prints on standard error nowhere while it lives: damaged input
@@ -36,7 +39,9 @@ class QuietStderr {
     static int Real() {
         static const int sReal = [] {
             const int real = ::dup(2);
-            __sanitizer_set_report_fd(reinterpret_cast<void*>(static_cast<std::intptr_t>(real)));
+            if (&__sanitizer_set_report_fd != nullptr) {
+                __sanitizer_set_report_fd(reinterpret_cast<void*>(static_cast<std::intptr_t>(real)));
+            }
             return real;
         }();
         return sReal;
