@@ -1,17 +1,23 @@
-# Syntax-only passes over sources, part of the build and beside it: each source is parsed on its own
+# Syntax-only passes over sources, beside the build: each source is parsed on its own
 # by the compiler given, with the include folders and definitions its target compiles it with
 # (its libraries' too), and parsed again only when it or one of the headers it includes changes.
 # A source in several targets is parsed once a pass, with the first target's folders. The parses go
 # through the tree's compiler launcher, when it has one: the compiler cache keeps a clean parse as it
 # keeps an object, so a fresh clone parses again only what differs from the last build of any clone.
 #
-# korvane_syntax_pass(<pass> <target> COMPILER <command...> SOURCES <source...> [DEPENDS <file...>]):
-# adds the sources' parses to the custom target <pass>, which the first call makes (built by
-# default); DEPENDS are files the command reads besides the source and its headers.
+# korvane_syntax_pass(<pass> <target> [BY_REQUEST] COMPILER <command...> SOURCES <source...>
+# [DEPENDS <file...>]): adds the sources' parses to the custom target <pass>, which the first call
+# makes (built by default, unless BY_REQUEST: then only when asked for, the whole target or a
+# source's stamp, syntax/<pass>/<source>.ok); DEPENDS are files the command reads besides the source
+# and its headers.
 function(korvane_syntax_pass pass target)
-  cmake_parse_arguments(P "" "" "COMPILER;SOURCES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(P "BY_REQUEST" "" "COMPILER;SOURCES;DEPENDS" ${ARGN})
   if(NOT TARGET ${pass})
-    add_custom_target(${pass} ALL)
+    if(P_BY_REQUEST)
+      add_custom_target(${pass})
+    else()
+      add_custom_target(${pass} ALL)
+    endif()
   endif()
   # Less the system's own folder, which as -I would come before the standard library's wrappers.
   set(_includes "$<REMOVE_DUPLICATES:$<FILTER:$<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>,EXCLUDE,^/usr/include/?$>>")
@@ -63,6 +69,11 @@ endfunction()
 # source on its own, with the tree's compiler and without the tests' precompiled header, as the
 # release tree compiles it; a source the test tree compiles alone and without the header needs no
 # pass, its own compile is one.
+#
+# A parse costs about what the source's compile does (GoogleTest's and the JSON library's templates
+# are instantiated either way): all of them would add a third to a cold build of the tree. So the pass
+# is built only when asked for: scripts/test parses the sources that its last commits and the working
+# tree changed, which is where such a source comes from; the whole target parses every one.
 #
 # GoogleTest and GoogleMock are half the parse of a test source, so a source that includes one of
 # them itself takes that one from a precompiled header of the pass's own, placed before its first
@@ -157,17 +168,17 @@ function(korvane_standalone_syntax target)
   endforeach()
   set(_cxx ${CMAKE_CXX_COMPILER_LAUNCHER} ${CMAKE_CXX_COMPILER} -std=c++20)
   if(_plain)
-    korvane_syntax_pass(korvane_standalone_syntax ${target} COMPILER ${_cxx} SOURCES ${_plain})
+    korvane_syntax_pass(korvane_standalone_syntax ${target} BY_REQUEST COMPILER ${_cxx} SOURCES ${_plain})
   endif()
   foreach(_framework gtest gmock)
     if(_${_framework})
       set(_header ${PROJECT_BINARY_DIR}/syntax/korvane_standalone_syntax/pch/${_framework}/${_framework}.h)
-      korvane_syntax_pass(korvane_standalone_syntax ${target} COMPILER ${_cxx} -include ${_header}
+      korvane_syntax_pass(korvane_standalone_syntax ${target} BY_REQUEST COMPILER ${_cxx} -include ${_header}
         SOURCES ${_${_framework}} DEPENDS ${_header}.gch)
     endif()
   endforeach()
   if(_c)
-    korvane_syntax_pass(korvane_standalone_syntax ${target} COMPILER ${CMAKE_C_COMPILER_LAUNCHER} ${CMAKE_C_COMPILER} -std=gnu11
+    korvane_syntax_pass(korvane_standalone_syntax ${target} BY_REQUEST COMPILER ${CMAKE_C_COMPILER_LAUNCHER} ${CMAKE_C_COMPILER} -std=gnu11
       SOURCES ${_c})
   endif()
 endfunction()
