@@ -1,6 +1,7 @@
 # korvane_add_test(<name> SOURCES ... [LIBS ...] [LABELS unit|window|gl|vulkan|concurrency ...] [OPTIMIZED])
 #
-# One GoogleTest binary; every test case becomes its own CTest test so the suite runs in parallel.
+# One GoogleTest binary; each of its suites becomes a CTest test of its own, <name>/<suite>, so that
+# the tests run in parallel.
 # Labels say what a test needs: unit (nothing), window (a display), gl (an OpenGL driver),
 # vulkan (a Vulkan device); concurrency marks binaries whose code is shared between threads, the
 # only ones the ThreadSanitizer tree (KORVANE_SANITIZE_THREAD) builds and runs.
@@ -9,7 +10,9 @@
 # order drawn anew each run, so that a case depending on what another left behind fails. GoogleTest
 # prints the seed; GTEST_RANDOM_SEED=<seed> repeats that order.
 find_package(GTest REQUIRED)
-include(GoogleTest)
+
+# The exit status of a test binary whose cases were all skipped (tests/support/SkippedExitStatus.cpp).
+set(KORVANE_TEST_SKIPPED_EXIT 77)
 
 # What every test runs with. No session bus: with a display but no bus (Xvfb, CI) libdbus tries to
 # autolaunch one for SDL's start-up and leaks its read buffer when that fails, and LeakSanitizer then
@@ -95,7 +98,7 @@ function(korvane_add_test name)
   if("concurrency" IN_LIST T_LABELS)
     add_dependencies(korvane_concurrency_tests ${name})
   endif()
-  target_link_libraries(${name} PRIVATE ${T_LIBS} korvane_test_support korvane_keep_modules GTest::gmock GTest::gtest_main korvane_warnings)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} korvane_test_support korvane_keep_modules korvane_skipped_exit_status GTest::gmock GTest::gtest_main korvane_warnings)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
   if(KORVANE_SANITIZE)
     # LeakSanitizer's tracer can crash at the exit of a process that loaded a GPU driver, after its
@@ -103,27 +106,41 @@ function(korvane_add_test name)
     set_target_properties(${name} PROPERTIES
       CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tests/sanitizers/rerun-after-tracer-crash)
   endif()
-  # The cases are listed when the binary is linked, in parallel with the rest of the build; listed
-  # before the tests instead, CTest lists every binary one after the other while the cores wait.
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE POST_BUILD
-    DISCOVERY_TIMEOUT 60
-    WORKING_DIRECTORY ${PROJECT_BINARY_DIR}/tests
-    TEST_LIST ${name}_TESTS
-    PROPERTIES TIMEOUT 300 ENVIRONMENT "${KORVANE_TEST_ENVIRONMENT}")
-  # Labels are set by a script of our own that CTest runs after discovery: discovery flattens a
-  # list-valued property, so a second label would turn into a property name.
-  set(_labels_script ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
-  set(_case_properties "LABELS \"${T_LABELS}\"")
+  # Each suite of the binary is a test of its own, <name>/<suite>. The cases are listed when the
+  # binary is linked, in parallel with the rest of the build; listed before the tests instead, CTest
+  # lists every binary one after the other while the cores wait.
+  # The properties are set when CTest reads the list (the include file below), so that a change of
+  # them needs no new link.
+  set(_properties "LABELS [==[${T_LABELS}]==] TIMEOUT 900 SKIP_RETURN_CODE ${KORVANE_TEST_SKIPPED_EXIT}")
+  string(APPEND _properties " ENVIRONMENT [==[${KORVANE_TEST_ENVIRONMENT}]==]")
   if(KORVANE_SANITIZE)
     # Leaks are looked for once a binary, in its Shuffled run below, which runs every case: the
-    # exit scan of all the sanitized libraries' data took half of a case's own start and end, paid
-    # by each of some six thousand case processes.
-    string(APPEND _case_properties " ENVIRONMENT_MODIFICATION \"ASAN_OPTIONS=string_append::detect_leaks=0\"")
+    # exit scan of all the sanitized libraries' data took half of a process's own start and end.
+    string(APPEND _properties " ENVIRONMENT_MODIFICATION [==[ASAN_OPTIONS=string_append::detect_leaks=0]==]")
   endif()
-  file(WRITE ${_labels_script}
-    "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES ${_case_properties})\nendif()\n")
-  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_labels_script})
+  set(_emulator "")
+  if(KORVANE_SANITIZE)
+    set(_emulator ${PROJECT_SOURCE_DIR}/tests/sanitizers/rerun-after-tracer-crash)
+  endif()
+  set(_ctest_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND}
+      -D TEST_BINARY=${name}
+      -D TEST_EXECUTABLE=$<TARGET_FILE:${name}>
+      -D TEST_EMULATOR=${_emulator}
+      -D TEST_WORKING_DIR=${PROJECT_BINARY_DIR}/tests
+      -D CTEST_FILE=${_ctest_file}
+      -P ${PROJECT_SOURCE_DIR}/cmake/KorvaneSuiteTests.cmake
+    BYPRODUCTS ${_ctest_file}
+    VERBATIM)
+  # A binary not built (the ThreadSanitizer tree builds only the concurrency ones) has a test that
+  # says so, without labels, so that a run by label leaves it out.
+  set(_include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
+  file(WRITE ${_include_file}
+    "if(EXISTS [==[${_ctest_file}]==])\n  include([==[${_ctest_file}]==])\n"
+    "  if(${name}_SUITES)\n    set_tests_properties(\${${name}_SUITES} PROPERTIES ${_properties})\n  endif()\n"
+    "else()\n  add_test([==[${name}_NOT_BUILT]==] [==[${name}_NOT_BUILT]==])\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_include_file})
 
   if(NOT KORVANE_SANITIZE_THREAD)
     set(_shuffled_labels ${T_LABELS})
@@ -134,7 +151,7 @@ function(korvane_add_test name)
     # so that on a fresh tree (no timings from an earlier run yet) none of them is left to run alone
     # at the end.
     set_tests_properties(Shuffled.${name} PROPERTIES LABELS "${_shuffled_labels};shuffled" TIMEOUT 900
-      ENVIRONMENT "${KORVANE_TEST_ENVIRONMENT}" COST 1000)
+      ENVIRONMENT "${KORVANE_TEST_ENVIRONMENT}" COST 1000 SKIP_RETURN_CODE ${KORVANE_TEST_SKIPPED_EXIT})
   endif()
 endfunction()
 
