@@ -50,19 +50,24 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_BUILD_TYPE STREQUAL "Debug" AN
   add_compile_options(-fno-var-tracking -fno-var-tracking-assignments)
 endif()
 
-# The sanitizer trees link with gold: it links a test binary in under half the time of the default
-# linker, and those trees link some four hundred binaries from a cold start on every CI run. A
-# release tree keeps the default.
-set(_korvane_gold_default OFF)
+# The sanitizer trees link with lld, or gold where lld is missing: lld links a sanitized library or
+# test binary in half the time gold does, and gold in under half the time of the default linker, and
+# those trees link some four hundred binaries from a cold start on every CI run. A release tree keeps
+# the default.
+set(_korvane_linker_default "")
 if((KORVANE_SANITIZE OR KORVANE_SANITIZE_THREAD) AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  find_program(KORVANE_LLD ld.lld)
   find_program(KORVANE_GOLD ld.gold)
-  if(KORVANE_GOLD)
-    set(_korvane_gold_default ON)
+  if(KORVANE_LLD)
+    set(_korvane_linker_default lld)
+  elseif(KORVANE_GOLD)
+    set(_korvane_linker_default gold)
   endif()
 endif()
-option(KORVANE_LINK_WITH_GOLD "Link with gold (default in the GCC sanitizer trees)" ${_korvane_gold_default})
-if(KORVANE_LINK_WITH_GOLD)
-  add_link_options(-fuse-ld=gold)
+set(KORVANE_LINKER "${_korvane_linker_default}" CACHE STRING
+  "The linker GCC is told to use (-fuse-ld=<name>: lld, gold); empty for the default (default in the GCC sanitizer trees: lld, else gold)")
+if(KORVANE_LINKER)
+  add_link_options(-fuse-ld=${KORVANE_LINKER})
 endif()
 
 # Debug trees with full debug information compress it: a sanitizer tree links some ninety test
