@@ -100,11 +100,12 @@ function(korvane_add_test name)
   endif()
   target_link_libraries(${name} PRIVATE ${T_LIBS} korvane_test_support korvane_keep_modules korvane_skipped_exit_status GTest::gmock GTest::gtest_main korvane_warnings)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
+  set(_emulator "")
   if(KORVANE_SANITIZE)
     # LeakSanitizer's tracer can crash at the exit of a process that loaded a GPU driver, after its
     # tests passed; such a run is run again (a failure of the tests stands).
-    set_target_properties(${name} PROPERTIES
-      CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tests/sanitizers/rerun-after-tracer-crash)
+    set(_emulator ${PROJECT_SOURCE_DIR}/tests/sanitizers/rerun-after-tracer-crash)
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${_emulator})
   endif()
   # Each suite of the binary is a test of its own, <name>/<suite>. The cases are listed when the
   # binary is linked, in parallel with the rest of the build; listed before the tests instead, CTest
@@ -117,10 +118,6 @@ function(korvane_add_test name)
     # Leaks are looked for once a binary, in its Shuffled run below, which runs every case: the
     # exit scan of all the sanitized libraries' data took half of a process's own start and end.
     string(APPEND _properties " ENVIRONMENT_MODIFICATION [==[ASAN_OPTIONS=string_append::detect_leaks=0]==]")
-  endif()
-  set(_emulator "")
-  if(KORVANE_SANITIZE)
-    set(_emulator ${PROJECT_SOURCE_DIR}/tests/sanitizers/rerun-after-tracer-crash)
   endif()
   set(_ctest_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
   add_custom_command(TARGET ${name} POST_BUILD
