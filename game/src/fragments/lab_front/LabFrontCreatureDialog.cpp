@@ -330,34 +330,44 @@ int32_t LabFront_StoreCreature(void) {
     LabFrontCreatureDialog& d = *gLabFrontCreatureDialog;
     LabFrontWrite& w = d.write;
     const LabStorageCartlink* cartlink = LabStorage_Cartlink();
-    if (w.pending != 0) {
+    const bool first = w.pending != 0;
+    // A failed attempt leaves the creature where it was placed and clears pending: the next one
+    // writes what is still owed (a box whose record could not be opened stays marked, a bank the
+    // flash refused stays dirty, and the cartridge is written again).
+    w.pending = 0;
+    if (first) {
         LabFront_BuildGiftCreature();
-        LabStorage_SaveMons();
-        Save_SetProgressPair(d.giftIndex, 0);
-        Save_SealBank(3);
     }
-    if (d.place == 2) {
-        if (w.pending != 0) {
-            Save_WriteBank(3);
-            for (std::int32_t bank = 1; bank <= 2; ++bank) {
-                Save_SealBank(bank);
-                Save_WriteBank(bank);
-            }
-        }
-        LabFront_ClearTakenGift();
-        return 1;
-    }
-    const std::int32_t ok = cartlink->storeAll(CardPort());
-    if (w.pending == 0) {
-        cartlink->powerOff(CardPort());
-    }
-    if (ok == 0) {
-        // The gift stays untaken in the game's save until the cartridge holds the creature.
-        w.pending = 0;
+    LabStorage_SaveMons();
+    if (LabStorage_HasUnsavedMons() != 0) {
         return 0;
     }
-    Save_WriteBank(3);
-    cartlink->storeIdentity(CardPort());
+    // The place that receives the creature is on disk before the game's save marks the gift taken:
+    // stopped between the two, the gift is offered again rather than lost.
+    if (d.place == 2) {
+        for (std::int32_t bank = 1; bank <= 2; ++bank) {
+            Save_SealBank(bank);
+            if (Save_WriteBankReported(bank) < 0) {
+                return 0;
+            }
+        }
+    } else {
+        const std::int32_t ok = cartlink->storeAll(CardPort());
+        if (!first) {
+            cartlink->powerOff(CardPort());
+        }
+        if (ok == 0) {
+            return 0;
+        }
+    }
+    Save_SetProgressPair(d.giftIndex, 0);
+    Save_SealBank(3);
+    if (Save_WriteBankReported(3) < 0) {
+        return 0;
+    }
+    if (d.place != 2) {
+        cartlink->storeIdentity(CardPort());
+    }
     LabFront_ClearTakenGift();
     return 1;
 }

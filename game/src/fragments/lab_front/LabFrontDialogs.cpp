@@ -250,28 +250,37 @@ int32_t LabFront_StoreItem(void) {
     LabFrontWrite& w = d->write;
     const LabStorageCartlink* cartlink = LabStorage_Cartlink();
     const std::uint32_t place = static_cast<std::uint32_t>(d->selector.current);
-    if (w.pending != 0) {
+    const bool first = w.pending != 0;
+    if (first) {
         LabStorage_AddItem(d->item, place);
-        LabStorage_SaveChanged();
-        Cartlink_SetGiftItem(CardPort(), 0);
     }
-    const std::int32_t ok = cartlink->storeAll(CardPort());
-    if (w.pending == 0) {
+    // Every attempt writes what is still owed: a list whose record could not be opened stays
+    // marked, a bank the flash refused stays dirty.
+    LabStorage_SaveChanged();
+    bool stored = LabStorage_HasUnsavedItems() == 0;
+    if (stored && place == 2) {
+        Save_SealBank(3);
+        stored = Save_WriteBankReported(3) >= 0;
+    } else if (stored) {
+        // The cartridge writes its waiting gift apart from its lists: the list that takes the item
+        // is written while the gift still waits.
+        stored = cartlink->storeAll(CardPort()) != 0;
+    }
+    if (stored) {
+        // The cartridge gives the item up only once the place that takes it holds it on disk.
+        Cartlink_SetGiftItem(CardPort(), 0);
+        stored = cartlink->storeAll(CardPort()) != 0;
+    }
+    if (!first) {
         cartlink->powerOff(CardPort());
     }
-    if (ok != 0) {
-        cartlink->storeIdentity(CardPort());
-    }
-    if (w.pending != 0 && place == 2) {
-        Save_SealBank(3);
-        Save_WriteBank(3);
-    }
-    if (ok != 0) {
-        LabFront_ClearTakenGift();
-    } else {
+    if (!stored) {
         w.pending = 0;
+        return 0;
     }
-    return ok != 0 ? 1 : 0;
+    cartlink->storeIdentity(CardPort());
+    LabFront_ClearTakenGift();
+    return 1;
 }
 
 void LabFront_ItemDialogDraw(void) {

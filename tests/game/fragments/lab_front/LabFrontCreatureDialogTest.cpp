@@ -9,6 +9,7 @@
 #include "game/fragments/lab_front/LabFrontDialogs.h"
 #include "game/fragments/lab_library/LabData.h"
 #include "game/graphics/MenuElements.h"
+#include "game/save/SaveBanks.h"
 #include "game/save/SaveProgress.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +83,8 @@ class GiftCreatureDialog : public StorageTest {
         return static_cast<std::size_t>(
             std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("write", 0) == 0; }));
     }
+
+    void RefusedBankThenRetry(std::int16_t place);
 
     LabStorageCartlink mCartlink{};
     LabFrontState mFront{};
@@ -267,6 +270,53 @@ TEST_F(GiftCreatureDialog, AFailedCartridgeWriteIsRetriedWithoutStoringTheGiftTw
     EXPECT_EQ(gLabMessageBox.mode, LAB_MESSAGE_BOX_HIDDEN);
     EXPECT_EQ(mFront.firstGift, 207);
     EXPECT_FALSE(mFlash.image == before) << "the gift taken in the game's save after the cartridge";
+}
+
+// A refused bank is a failed attempt wherever the creature goes, and the retry writes what is owed
+// and places the creature once.
+void GiftCreatureDialog::RefusedBankThenRetry(std::int16_t place) {
+    Load();
+    Save_SealBank(3);
+    ASSERT_GE(Save_WriteBank(3), 0);
+    ASSERT_EQ(Save_GetProgressPair(0), 1);
+    ASSERT_EQ(LabFront_OpenCreatureDialog(83), 1);
+    gLabFrontCreatureDialog->place = place;
+    LabFront_PlaceCreature(&Box(place, 0));
+    const std::vector<std::uint8_t> before = mFlash.image;
+    TakeCalls();
+
+    mFlash.failNextErases = mFlash.failNextPrograms = 1000;
+    EXPECT_EQ(LabFront_StoreCreature(), 0);
+    mFlash.failNextErases = mFlash.failNextPrograms = 0;
+    EXPECT_EQ(mFront.firstGift, 83) << "not taken";
+    const std::vector<std::string> calls = TakeCalls();
+    if (place == 2) {
+        EXPECT_EQ(Save_GetProgressPair(0), 1) << "the gift is marked taken only once the box is on disk";
+        EXPECT_TRUE(calls.empty()) << "nothing goes to the cartridge";
+    } else {
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "storeAll 1"), 1) << "the cartridge first";
+        EXPECT_NE(gSaveBanks[3].flags & SAVE_BANK_DIRTY, 0u) << "the gift taken, still to be written";
+    }
+
+    EXPECT_EQ(LabFront_StoreCreature(), 1);
+    EXPECT_EQ(Save_GetProgressPair(0), 0);
+    for (std::int32_t bank = 1; bank <= 3; ++bank) {
+        EXPECT_EQ(gSaveBanks[bank].flags & SAVE_BANK_DIRTY, 0u) << "bank " << bank;
+    }
+    EXPECT_FALSE(mFlash.image == before);
+    EXPECT_EQ(Box(place, 0).count, 1) << "placed once";
+    EXPECT_EQ(Box(place, 0).changed, 0);
+    EXPECT_EQ(mFront.firstGift, 207);
+}
+
+// A game box takes the creature on disk before the gift is marked taken.
+TEST_F(GiftCreatureDialog, ARefusedGameBoxKeepsTheGiftOfferedUntilTheRetry) {
+    RefusedBankThenRetry(2);
+}
+
+// A cartridge box took the creature, the game's save refused the taken gift: the attempt failed.
+TEST_F(GiftCreatureDialog, ARefusedTakenGiftAfterTheCartridgeIsAFailedAttempt) {
+    RefusedBankThenRetry(1);
 }
 
 } // namespace

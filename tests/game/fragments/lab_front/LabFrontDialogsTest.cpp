@@ -11,6 +11,7 @@
 #include "game/fragments/lab_front/LabFrontDialogs.h"
 #include "game/fragments/lab_library/LabData.h"
 #include "game/graphics/MenuElements.h"
+#include "game/save/SaveBanks.h"
 
 #include <gtest/gtest.h>
 
@@ -135,7 +136,7 @@ TEST_F(GiftItemDialog, AFailedWriteWaitsForTheSameCartridgeThenWritesOnlyTheCart
     EXPECT_GE(Writes(calls), 1u);
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "storeAll 1"), 1);
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "powerOff 1"), 0);
-    EXPECT_EQ(mGiftBlock[1508], 0) << "the cartridge's gift is taken";
+    EXPECT_EQ(mGiftBlock[1508], kGiftItem) << "the gift waits until the bag is written";
     EXPECT_EQ(gLabMessageBox.mode, 1);
     EXPECT_EQ(gLabMessageBox.number, kPort);
     EXPECT_EQ(gLabFrontItemDialog->write.pending, 0u);
@@ -154,13 +155,46 @@ TEST_F(GiftItemDialog, AFailedWriteWaitsForTheSameCartridgeThenWritesOnlyTheCart
     Press(0);
     calls = TakeCalls();
     EXPECT_EQ(Writes(calls), 0u) << "the storage is not written again";
-    EXPECT_EQ(calls, (std::vector<std::string>{"storeAll 1", "powerOff 1", "storeIdentity 1"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"storeAll 1", "storeAll 1", "powerOff 1", "storeIdentity 1"}))
+        << "the bag, then the gift taken";
+    EXPECT_EQ(mGiftBlock[1508], 0);
     EXPECT_EQ(gLabMessageBox.mode, LAB_MESSAGE_BOX_HIDDEN);
     EXPECT_EQ(gLabWidgets[0].counter, counter + 1);
     EXPECT_EQ(mFront.giftItem, 0);
     EXPECT_EQ(mFront.column, 3);
     EXPECT_EQ(mFront.row, 2);
     EXPECT_EQ(LabStorage_GetItemCount(0), 1) << "one of the gift in the bag";
+}
+
+// The game's item storage takes the item before the cartridge gives it up: a flash that refuses the
+// bank fails the attempt with the cartridge untouched and its gift still waiting; the retry writes
+// the bank, then the cartridge, and stores the item once.
+TEST_F(GiftItemDialog, ARefusedGameStorageKeepsTheCartridgesGiftUntilTheRetry) {
+    LabStorage_Load(mPool);
+    ASSERT_EQ(LabFront_OpenItemDialog(kGiftItem), 1);
+    ASSERT_EQ(gLabFrontItemDialog->disabled[2], 0) << "the game's storage has room";
+    gLabFrontItemDialog->selector.current = 2;
+    const std::vector<std::uint8_t> before = mFlash.image;
+    TakeCalls();
+
+    mFlash.failNextErases = mFlash.failNextPrograms = 1000;
+    EXPECT_EQ(LabFront_StoreItem(), 0);
+    mFlash.failNextErases = mFlash.failNextPrograms = 0;
+    EXPECT_TRUE(TakeCalls().empty()) << "the cartridge is not written";
+    EXPECT_EQ(mGiftBlock[1508], kGiftItem) << "the gift still waits on the cartridge";
+    EXPECT_EQ(mFront.giftItem, kGiftItem);
+    EXPECT_NE(gSaveBanks[3].flags & SAVE_BANK_DIRTY, 0u) << "the bank is still to be written";
+    EXPECT_EQ(gLabFrontItemDialog->write.pending, 0u);
+
+    EXPECT_EQ(LabFront_StoreItem(), 1);
+    EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"storeAll 1", "powerOff 1", "storeIdentity 1"}));
+    EXPECT_EQ(mGiftBlock[1508], 0);
+    EXPECT_EQ(gSaveBanks[3].flags & SAVE_BANK_DIRTY, 0u);
+    EXPECT_FALSE(mFlash.image == before);
+    ASSERT_EQ(LabStorage_GetItemCount(2), 1);
+    EXPECT_EQ(LabStorage_GetItemPair(2, 0)[0], kGiftItem);
+    EXPECT_EQ(LabStorage_GetItemPair(2, 0)[1], 1) << "stored once";
+    EXPECT_EQ(mFront.giftItem, 0);
 }
 
 } // namespace
