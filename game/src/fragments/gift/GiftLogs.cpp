@@ -75,10 +75,16 @@ void WriteVisitLog() {
     WriteLog(SAVE_KIND_GIFT_LIST_B, gGiftVisitLog, gGiftVisitLogCount);
 }
 
-void SealAndWriteBank() {
+// False when the flash refused the bank, which then stays dirty for the next write; the user is
+// told.
+bool SealAndWriteBank() {
     Save_SealBank(3);
-    Save_WriteBank(3);
+    return Save_WriteBankReported(3) >= 0;
 }
+
+// The game's side of a delivery whose cartridge has not taken its gift yet: the visit, the trainer
+// log and the console's gift are recorded after the cartridge's write.
+bool sConsoleSideOwed = false;
 
 // The item index of a gift value below 256; -1 when the screen's table has none.
 std::int32_t ItemIndexOf(std::uint16_t value) {
@@ -108,6 +114,26 @@ std::int32_t PlayersVisits(const GiftVisitLogEntry** out) {
         }
     }
     return n;
+}
+
+// The visit, the trainer log and the console's gift, marked received when it is new for the save.
+void RecordConsoleSide(std::int16_t day, std::int32_t firstToday) {
+    if (firstToday != 0) {
+        SurpriseGift_AppendVisit(day);
+        WriteVisitLog();
+    }
+    SurpriseGift_UpdateTrainerLog(day);
+    const std::uint16_t gift = gGiftConsoleGift;
+    if (gift >= GIFT_DECORATION_BASE) {
+        const std::int32_t n = gift - GIFT_DECORATION_BASE;
+        if (n < kDecorations && Save_GetGiftFlagB(n) == 0) {
+            Save_SetGiftFlagB(n, 1);
+            gGiftNewForSave = 1;
+        }
+    } else if (const std::int32_t i = ItemIndexOf(gift); i >= 0 && Save_GetGiftFlagA(i) == 0) {
+        Save_SetGiftFlagA(i, 1);
+        gGiftNewForSave = 1;
+    }
 }
 
 } // namespace
@@ -200,45 +226,44 @@ void SurpriseGift_UpdateTrainerLog(int16_t day) {
 
 int32_t SurpriseGift_Deliver(int16_t day, int32_t firstToday, int32_t recordOnly, int32_t deliver) {
     const std::int32_t port = gLabCartridgeCard.port;
-    std::int32_t result = 0;
     if (recordOnly != 0) {
         SurpriseGift_AppendVisit(day);
         WriteVisitLog();
-        SealAndWriteBank();
-        result = 1;
-    } else if (deliver != 0) {
-        gGiftNewForSave = 0;
-        if (firstToday != 0) {
-            SurpriseGift_AppendVisit(day);
-            WriteVisitLog();
+        if (!SealAndWriteBank()) {
+            return 0;
         }
-        SurpriseGift_UpdateTrainerLog(day);
+        gGiftDelivered = 1;
+        return 1;
+    }
+    std::int32_t result = 0;
+    if (deliver != 0) {
+        gGiftNewForSave = 0;
+        sConsoleSideOwed = true;
         SurpriseGift_Prepare(port, &gGiftCartridgeGift, &gGiftConsoleGift, gGiftReceived + GIFT_ITEM_ENTRIES,
                              gGiftPlayerFlag);
-        const std::uint16_t gift = gGiftConsoleGift;
-        if (gift >= GIFT_DECORATION_BASE) {
-            const std::int32_t n = gift - GIFT_DECORATION_BASE;
-            if (n < kDecorations && Save_GetGiftFlagB(n) == 0) {
-                Save_SetGiftFlagB(n, 1);
-                gGiftNewForSave = 1;
-            }
-        } else if (const std::int32_t i = ItemIndexOf(gift); i >= 0 && Save_GetGiftFlagA(i) == 0) {
-            Save_SetGiftFlagA(i, 1);
-            gGiftNewForSave = 1;
-        }
-        // The visit and the console's gift reach the game's save only once the cartridge holds
-        // its gift: a cartridge that does not take it leaves the visit unrecorded, to be repeated.
-        Save_SealBank(3);
         result = sCartlink->storeAll(port);
     } else {
+        // A retry writes the cartridge again (the same bytes when it had taken them) and then
+        // whatever the game's save still owes.
         result = sCartlink->storeAll(port);
         sCartlink->powerOff(port);
     }
-    if (result != 0) {
-        gGiftDelivered = 1;
-        Save_WriteBank(3);
+    if (result == 0) {
+        return 0;
     }
-    return result;
+    // The game's visit log says today's gift is taken, so the game's side is recorded only once
+    // the cartridge holds its gift: stopped between the two, the visit stays open and is given
+    // again, rather than taken with nothing on the cartridge.
+    if (sConsoleSideOwed) {
+        RecordConsoleSide(day, firstToday);
+        sConsoleSideOwed = false;
+    }
+    if (!SealAndWriteBank()) {
+        // The bank stays dirty: the retry writes it.
+        return 0;
+    }
+    gGiftDelivered = 1;
+    return 1;
 }
 
 int32_t SurpriseGift_IsNewTrainer(void) {

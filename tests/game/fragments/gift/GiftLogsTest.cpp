@@ -4,6 +4,7 @@
 #include "GiftFixture.h"
 
 #include "game/fragments/lab_library/LabData.h"
+#include "game/save/SaveBanks.h"
 #include "game/save/SaveProgress.h"
 
 #include <gtest/gtest.h>
@@ -122,8 +123,8 @@ TEST_F(GiftLogs, ADeliveryGivesBothGiftsAndWritesTheGameSaveOnceTheCartridgeHold
     EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"storeAll 1"}));
     EXPECT_TRUE(mFlash.image == before) << "no visit reaches the game's save before the cartridge's gift";
     EXPECT_EQ(gGiftConsoleGift, 61);
-    EXPECT_EQ(Save_GetGiftFlagA(12), 1);
-    EXPECT_EQ(gGiftNewForSave, 1);
+    EXPECT_EQ(Save_GetGiftFlagA(12), 0) << "nor its gift, even in memory";
+    EXPECT_EQ(gGiftVisitLogCount, 0);
     EXPECT_EQ(gGiftDelivered, 0);
     EXPECT_EQ(mExtra[1509], 1) << "one gift prepared";
 
@@ -131,6 +132,8 @@ TEST_F(GiftLogs, ADeliveryGivesBothGiftsAndWritesTheGameSaveOnceTheCartridgeHold
     EXPECT_EQ(SurpriseGift_Deliver(20, 1, 0, 0), 1);
     EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"storeAll 1", "powerOff 1"}));
     EXPECT_EQ(mExtra[1509], 1) << "the retry chooses nothing again";
+    EXPECT_EQ(Save_GetGiftFlagA(12), 1);
+    EXPECT_EQ(gGiftNewForSave, 1);
     EXPECT_EQ(gGiftDelivered, 1);
     EXPECT_FALSE(mFlash.image == before) << "the game's save written after the cartridge";
     SurpriseGift_LoadLogs();
@@ -140,6 +143,36 @@ TEST_F(GiftLogs, ADeliveryGivesBothGiftsAndWritesTheGameSaveOnceTheCartridgeHold
     // The next gift of the same item is not new for the save.
     EXPECT_EQ(SurpriseGift_Deliver(20, 0, 0, 1), 1);
     EXPECT_EQ(gGiftNewForSave, 0);
+}
+
+// The cartridge took its gift and the flash refused the game's save: the delivery fails, the retry
+// writes the cartridge again (the same bytes) and the bank, with the visit noted once; a refused
+// visit alone is a failure too.
+TEST_F(GiftLogs, ARefusedGameSaveIsAFailedDeliveryAndTheRetryWritesIt) {
+    for (std::uint8_t& item : gGiftChoiceData.items) {
+        item = 61;
+    }
+    gGiftData.items[12] = {2, 61, 61};
+    SurpriseGift_LoadLogs();
+    const std::vector<std::uint8_t> before = mFlash.image;
+    mFlash.failNextErases = mFlash.failNextPrograms = 1000;
+    EXPECT_EQ(SurpriseGift_Deliver(20, 1, 0, 1), 0);
+    EXPECT_EQ(SurpriseGift_Deliver(21, 1, 1, 0), 0) << "a visit noted alone";
+    mFlash.failNextErases = mFlash.failNextPrograms = 0;
+    EXPECT_EQ(gGiftDelivered, 0);
+    EXPECT_TRUE(mFlash.image == before);
+    EXPECT_NE(gSaveBanks[3].flags & SAVE_BANK_DIRTY, 0u) << "the bank is still to be written";
+    EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"storeAll 1"}));
+
+    EXPECT_EQ(SurpriseGift_Deliver(20, 1, 0, 0), 1);
+    EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"storeAll 1", "powerOff 1"}));
+    EXPECT_EQ(gGiftDelivered, 1);
+    EXPECT_EQ(gSaveBanks[3].flags & SAVE_BANK_DIRTY, 0u);
+    SurpriseGift_LoadLogs();
+    EXPECT_EQ(gGiftVisitLogCount, 2) << "the delivery's visit once, and the one noted alone";
+    EXPECT_EQ(gGiftTrainerLogCount, 1);
+    EXPECT_EQ(gGiftTrainerLog[0].visits, 1);
+    EXPECT_EQ(Save_GetGiftFlagA(12), 1);
 }
 
 TEST_F(GiftLogs, TheOutcomeSceneFollowsTheGiftsRankAndNews) {
