@@ -161,6 +161,8 @@ const GiftCartlink* SurpriseGift_Cartlink(void) {
 }
 
 void SurpriseGift_LoadLogs(void) {
+    // A visit of the screen starts with no delivery's game side owed.
+    sConsoleSideOwed = false;
     std::memset(gGiftTrainerLog, 0, sizeof gGiftTrainerLog);
     std::memset(gGiftVisitLog, 0, sizeof gGiftVisitLog);
     ReadLog(SAVE_KIND_GIFT_LIST_A, gGiftTrainerLog, GIFT_TRAINER_LOG_SLOTS);
