@@ -27,6 +27,8 @@ constexpr std::uint16_t kB = 0x4000;
 constexpr std::uint16_t kDpad = 0x0F00;
 constexpr std::int32_t kGroup = 30;
 constexpr std::uint8_t kNoStatus = LAB_MESSAGE_BOX_HIDDEN;
+// Frames a failed write waits for the cartridge to be pulled out before it is tried again as it is.
+constexpr std::uint8_t kRetryFrames = 240;
 
 std::int32_t CardPort() {
     return gLabCartridgeCard.port;
@@ -77,6 +79,13 @@ bool Step(LabFrontWrite& w, bool (*store)()) {
             w.status = 3;
             break;
         default:
+            // Nothing has happened since the failure (the cartridge has not left): a write the
+            // disk refused (the game's save or the cartridge's battery save) is tried again after a
+            // pause, since a cartridge behind a file is never pulled out and put back.
+            if (w.status == 2 && ++w.countdown >= kRetryFrames) {
+                w.checkState = 0;
+                w.countdown = 0;
+            }
             break;
         }
     }
@@ -98,6 +107,7 @@ bool Step(LabFrontWrite& w, bool (*store)()) {
         return true;
     }
     w.checkState = 1;
+    w.countdown = 0;
     Sound_PlayCue(5);
     w.status = 2;
     switch (StepCheckSame()) {

@@ -197,5 +197,53 @@ TEST_F(GiftItemDialog, ARefusedGameStorageKeepsTheCartridgesGiftUntilTheRetry) {
     EXPECT_EQ(mFront.giftItem, 0);
 }
 
+// A cartridge behind a file is never pulled out: a write the disk refused, with the cartridge still
+// in, is tried again after four seconds and then succeeds; the message box says the failure meanwhile.
+TEST_F(GiftItemDialog, AWriteTheDiskRefusedIsTriedAgainWhileTheCartridgeStaysIn) {
+    LabStorage_Load(mPool);
+    ASSERT_EQ(LabFront_OpenItemDialog(kGiftItem), 1);
+    gLabFrontItemDialog->selector.current = 2;
+    Press(0x8000);
+    Press(0x8000);
+    Press(0);
+    ASSERT_EQ(gLabFrontItemDialog->write.phase, 2);
+    TakeCalls();
+    mFlash.failNextErases = mFlash.failNextPrograms = 1000;
+    Press(0);
+    mFlash.failNextErases = mFlash.failNextPrograms = 0;
+    EXPECT_EQ(gLabMessageBox.mode, 2);
+    for (int frame = 1; frame < 240; ++frame) {
+        Press(0);
+        ASSERT_EQ(gLabMessageBox.mode, 2) << frame;
+    }
+    EXPECT_TRUE(TakeCalls().empty()) << "nothing tried while waiting";
+    EXPECT_EQ(mFront.giftItem, kGiftItem);
+    Press(0);
+    EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"storeAll 1", "powerOff 1", "storeIdentity 1"}));
+    EXPECT_EQ(gLabMessageBox.mode, LAB_MESSAGE_BOX_HIDDEN);
+    EXPECT_EQ(mFront.giftItem, 0);
+    EXPECT_EQ(LabStorage_GetItemPair(2, 0)[1], 1) << "stored once";
+}
+
+// Another cartridge seen stops the timed retry: only the same one back is written again.
+TEST_F(GiftItemDialog, AnotherCartridgeStopsTheTimedRetry) {
+    LabStorage_Load(mPool);
+    ASSERT_EQ(LabFront_OpenItemDialog(kGiftItem), 1);
+    Press(0x8000);
+    Press(0x8000);
+    Press(0);
+    TakeCalls();
+    mStoreResult = 0;
+    sCheckAnswers = {0, 3};
+    Press(0);
+    Press(0);
+    EXPECT_EQ(gLabMessageBox.mode, 3);
+    for (int frame = 0; frame < 300; ++frame) {
+        Press(0);
+    }
+    EXPECT_EQ(std::count(mCalls.begin(), mCalls.end(), "storeAll 1"), 1) << "the first attempt alone";
+    EXPECT_EQ(gLabMessageBox.mode, 3);
+}
+
 } // namespace
 } // namespace KorvaneTest
