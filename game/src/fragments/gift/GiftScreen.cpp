@@ -42,6 +42,8 @@ constexpr std::int32_t kScenes = 61;
 constexpr std::int32_t kMusicTalk = 68;
 constexpr std::int32_t kMusicGift = 50;
 constexpr std::int32_t kHintSlot = 70;
+// Frames a failed delivery waits for the cartridge to be pulled out before it is tried again as it is.
+constexpr std::uint8_t kRetryFrames = 240;
 constexpr std::int32_t kImageGroups[] = {56, 452, 336, 450, 451, 449, 453, 53, 16, 17};
 
 std::int32_t AtRate(std::int32_t frames60) {
@@ -102,6 +104,13 @@ void Deliver(GiftState& s) {
             s.messageBoxMode = 3;
             break;
         default:
+            // Nothing has happened since the failure (the cartridge has not left): a write the
+            // disk refused is tried again after a pause, since a cartridge behind a file is never
+            // pulled out and put back.
+            if (s.messageBoxMode == 2 && ++s.confirmCountdown >= kRetryFrames) {
+                s.check = 0;
+                s.confirmCountdown = 0;
+            }
             break;
         }
     }
@@ -124,6 +133,7 @@ void Deliver(GiftState& s) {
     }
     s.deliver = 0;
     s.check = 1;
+    s.confirmCountdown = 0;
     Sound_PlayCue(5);
     s.messageBoxMode = 2;
     switch (SurpriseGift_Cartlink()->stepCheckSame(port)) {

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -146,6 +147,31 @@ TEST_F(GiftScreen, ADeliveryThatFailsWaitsForTheSameCartridgeThenWritesAgain) {
     EXPECT_EQ(gGiftScene, 9) << "an item for the cartridge";
     EXPECT_EQ(mState.music, 50);
     EXPECT_EQ(TakeSongs(), (std::vector<std::int32_t>{50}));
+}
+
+// A cartridge behind a file is never pulled out: a delivery whose game's save the flash refused,
+// with the cartridge still in, is tried again after four seconds and then goes on to its scene.
+TEST_F(GiftScreen, ADeliveryTheDiskRefusedIsTriedAgainWhileTheCartridgeStaysIn) {
+    At(58);
+    Frame();
+    Frame();
+    ASSERT_EQ(mState.deliveryStep, 2);
+    mFlash.failNextErases = mFlash.failNextPrograms = 1000;
+    Frame();
+    mFlash.failNextErases = mFlash.failNextPrograms = 0;
+    EXPECT_EQ(mState.check, 1);
+    EXPECT_EQ(gLabMessageBox.mode, 2);
+    TakeCalls();
+    for (int frame = 1; frame < 240; ++frame) {
+        Frame();
+        ASSERT_EQ(gLabMessageBox.mode, 2) << frame;
+    }
+    EXPECT_EQ(std::count(mCalls.begin(), mCalls.end(), "storeAll 1"), 0) << "nothing tried while waiting";
+    Frame();
+    EXPECT_EQ(std::count(mCalls.begin(), mCalls.end(), "storeAll 1"), 1);
+    EXPECT_EQ(gLabMessageBox.mode, GIFT_MESSAGE_BOX_HIDDEN);
+    EXPECT_EQ(mState.deliveryStep, 0);
+    EXPECT_EQ(gGiftDelivered, 1);
 }
 
 TEST_F(GiftScreen, TheNextSceneOnADependsOnTheDayAndTheGifts) {
