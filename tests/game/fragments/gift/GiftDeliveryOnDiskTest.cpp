@@ -124,7 +124,8 @@ class GiftDeliveryOnDisk : public CartlinkGameTest {
         Sides sides;
         std::size_t got = 0;
         auto* into = reinterpret_cast<char*>(&sides);
-        for (ssize_t n = 0; got < sizeof sides && (n = ::read(pipe[0], into + got, sizeof sides - got)) > 0;) {
+        for (ssize_t n = 0;
+             got < sizeof sides && (n = ::read(pipe[0], into + got, sizeof sides - got)) > 0;) {
             got += static_cast<std::size_t>(n);
         }
         ::close(pipe[0]);
@@ -148,8 +149,8 @@ class GiftDeliveryOnDisk : public CartlinkGameTest {
         SurpriseGift_LoadLogs();
         sides.visits = gGiftVisitLogCount;
         sides.trainers = gGiftTrainerLogCount;
-        sides.received = static_cast<int>(
-            std::count_if(std::begin(gGiftReceived), std::end(gGiftReceived), [](std::uint8_t r) { return r != 0; }));
+        sides.received = static_cast<int>(std::count_if(std::begin(gGiftReceived), std::end(gGiftReceived),
+                                                        [](std::uint8_t r) { return r != 0; }));
         sides.loaded = true;
         return sides;
     }
@@ -158,7 +159,8 @@ class GiftDeliveryOnDisk : public CartlinkGameTest {
     // with its own gift received: a stopped delivery leaves the visit open to be given again.
     static void ExpectNoneLost(const Sides& sides, const std::string& when) {
         EXPECT_LE(sides.cartridge, 1) << when;
-        EXPECT_LE(sides.visits, sides.cartridge) << "today's gift taken with nothing on the cartridge " << when;
+        EXPECT_LE(sides.visits, sides.cartridge)
+            << "today's gift taken with nothing on the cartridge " << when;
         EXPECT_EQ(sides.trainers, sides.visits) << when;
         EXPECT_EQ(sides.received, sides.visits) << "the game's gift recorded with its visit " << when;
     }
@@ -223,7 +225,8 @@ TEST_F(GiftDeliveryOnDisk, AKillAtARandomMomentLosesNoGift) {
         const auto start = std::chrono::steady_clock::now();
         const bool delivered = Deliver() == 1;
         const auto micros = static_cast<std::int64_t>(
-            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count());
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start)
+                .count());
         (void)!::write(pipe[1], &micros, sizeof micros);
         ::_exit(delivered ? 0 : 1);
     }

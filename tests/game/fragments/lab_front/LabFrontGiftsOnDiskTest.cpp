@@ -8,6 +8,7 @@
 
 #include "game/cartlink/Cartlink.h"
 #include "game/cartlink/CartlinkData.h"
+#include "game/cartlink/CartlinkKinds.h"
 #include "game/cartlink/CartlinkSlots.h"
 #include "game/core/Pools.h"
 #include "game/fragments/lab_front/LabFront.h"
@@ -15,7 +16,6 @@
 #include "game/fragments/lab_library/LabData.h"
 #include "game/fragments/storage_library/LabStorage.h"
 #include "game/graphics/MenuElements.h"
-#include "game/cartlink/CartlinkKinds.h"
 #include "game/save/RecordStreams.h"
 #include "game/save/SaveBanks.h"
 #include "game/save/SaveProgress.h"
@@ -150,7 +150,8 @@ class LabFrontGiftsOnDisk : public CartlinkGameTest {
             gLabFrontItemDialog->selector.current = gift.place;
             return true;
         }
-        if (LabFront_OpenCreatureDialog(kSpecies) == 0 || gLabFrontCreatureDialog->placeDisabled[gift.place] != 0) {
+        if (LabFront_OpenCreatureDialog(kSpecies) == 0 ||
+            gLabFrontCreatureDialog->placeDisabled[gift.place] != 0) {
             return false;
         }
         gLabFrontCreatureDialog->place = gift.place;
@@ -203,7 +204,8 @@ class LabFrontGiftsOnDisk : public CartlinkGameTest {
         Places places;
         std::size_t got = 0;
         auto* into = reinterpret_cast<char*>(&places);
-        for (ssize_t n = 0; got < sizeof places && (n = ::read(pipe[0], into + got, sizeof places - got)) > 0;) {
+        for (ssize_t n = 0;
+             got < sizeof places && (n = ::read(pipe[0], into + got, sizeof places - got)) > 0;) {
             got += static_cast<std::size_t>(n);
         }
         ::close(pipe[0]);
@@ -314,9 +316,10 @@ TEST_F(LabFrontGiftsOnDisk, AKillAtARandomMomentLosesNoGift) {
             ::close(pipe[0]);
             const auto start = std::chrono::steady_clock::now();
             const bool written = Open(gift) && Store(gift) == 1;
-            const auto micros = static_cast<std::int64_t>(
-                std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start)
-                    .count());
+            const auto micros =
+                static_cast<std::int64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                              std::chrono::steady_clock::now() - start)
+                                              .count());
             (void)!::write(pipe[1], &micros, sizeof micros);
             ::_exit(written ? 0 : 1);
         }
@@ -350,8 +353,8 @@ TEST_F(LabFrontGiftsOnDisk, AKillAtARandomMomentLosesNoGift) {
 // The disk refuses a file the write writes: the flash file (files may not grow past 64 KiB: the
 // 32 KiB battery save is written, the 128 KiB flash file is not), or the battery save (4 KiB; for
 // the item going into the game's storage, from the end of the game's save's batch on). The attempt answers as
-// failed, the player is told, and after the program's end, whose write-back meets the same full disk,
-// the next start finds the gift on at least one side.
+// failed, the player is told, and after the program's end, whose write-back meets the same full disk
+// or finds room again, the next start finds the gift on at least one side.
 TEST_F(LabFrontGiftsOnDisk, ARefusedFileIsAFailedAttemptAndLosesNoGift) {
     enum Outcome { kAnsweredFailed = 0, kNotOpened = 3, kAnsweredWritten = 2, kNotTold = 4 };
     for (const Gift& gift : kGifts) {
@@ -362,36 +365,44 @@ TEST_F(LabFrontGiftsOnDisk, ARefusedFileIsAFailedAttemptAndLosesNoGift) {
             if (flashFile ? !gift.creature && !gameSide : gift.creature && gameSide) {
                 continue;
             }
-            SCOPED_TRACE(std::string(gift.name) + (flashFile ? ", the flash file refused" : ", the battery save refused"));
-            Restore();
-            const pid_t child = ::fork();
-            if (child == 0) {
-                std::optional<ScopedFileSizeLimit> limit;
-                if (flashFile) {
-                    limit.emplace(64 * 1024);
-                } else if (!gift.creature && gift.place == 2) {
-                    HostChipFlash::afterBatch = [&limit] { limit.emplace(4096); };
-                } else {
-                    limit.emplace(4096);
+            for (const bool roomAtTheEnd : {false, true}) {
+                SCOPED_TRACE(std::string(gift.name) +
+                             (flashFile ? ", the flash file refused" : ", the battery save refused") +
+                             (roomAtTheEnd ? ", room at the end" : ", the disk full at the end"));
+                Restore();
+                const pid_t child = ::fork();
+                if (child == 0) {
+                    std::optional<ScopedFileSizeLimit> limit;
+                    if (flashFile) {
+                        limit.emplace(64 * 1024);
+                    } else if (!gift.creature && gift.place == 2) {
+                        HostChipFlash::afterBatch = [&limit] { limit.emplace(4096); };
+                    } else {
+                        limit.emplace(4096);
+                    }
+                    ::testing::internal::CaptureStderr();
+                    (void)Port::TakeSaveFailure();
+                    if (!Open(gift)) {
+                        ::_exit(kNotOpened);
+                    }
+                    const std::int32_t answer = Store(gift);
+                    const bool told = !Port::TakeSaveFailure().empty();
+                    // The program's end, with the disk as full as before or with room again.
+                    if (roomAtTheEnd) {
+                        limit.reset();
+                    }
+                    Port::SaveUnsavedCartridges();
+                    (void)::testing::internal::GetCapturedStderr();
+                    ::_exit(answer != 0 ? kAnsweredWritten : told ? kAnsweredFailed : kNotTold);
                 }
-                ::testing::internal::CaptureStderr();
-                (void)Port::TakeSaveFailure();
-                if (!Open(gift)) {
-                    ::_exit(kNotOpened);
-                }
-                const std::int32_t answer = Store(gift);
-                const bool told = !Port::TakeSaveFailure().empty();
-                // The program's end, on the same full disk.
-                Port::SaveUnsavedCartridges();
-                (void)::testing::internal::GetCapturedStderr();
-                ::_exit(answer != 0 ? kAnsweredWritten : told ? kAnsweredFailed : kNotTold);
+                int status = 0;
+                ASSERT_EQ(::waitpid(child, &status, 0), child);
+                ASSERT_TRUE(WIFEXITED(status));
+                EXPECT_EQ(WEXITSTATUS(status), kAnsweredFailed)
+                    << "3: the dialog did not open, 2: the attempt answered written, 4: the player was not "
+                       "told";
+                ExpectNoneLost(Find(gift), "after the program's end");
             }
-            int status = 0;
-            ASSERT_EQ(::waitpid(child, &status, 0), child);
-            ASSERT_TRUE(WIFEXITED(status));
-            EXPECT_EQ(WEXITSTATUS(status), kAnsweredFailed)
-                << "3: the dialog did not open, 2: the attempt answered written, 4: the player was not told";
-            ExpectNoneLost(Find(gift), "after the program's end");
         }
     }
 }
