@@ -152,8 +152,9 @@ extern uint8_t gGiftReceived[GIFT_ITEM_ENTRIES + 36];
 /* ---- Logs and delivery ---- */
 void SurpriseGift_LoadLogs(void);
 /* Non-zero on success: recordOnly notes the visit only; deliver gives the gifts, writes the
- * cartridge and then the game's save; with neither (a retry) the cartridge is written again and then
- * what the game's save still owes. 0 when the cartridge or the game's save (bank 3) did not take its side. */
+ * cartridge and then the game's save; with neither (a retry) the cartridge is written again and
+ * then what the game's save still owes. 0 when the cartridge or the game's save (bank 3) did not
+ * take its side. */
 int32_t SurpriseGift_Deliver(int16_t day, int32_t firstToday, int32_t recordOnly, int32_t deliver);
 void SurpriseGift_AppendVisit(int16_t day);
 void SurpriseGift_UpdateTrainerLog(int16_t day);
