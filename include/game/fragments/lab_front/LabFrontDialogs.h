@@ -23,6 +23,7 @@ typedef struct LabFrontWrite {
     uint8_t phase;
     /* 0 ready to write, 1 checking the cartridge, 2 counting down. */
     uint8_t checkState;
+    /* Counting down: frames left before the write; checking: frames waited since a failure. */
     uint8_t countdown;
     /* The message box's mode, 255 none. */
     uint8_t status;
