@@ -28,6 +28,8 @@ constexpr std::int32_t kTurnTag = GAME_TAG('z', 'm', 'g', 'm');
 
 constexpr std::uint8_t kDemoOrder[MG_GAME_COUNT] = {1, 0, 3, 4, 6, 2, 5, 8, 10, 7, 9, 11};
 std::uint8_t sDemoIndex = 0;
+// Set by a game that cannot run, before it returns; cleared before each game.
+bool sGameUnrun = false;
 
 // Each game's overlay, the libraries mapped before it and whether the humans are set up again.
 struct GameEntry {
@@ -152,15 +154,21 @@ void RunGame(MgSession& s, std::int32_t number, std::int32_t& next) {
     if (game.refreshHumans) {
         CallAssignCreatures(&s, s.humans);
     }
+    sGameUnrun = false;
     std::uint32_t outcome = Fragment_RunNamed(game.overlay, 0, &s);
-    if (outcome == FRAGMENT_ABSENT) {
-        // Booked as the other exit: it ends a series, and a single game goes back to the front end's
-        // mode menu, where a person is read, rather than to the game select, whose computer would
-        // choose the absent game again. Said, not done silently.
+    const bool absent = outcome == FRAGMENT_ABSENT;
+    // A game that cannot run, absent, without room for its screen or refusing its data, is booked
+    // as the other exit: it ends a series, and a single game goes back to the front end's mode menu,
+    // where a person is read, rather than to the game select, whose computer would choose the same
+    // game again. Said, not done silently: a game that left at once said why itself.
+    if (absent) {
         std::fprintf(stderr, "[minigame] mini-game %d (%s) is absent: it ends as the other exit\n",
                      static_cast<int>(number), game.overlay);
+    }
+    if (absent || sGameUnrun) {
         outcome = static_cast<std::uint32_t>(kOutcomeOtherExit);
     }
+    sGameUnrun = false;
     MgSession_OnGameEnd(static_cast<std::int32_t>(outcome), &next);
 }
 
@@ -359,6 +367,10 @@ void MgSession_WriteSnapshot(SnapshotSink* sink) {
     const long long round[6] = {s.round[0], s.round[1],      s.round[2],
                                 s.round[3], s.seriesStarted, s.steadyCount};
     Snapshot_PutIntArray(sink, "MG_round", round, 6);
+}
+
+void MgSession_MarkGameUnrun(void) {
+    sGameUnrun = true;
 }
 
 uint8_t MgSession_GetDemoIndex(void) {

@@ -146,6 +146,10 @@ extern uint32_t gMgLibraryAddresses[MG_LIB_ROUTINES];
 
 /* Runs the mode until it ends: start 0 normal play from the front end, 1 the next demo game. */
 void MgSession_Dispatch(int32_t start);
+/* Called by a mini-game that cannot run (no room for its screen, data it refuses) before it
+ * returns: the loop books it as the other exit, as it does an absent overlay, so that a game select
+ * whose computer chose it is not shown again to choose it for ever. */
+void MgSession_MarkGameUnrun(void);
 /* Books a finished mini-game: next is MG_NUMBER_END or MG_NUMBER_FRONT_END; returns next. */
 int32_t MgSession_OnGameEnd(int32_t outcome, int32_t* next);
 /* A tie-break request (kind 8) among the leaders (all players when leaders is 0). */

@@ -12,6 +12,7 @@
 #include "game/core/Video.h"
 #include "game/fragments/minigame_library/MgCountdown.h"
 #include "game/fragments/minigame_library/MgDebugMenu.h"
+#include "game/fragments/minigame_library/MgEntry.h"
 #include "game/fragments/minigame_library/MgIntro.h"
 #include "game/fragments/minigame_library/MgSessionLibrary.h"
 #include "game/graphics/AssetSet.h"
@@ -283,7 +284,7 @@ uint32_t Minigame03_Main(uint32_t /*argument*/, void* session) {
     if (!HasArena()) {
         std::fprintf(stderr,
                      "[minigame] the egg game's arena is missing from the game data; it cannot run\n");
-        gMg03.run.outcome = s != nullptr && s->kind == MG_KIND_DEMO ? MG_OUTCOME_DEMO_ENDED : MG_OUTCOME_LEFT;
+        gMg03.run.outcome = MgEntry_UnrunOutcome(s);
         return static_cast<uint32_t>(gMg03.run.outcome);
     }
     return static_cast<uint32_t>(MgRun_Main(&gMg03.run, &gMg03Game, s));

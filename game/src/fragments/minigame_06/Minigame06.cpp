@@ -14,6 +14,7 @@
 #include "game/core/Video.h"
 #include "game/fragments/minigame_library/MgCountdown.h"
 #include "game/fragments/minigame_library/MgDemo.h"
+#include "game/fragments/minigame_library/MgEntry.h"
 #include "game/fragments/minigame_library/MgInput.h"
 #include "game/fragments/minigame_library/MgIntro.h"
 #include "game/fragments/minigame_library/MgSessionLibrary.h"
@@ -324,7 +325,7 @@ uint32_t Minigame06_Main(uint32_t /*argument*/, void* session) {
     // back to the choice.
     if (!HasRaceData()) {
         std::fprintf(stderr, "[minigame] the footrace's track data is missing from the game data; it cannot run\n");
-        gMg06.run.outcome = s != nullptr && s->kind == MG_KIND_DEMO ? MG_OUTCOME_DEMO_ENDED : MG_OUTCOME_LEFT;
+        gMg06.run.outcome = MgEntry_UnrunOutcome(s);
         return static_cast<uint32_t>(gMg06.run.outcome);
     }
     return static_cast<uint32_t>(MgRun_Main(&gMg06.run, &gMg06Game, s));

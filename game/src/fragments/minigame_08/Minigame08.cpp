@@ -173,7 +173,7 @@ bool CanRunRace() {
 std::int32_t LeaveUnrun() {
     std::fprintf(stderr, "[minigame] the four-lane race's scene or speeds are missing from the game "
                          "data; it cannot run\n");
-    gMg08.outcome = InDemo() ? MG_OUTCOME_DEMO_ENDED : MG_OUTCOME_LEFT;
+    gMg08.outcome = MgEntry_UnrunOutcome(gMg08.session);
     gMg08.mode = MG08_MODE_DONE;
     return gMg08.outcome;
 }

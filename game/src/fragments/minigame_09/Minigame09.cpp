@@ -10,6 +10,7 @@
 #include "game/core/Video.h"
 #include "game/fragments/minigame_library/MgCountdown.h"
 #include "game/fragments/minigame_library/MgDemo.h"
+#include "game/fragments/minigame_library/MgEntry.h"
 #include "game/fragments/minigame_library/MgMenus.h"
 #include "game/fragments/minigame_library/MgSessionLibrary.h"
 #include "game/graphics/AssetSet.h"
@@ -340,7 +341,7 @@ uint32_t Minigame09_Main(uint32_t /*argument*/, void* session) {
     std::memset(&gHaul, 0, sizeof gHaul);
     if (!HasGameData()) {
         std::fprintf(stderr, "[minigame] the carrying game's tables are missing from the game data; it cannot run\n");
-        gHaul.run.outcome = s != nullptr && s->kind == MG_KIND_DEMO ? MG_OUTCOME_DEMO_ENDED : MG_OUTCOME_LEFT;
+        gHaul.run.outcome = MgEntry_UnrunOutcome(s);
         return static_cast<uint32_t>(gHaul.run.outcome);
     }
     return static_cast<uint32_t>(MgRun_Main(&gHaul.run, &gHaulGame, s));

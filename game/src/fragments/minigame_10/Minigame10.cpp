@@ -375,7 +375,7 @@ uint32_t Minigame10_Main(uint32_t /*argument*/, void* session) {
     if (Minigame10_HasGameData() == 0) {
         std::fprintf(stderr, "[minigame] the lane-catching game's drop patterns or tuning values are missing from the "
                              "game data; it cannot run\n");
-        g.outcome = InDemo() ? MG_OUTCOME_DEMO_ENDED : MG_OUTCOME_LEFT;
+        g.outcome = MgEntry_UnrunOutcome(g.session);
         g.state = MG10_STATE_DONE;
         return static_cast<uint32_t>(g.outcome);
     }

@@ -625,7 +625,7 @@ uint32_t Minigame11_Main(uint32_t /*argument*/, void* session) {
         std::fprintf(
             stderr,
             "[minigame] the quick-draw catch game's data is missing from the game data; it cannot run\n");
-        w.outcome = InDemo() ? MG_OUTCOME_DEMO_ENDED : MG_OUTCOME_LEFT;
+        w.outcome = MgEntry_UnrunOutcome(s);
         w.phase = CATCH_PHASE_EXIT;
         return static_cast<uint32_t>(w.outcome);
     }

@@ -67,10 +67,15 @@ void MgEntry_PrepareScreens(int32_t layout, MgIntroScreen* intro, MgResultPanel*
     MgEntry_LoadText(intro->textFlags | panel->textFlags | fontFlags | ownFonts);
 }
 
+int32_t MgEntry_UnrunOutcome(const MgSession* session) {
+    MgSession_MarkGameUnrun();
+    return session != nullptr && session->kind == MG_KIND_DEMO ? MG_OUTCOME_DEMO_ENDED : MG_OUTCOME_LEFT;
+}
+
 int32_t MgEntry_NoScreenOutcome(const MgSession* session, int32_t game) {
     std::fprintf(stderr, "[minigame] mini-game %d found no room for its screen; it is left\n",
                  static_cast<int>(game));
-    return session != nullptr && session->kind == MG_KIND_DEMO ? MG_OUTCOME_DEMO_ENDED : MG_OUTCOME_LEFT;
+    return MgEntry_UnrunOutcome(session);
 }
 
 int32_t MgEntry_LeaveWithoutScreen(MgSession* session, int32_t tag, int32_t game) {

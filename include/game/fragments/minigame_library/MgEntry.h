@@ -29,9 +29,12 @@ void MgEntry_LoadText(uint32_t fontFlags);
  * its fonts only when it is set up: text loaded before that leaves the panel's text out. */
 void MgEntry_PrepareScreens(int32_t layout, MgIntroScreen* intro, MgResultPanel* panel, MgSession* session,
                             uint32_t fontFlags, uint32_t (*loadAssets)(void* context), void* context);
+/* The outcome of a mini-game that cannot run (no room for its screen, data it refuses), once it
+ * said why: MG_OUTCOME_LEFT, or MG_OUTCOME_DEMO_ENDED in demo play, and the mode's loop told
+ * (MgSession_MarkGameUnrun), which books it as the other exit. */
+int32_t MgEntry_UnrunOutcome(const MgSession* session);
 /* A mini-game whose screen could not be made (a short heap) cannot run: without it no fade ever
- * ends and no frame time passes. One line names the game, and the outcome is MG_OUTCOME_LEFT, or
- * MG_OUTCOME_DEMO_ENDED in demo play. */
+ * ends and no frame time passes. One line names the game, and the outcome is MgEntry_UnrunOutcome's. */
 int32_t MgEntry_NoScreenOutcome(const MgSession* session, int32_t game);
 /* The entry's way out when MgEntry_Open gave no screen: what it set up taken down again (as
  * MgEntry_Close does) and MgEntry_NoScreenOutcome returned. */

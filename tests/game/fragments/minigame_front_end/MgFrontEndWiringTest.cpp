@@ -13,6 +13,9 @@
 #include "game/core/Heap.h"
 #include "game/core/MgSession.h"
 #include "game/core/Pads.h"
+#include "game/fragments/minigame_00/Minigame00.h"
+#include "game/fragments/minigame_05/Minigame05.h"
+#include "game/fragments/minigame_08/Minigame08.h"
 #include "game/fragments/minigame_front_end/MgFrontEnd.h"
 #include "game/fragments/minigame_front_end/MgGameSelect.h"
 #include "game/fragments/minigame_front_end/MgGuide.h"
@@ -178,6 +181,47 @@ TEST_F(MgFrontEndWiring, AnAbsentGameOfComputersTakesTheFrontEndBackToItsModeMen
     EXPECT_EQ(gMgSelectState.phase, MG_SELECT_MODE_MENU);
     EXPECT_EQ(gMgSession.seriesMode, 0) << "the single game's mode is over";
     ExpectLetGo();
+}
+
+// A game's entry run with room left in the heap for its display-list buffers, not its framebuffers.
+template <const FragmentRegistryEntry* Game>
+std::uint32_t WithoutRoom(std::uint32_t argument, void* session) {
+    void* filler = Heap_Alloc(static_cast<std::uint32_t>(Heap_GetFreeBytes() - 0x90000), 1);
+    const std::uint32_t outcome = Game->entry(argument, session);
+    Heap_Free(filler);
+    return outcome;
+}
+
+// A game that cannot run, without room for its screen (its own opening or the run pattern's) or
+// refusing its data (the race without its scene), is booked as an absent one is: a single game of
+// computers comes back to the mode menu rather than to the game select, whose computer would choose
+// it again for ever. The game's own line says why.
+TEST_F(MgFrontEndWiring, AGameOfComputersThatCannotRunTakesTheFrontEndBackToItsModeMenu) {
+    mScript.reset();
+    const struct {
+        std::int32_t game;
+        const char* overlay;
+        FragmentEntryFunction entry;
+        const char* line;
+    } cases[] = {
+        {5, "fragment54", &WithoutRoom<&gMinigame05Fragment>,
+         "[minigame] mini-game 5 found no room for its screen; it is left\n"},
+        {0, "fragment49", &WithoutRoom<&gMinigame00Fragment>,
+         "[minigame] mini-game 0 found no room for its screen; it is left\n"},
+        {8, "fragment55", gMinigame08Fragment.entry,
+         "[minigame] the four-lane race's scene or speeds are missing from the game data; it cannot run\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.overlay);
+        testing::internal::CaptureStderr();
+        ChooseAbsentGameThroughTheScreens(c.game, c.overlay, 6000, c.entry);
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_NE(errors.find(c.line), std::string::npos) << errors;
+        EXPECT_EQ(errors.find(c.line), errors.rfind(c.line)) << "one line";
+        EXPECT_EQ(gMgSelectState.phase, MG_SELECT_MODE_MENU);
+        EXPECT_EQ(gMgSession.seriesMode, 0) << "the single game's mode is over";
+        ExpectLetGo();
+    }
 }
 
 // While the save dialog shows a message the loop leaves the controllers alone.

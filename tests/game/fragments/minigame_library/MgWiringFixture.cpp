@@ -186,8 +186,9 @@ void MgWiringTest::PlayForComputersThroughTheScreens(std::int32_t game, int maxR
     EXPECT_EQ(sFrontEndRuns, 3);
 }
 
-void MgWiringTest::ChooseAbsentGameThroughTheScreens(std::int32_t game, const char* overlay, int maxRetraces) {
-    ChooseThroughTheScreens(game, overlay, nullptr, maxRetraces);
+void MgWiringTest::ChooseAbsentGameThroughTheScreens(std::int32_t game, const char* overlay, int maxRetraces,
+                                                     FragmentEntryFunction entry) {
+    ChooseThroughTheScreens(game, overlay, entry, maxRetraces);
     EXPECT_EQ(sFrontEndRuns, 2) << "the front end chose once and was left from its mode menu";
 }
 

@@ -69,9 +69,10 @@ class MgWiringTest : public ModeTest {
     // its screens and goes back to the game select, whose computer chooses it again: that run stands
     // for a game left with Quit, which takes the mode back to its menu, where controller 1 leaves.
     void PlayForComputersThroughTheScreens(std::int32_t game, int maxRetraces = 40000);
-    // The same choice of a game whose overlay (by its name) is absent: the front end, back at its
-    // mode menu, is left there by controller 1.
-    void ChooseAbsentGameThroughTheScreens(std::int32_t game, const char* overlay, int maxRetraces = 6000);
+    // The same choice of a game whose overlay (by its name) is absent, or linked to an entry that
+    // cannot run: the front end, back at its mode menu, is left there by controller 1.
+    void ChooseAbsentGameThroughTheScreens(std::int32_t game, const char* overlay, int maxRetraces = 6000,
+                                           FragmentEntryFunction entry = nullptr);
 
     // The reads of a game's play, and of them those with the results panel's font loaded.
     struct FontReads {
