@@ -23,6 +23,7 @@
 #include "game/graphics/Text.h"
 #include "game/graphics/TexturedRects.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -107,16 +108,6 @@ void SetField(ClockTime& t, std::int32_t field, std::int32_t value) {
     default:
         t.second = static_cast<std::uint8_t>(value);
         break;
-    }
-}
-
-void LimitEdited(ClockEditorState& s) {
-    for (std::int32_t field = CLOCK_EDITOR_DAY; field <= CLOCK_EDITOR_SECOND; ++field) {
-        const std::int32_t v = Field(s.edited, field);
-        SetField(s.edited, field,
-                 v < FieldMin(s, field)   ? FieldMin(s, field)
-                 : v > FieldMax(s, field) ? FieldMax(s, field)
-                                          : v);
     }
 }
 
@@ -216,6 +207,7 @@ void ClockEditor_Setup(ClockEditorState* state) {
     ClockEditorState& s = *state;
     s.mode = CLOCK_EDITOR_HAS_CLOCK;
     s.cursor = CLOCK_EDITOR_DAY;
+    s.chosen = 0;
     const std::int32_t game = DebugTools_Cartlink()->gameId(kPort);
     ClockTime& t = s.running;
     if (game >= 1 && game <= kLastFirstGeneration) {
@@ -223,7 +215,9 @@ void ClockEditor_Setup(ClockEditorState* state) {
     } else if (Cartlink_GetLatchedClock(kPort, &s.raw, &t) != 0) {
         s.mode = CLOCK_EDITOR_READ_FAILED;
     } else {
-        s.lowestDay = static_cast<std::uint8_t>(t.day - s.raw.day);
+        // The offset's day and the hours' carry in full: with an offset of 255 days a carry makes
+        // 256, which a byte would take for 0, and the range would end below the day read.
+        s.lowestDay = static_cast<std::uint16_t>(t.day - s.raw.day);
         s.highestDay = static_cast<std::uint16_t>(s.lowestDay + CLOCK_EDITOR_DAY_SPAN);
     }
     if (s.mode != CLOCK_EDITOR_HAS_CLOCK) {
@@ -247,7 +241,10 @@ int32_t ClockEditor_HandleInput(ClockEditorState* state, const PadState* pad, ui
     if ((pad->pressed & PAD_BUTTON_A) != 0) {
         const ClockTime& e = s.edited;
         // A refused time (one before the game's offset, or a failed write) leaves the clock as it runs.
-        if (writes && Cartlink_PutGameTime(kPort, e.day, e.hour, e.minute, e.second) != 0) {
+        // A clock that could not be read is written only a time the player chose: the start value
+        // is nobody's time.
+        if (writes && ((s.mode == CLOCK_EDITOR_READ_FAILED && s.chosen == 0) ||
+                       Cartlink_PutGameTime(kPort, e.day, e.hour, e.minute, e.second) != 0)) {
             Sound_PlayCue(5);
         } else {
             Sound_PlayCue(2);
@@ -257,21 +254,26 @@ int32_t ClockEditor_HandleInput(ClockEditorState* state, const PadState* pad, ui
     } else if ((pad->pressed & PAD_BUTTON_START) != 0) {
         Sound_PlayCue(2);
         s.edited.day = s.highestDay;
+        s.chosen = 1;
     } else if (second != nullptr && (second->pressed & PAD_BUTTON_START) != 0) {
         if (writes && Cartlink_PutClockTimeRaw(kPort, CLOCK_EDITOR_DAY_SPAN, 23, 59, 59) != 0) {
             Sound_PlayCue(5);
         } else {
             Sound_PlayCue(2);
             s.running = s.edited = ClockTime{s.highestDay, 23, 59, 59};
+            s.chosen = 1;
             NoteRetraces(s);
         }
     } else if ((dpad & (PAD_BUTTON_D_RIGHT | PAD_BUTTON_D_LEFT)) != 0) {
+        // Only the field a press changes is kept to its range: a value read stays as it was read, so
+        // that A with nothing edited writes back the time the editor showed.
         const std::int32_t field = s.cursor;
         const std::int32_t v = Field(s.edited, field);
-        const std::int32_t next = (dpad & PAD_BUTTON_D_RIGHT) != 0 ? (v < FieldMax(s, field) ? v + 1 : v)
-                                                                   : (v > FieldMin(s, field) ? v - 1 : v);
+        const std::int32_t step = (dpad & PAD_BUTTON_D_RIGHT) != 0 ? 1 : -1;
+        const std::int32_t next = std::clamp(v + step, FieldMin(s, field), FieldMax(s, field));
         if (next != v) {
             SetField(s.edited, field, next);
+            s.chosen = 1;
             Sound_PlayCue(1);
         }
     } else if ((dpad & PAD_BUTTON_D_DOWN) != 0) {
@@ -283,7 +285,6 @@ int32_t ClockEditor_HandleInput(ClockEditorState* state, const PadState* pad, ui
             static_cast<std::uint16_t>(s.cursor == CLOCK_EDITOR_DAY ? CLOCK_EDITOR_SECOND : s.cursor - 1);
         Sound_PlayCue(1);
     }
-    LimitEdited(s);
     return 0;
 }
 

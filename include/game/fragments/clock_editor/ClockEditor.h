@@ -52,7 +52,9 @@ typedef struct ClockEditorState {
     uint16_t highestDay;
     /* 0 fading in, 1 editing, 2 fading out: only the editing phase ticks audibly. */
     int32_t phase;
-    uint8_t reserved[8];
+    /* 1 once a press changed the edited time. */
+    uint8_t chosen;
+    uint8_t reserved[7];
 } ClockEditorState;
 
 /* The overlay's data from the cartridge image (zeros until a table set lifts them): the fade
@@ -79,9 +81,12 @@ uint32_t ClockEditor_Main(uint32_t argument, void* pointer);
 /* The cartridge read into a new state: its mode, day range, running and edited time. Unlike the
  * game's reads, the editor latches the clock before it reads it (the game's driver latches only
  * once a run, so a later entry would show, and A write back, a stale time) and takes its whole
- * 9-bit day, so that A with nothing edited writes back the day it read. */
+ * 9-bit day, so that A with nothing edited writes back the day it read. The range starts at the
+ * game's day less the cartridge's, in full (the offset's day and the hours' carry, up to 256). */
 void ClockEditor_Setup(ClockEditorState* state);
-/* One frame's input (controller 1's record and d-pad repeat, controller 2's record); 1 to leave. */
+/* One frame's input (controller 1's record and d-pad repeat, controller 2's record); 1 to leave.
+ * Only the field a press changes is kept to its range; after a failed read A is refused (cue 5)
+ * until a press changed the edited time. */
 int32_t ClockEditor_HandleInput(ClockEditorState* state, const PadState* pad, uint16_t dpad,
                                 const PadState* second);
 /* The running clock advanced by the retraces since the last call, a second per frame rate's worth. */

@@ -280,6 +280,70 @@ TEST_F(ClockEditor, AWithNothingEditedKeepsTheCartridgesWholeDay) {
     Sound_SetCueListenerForTests(nullptr);
 }
 
+// The game's day is the cartridge's plus the offset's day and the hours' carry, up to 256 days more:
+// the range starts there in full, and a value read is never limited to a range, so A with nothing
+// edited writes back the clock as it was, also past an offset of 255 days with a carry and with a
+// damaged offset whose hours make the game's hour 26.
+TEST_F(ClockEditor, AWithNothingEditedKeepsTheClockWhateverTheOffset) {
+    Cartlink_SetClockForTests(nullptr);
+    Sound_SetCueListenerForTests([](std::int32_t cue) { sCues.push_back(cue); });
+    const struct {
+        std::uint8_t days, hours;
+        std::uint16_t rawDay;
+        ClockTime game;
+        std::uint16_t lowestDay;
+    } cases[] = {
+        {255, 20, 300, {556, 16, 0, 0}, 256},
+        {255, 20, 511, {767, 16, 0, 0}, 256},
+        {0, 30, 300, {301, 26, 0, 0}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << int{c.days} << " d " << int{c.hours} << " h, raw day " << c.rawDay);
+        ResetPorts();
+        const ClockTime clock{c.rawDay, 20, 0, 0};
+        mEnv.push_back(std::make_unique<ScopedEnv>("PORT_LUMO_RTC", FixedClock(clock)));
+        PlugAndSetUp(HandheldGeneration::Second, c.days, c.hours);
+        ASSERT_EQ(mState.mode, CLOCK_EDITOR_HAS_CLOCK);
+        EXPECT_TRUE(Same(mState.running, c.game)) << mState.running.day << " " << int{mState.running.hour};
+        EXPECT_EQ(mState.lowestDay, c.lowestDay);
+        EXPECT_EQ(mState.highestDay, c.lowestDay + 511);
+        sCues.clear();
+        Press(0);
+        EXPECT_TRUE(Same(mState.edited, c.game)) << "an idle frame changes nothing read";
+        Press(PAD_BUTTON_A);
+        EXPECT_EQ(sCues, std::vector<std::int32_t>{2});
+        EXPECT_TRUE(Same(ClockRegisters(), clock))
+            << ClockRegisters().day << " " << int{ClockRegisters().hour};
+    }
+    Sound_SetCueListenerForTests(nullptr);
+}
+
+// After a failed read the edited time is the start value, nobody's time: A is refused until a
+// press chose one, which it then writes.
+TEST_F(ClockEditor, AfterAFailedReadAWritesOnlyATimeThePlayerChose) {
+    sClock.readFails = true;
+    Sound_SetCueListenerForTests([](std::int32_t cue) { sCues.push_back(cue); });
+    // No offset: the start value itself would be a time the cartridge takes.
+    PlugAndSetUp(HandheldGeneration::Second, 0, 0);
+    ASSERT_EQ(mState.mode, CLOCK_EDITOR_READ_FAILED);
+    sCues.clear();
+    Press(0);
+    Press(PAD_BUTTON_A);
+    EXPECT_EQ(sCues, std::vector<std::int32_t>{5});
+    EXPECT_TRUE(sClock.sets.empty()) << "the start value is not written";
+    EXPECT_TRUE(Same(mState.running, ClockTime{1, 1, 0, 0}));
+
+    // Start chooses the highest day, which A writes.
+    sCues.clear();
+    Press(PAD_BUTTON_START);
+    Press(PAD_BUTTON_A);
+    EXPECT_EQ(sCues, (std::vector<std::int32_t>{2, 2}));
+    ASSERT_EQ(sClock.sets.size(), 1u);
+    EXPECT_TRUE(Same(sClock.sets[0], ClockTime{511, 1, 0, 0}));
+    Sound_SetCueListenerForTests(nullptr);
+}
+
 std::int64_t sHostNow = 0;
 
 // The editor latches the clock itself: the game's driver latches once a run, so without that an
