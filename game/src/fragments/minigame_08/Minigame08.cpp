@@ -463,6 +463,11 @@ void Mg08_UpdatePlay(void) {
     Mg08_AttachDeferredModels();
     Mg08_RankRunners();
     g.raceFrames += 1;
+    // No speed or course of the data, nor a computer that never finds its way past a wall, holds
+    // the race for ever.
+    if (g.raceFrames >= MG08_MOST_RACE_FRAMES && g.mode == MG08_MODE_PLAY) {
+        Mg08_EndRaceOnTime();
+    }
 }
 
 void Mg08_UpdateResults(void) {
@@ -547,6 +552,41 @@ void Mg08_EndRace(void) {
     g.signsShown = 0;
     g.mode = MG08_MODE_FINISH;
     g.sceneStep = 0;
+}
+
+void Mg08_EndRaceOnTime(void) {
+    Mg08Game& g = gMg08;
+    std::fprintf(stderr,
+                 "[minigame] the four-lane race ran %d frames without every runner at the goal; it ends with "
+                 "the places as they stand\n",
+                 MG08_MOST_RACE_FRAMES);
+    // Behind the runners at the goal, whose places stand, by progress; the places are found before
+    // any is fixed, so that each runner is compared with the others' progress alone.
+    std::int32_t places[MG08_LANES] = {};
+    for (std::int32_t n = 0; n < MG08_LANES; ++n) {
+        const Mg08Runner& r = g.runners[n];
+        places[n] = r.finishRank;
+        if (r.finishRank != 0) {
+            continue;
+        }
+        places[n] = g.finished + 1;
+        for (std::int32_t m = 0; m < MG08_LANES; ++m) {
+            if (g.runners[m].finishRank == 0 && g.runners[m].progress > r.progress) {
+                places[n] += 1;
+            }
+        }
+    }
+    for (std::int32_t n = 0; n < MG08_LANES; ++n) {
+        Mg08Runner& r = g.runners[n];
+        if (r.finishRank == 0) {
+            r.rank = r.finishRank = places[n];
+            r.finished = 0;
+        }
+    }
+    if (g.finished == 0) {
+        MgTimer_Stop();
+    }
+    Mg08_EndRace();
 }
 
 void Mg08_ResetRace(void) {

@@ -294,7 +294,8 @@ void OnAnimationEnd(std::int32_t lane) {
         runner->position.y = kRunnerY;
         Obj_SetAnimation(runner, 0);
         r.state = MG08_AT_GOAL;
-        if (g.winner == lane) {
+        // Once: a race that ran out of time has ended already.
+        if (g.winner == lane && g.mode == MG08_MODE_PLAY) {
             Mg08_EndRace();
         }
         break;

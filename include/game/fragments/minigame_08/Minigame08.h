@@ -43,6 +43,9 @@ extern "C" {
 #define MG08_PATTERN_ENTRIES (MG08_PATTERN_NUMBERS * MG08_PATTERNS_PER_BLOCK)
 #define MG08_ROW_BYTES 6
 #define MG08_SPECIAL_SLOTS 400
+/* Frames of play a race keeps going (five minutes at 60 a second): then it ends as it stands,
+ * whatever the data or the runners' way round the obstacles would make of it. */
+#define MG08_MOST_RACE_FRAMES 18000
 #define MG08_KINDS 12
 /* Byte 2 of a pattern row that ends the pattern. */
 #define MG08_KIND_END 12
@@ -439,6 +442,9 @@ void Mg08_DrawPause(void);
 void Mg08_RankRunners(void);
 /* The last runner ended its goal jump: the winners, the results and the finish scene. */
 void Mg08_EndRace(void);
+/* The race ran MG08_MOST_RACE_FRAMES: one line, the runners short of the goal placed behind those
+ * at it by their progress (ties sharing a place), and the race ended with the places as they stand. */
+void Mg08_EndRaceOnTime(void);
 void Mg08_ResetRace(void);
 void Mg08_ResetCamera(void);
 /* The creature's model (or, without one, the bare node, so that the runner still races) on the

@@ -739,6 +739,67 @@ TEST_F(Mg08RaceTest, FourComputersRunTheRaceToTheGoalThroughTheSceneTree) {
     }
 }
 
+// Speeds and a course the data may hold, under which computers meet walls they never find their way
+// past: the race keeps a bound of its own and ends once it has played MG08_MOST_RACE_FRAMES frames,
+// with one line, the runners at the goal ahead of the others and those placed by their progress,
+// and goes on to its results. The last values end by themselves, later than three minutes.
+TEST_F(Mg08RaceTest, ARaceOfComputersEndsWithinItsBoundWhateverItsSpeedAndCourse) {
+    const struct {
+        float speed, zScale;
+        std::int32_t course;
+        bool timesOut;
+    } cases[] = {{0.03f, 0.1305f, 30, true}, {0.03f, 0.1305f, 59, true}, {0.3f, 0.0131f, 59, false}};
+    mSession->humans = 0;
+    mCourse.InstallLayout();
+    gMg08Data.rankStep = 0.1f;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "speed " << c.speed << ", z scale " << c.zScale << ", course " << c.course);
+        gMg08Data.verticalSpeed = c.speed;
+        gMg08Data.courseZScale = c.zScale;
+        gMg08Data.courseLength = c.course;
+        // The same draws for each race: with these, the first two hold their computers at walls.
+        Random_SetSeed(8);
+        Random_LibSetSeed(8);
+        BeginRace();
+        testing::internal::CaptureStderr();
+        std::array<std::int32_t, 4> atGoal{};
+        for (int f = 0; f <= MG08_MOST_RACE_FRAMES && gMg08.mode == MG08_MODE_PLAY; ++f) {
+            for (int n = 0; n < 4; ++n) {
+                atGoal[n] = gMg08.runners[n].finishRank;
+            }
+            // Each frame's list from the start of its buffer, as the screen's frames have it.
+            Gfx_RestartDisplayList();
+            Frame();
+        }
+        const std::string said = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(gMg08.mode, MG08_MODE_FINISH) << gMg08.raceFrames;
+        const bool timedOut = gMg08.raceFrames == MG08_MOST_RACE_FRAMES;
+        EXPECT_EQ(timedOut, c.timesOut) << gMg08.raceFrames;
+        const std::string line =
+            "[minigame] the four-lane race ran 18000 frames without every runner at the goal; it "
+            "ends with the places as they stand\n";
+        EXPECT_EQ(said.find(line) != std::string::npos, timedOut) << said;
+        EXPECT_EQ(said.find(line), said.rfind(line)) << "one line";
+        for (int n = 0; n < 4; ++n) {
+            const Mg08Runner& r = gMg08.runners[n];
+            EXPECT_TRUE(r.rank >= 1 && r.rank <= 4 && r.rank == r.finishRank) << n;
+            EXPECT_EQ(r.finished, r.rank == 1 && gMg08.noWinner == 0 ? 1 : 0) << n;
+            for (int m = 0; m < 4; ++m) {
+                const Mg08Runner& o = gMg08.runners[m];
+                if (atGoal[n] != 0 && atGoal[m] == 0) {
+                    EXPECT_LT(r.rank, o.rank) << n << " at the goal before " << m;
+                } else if (atGoal[n] == 0 && atGoal[m] == 0 && r.progress > o.progress) {
+                    EXPECT_LT(r.rank, o.rank) << n << " further than " << m;
+                }
+            }
+        }
+        // The results come and go by themselves, as after any race of computers.
+        FramesWhile(MG08_MODE_FINISH, 2000);
+        EXPECT_EQ(gMg08.mode, MG08_MODE_END_MENU);
+    }
+}
+
 // An infinite value of the data must not hold the frame or the ranking: the segment carry and the
 // count of the course left run a bounded number of steps, and the progress stays finite and not
 // below 0, so that the ranking, which compares progresses for equality, ends.
