@@ -25,7 +25,8 @@ bool QuitSignalReceived();
 
 // A wait of the main thread that does not poll the quit flag (a message box). While one lasts, a
 // quit signal ends the process at once with 0, and so does one that came just before it; a process
-// forked meanwhile (the box's own) is ended with the program.
+// forked meanwhile (the box's own) is ended with the program. The program's quit handler is in force
+// for the wait's length, whatever handler another part installed before it; that one is back after.
 class BlockingWait {
   public:
     BlockingWait();

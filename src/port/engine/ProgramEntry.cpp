@@ -65,6 +65,9 @@ bool StartEngine() {
     } catch (const Orro::VulkanFatalError&) {
         throw;
     } catch (const Orro::WindowOpenError& e) {
+        // The kit's quit handler, installed in Init, only writes to a pipe that no loop reads now:
+        // ours must be in force before the line, so that a quit signal after it ends the start.
+        Port::InstallSignalHandlers();
         // No window, so most likely no box either: the line on standard error is what is sure to show.
         const std::string text =
             std::string("Korvane could not open a window: ") + e.what() + "; is a display set?";
@@ -73,6 +76,7 @@ bool StartEngine() {
         Port::ShowErrorBoxUnlessHidden("Korvane", text.c_str());
         return false;
     } catch (const std::exception& e) {
+        Port::InstallSignalHandlers();
         const std::string text = std::string("Korvane could not start: ") + e.what();
         KIT_LOG_CRITICAL("{}", text);
         std::fprintf(stderr, "%s\n", text.c_str());

@@ -30,6 +30,10 @@ std::atomic<pid_t> sForkingProcess{0};
 // Where the executable was loaded, found once at installation: the lookup is not signal-safe.
 std::uintptr_t sImageSlide = 0;
 bool sAlternateStackTried = false;
+// The quit signals' actions in force before the outermost blocking wait, given back after it. Main
+// thread only, as the waits are.
+struct sigaction sActionsBeforeWait[2];
+constexpr int kQuitSignals[2] = {SIGTERM, SIGINT};
 // Never freed: a handler may be running on it at any time.
 void* sAlternateStack = nullptr;
 
@@ -231,7 +235,19 @@ bool QuitSignalReceived() {
 }
 
 BlockingWait::BlockingWait() {
-    // Counted first, so that a signal from here on ends the program; one that came before is seen.
+    // Whoever installed a quit handler since ours (the kit's, during start-up, only writes to a pipe
+    // no loop reads then): the box must end on a quit signal all the same.
+    if (sBlockingWaits.load() == 0) {
+        for (int i = 0; i < 2; ++i) {
+            struct sigaction action {};
+            action.sa_handler = Port_QuitSignalHandler;
+            sigemptyset(&action.sa_mask);
+            action.sa_flags = SA_RESTART;
+            sigaction(kQuitSignals[i], &action, &sActionsBeforeWait[i]);
+        }
+    }
+    // Counted before the flag is looked at, so that a signal from here on ends the program; one that
+    // came before is seen.
     sBlockingWaits.fetch_add(1);
     if (sQuitSignal.load()) {
         ::_exit(0);
@@ -239,7 +255,11 @@ BlockingWait::BlockingWait() {
 }
 
 BlockingWait::~BlockingWait() {
-    sBlockingWaits.fetch_sub(1);
+    if (sBlockingWaits.fetch_sub(1) == 1) {
+        for (int i = 0; i < 2; ++i) {
+            sigaction(kQuitSignals[i], &sActionsBeforeWait[i], nullptr);
+        }
+    }
 }
 
 void ResetQuitSignalForTests() {

@@ -7,6 +7,7 @@
 #include "orro/Orro3dWindow.h"
 #include "port/engine/EngineStartup.h"
 #include "port/engine/ProgramEntry.h"
+#include "port/engine/SignalHandlers.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -48,6 +49,8 @@ std::string VulkanFailureText(const std::string& message, bool fallbackSaved) {
 } // namespace Port
 
 void ExitAfterVulkanFailure(const std::string& message) {
+    // A failure during Init comes while the kit's quit handler is in force, which no loop reads now.
+    Port::InstallSignalHandlers();
     bool saved = false;
     if (const std::shared_ptr<Orro::Orro3dWindow> window = Port_GetWindow()) {
         if (const std::shared_ptr<Kit::Context> context = window->GetContext()) {

@@ -7,6 +7,7 @@
 
 #include "kit/core/Context.h"
 #include "libtessaro/bridge/consolevariablebridge.h"
+#include "port/engine/SignalHandlers.h"
 #include "port/enhancements/Enhancements.h"
 #include "port/launcher/DiagnosticsReport.h"
 #include "port/launcher/SaveImportExport.h"
@@ -174,6 +175,8 @@ void OpenFolder(const std::string& path) {
     const std::string text = "Folder: " + path +
                              "\nOpen this location in your system's file browser. On Android, use your file "
                              "manager's app-files view.";
+    // Nothing polls the quit flag while the box waits.
+    const BlockingWait wait;
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Launcher files", text.c_str(), nullptr);
 }
 

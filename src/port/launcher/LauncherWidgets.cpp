@@ -5,8 +5,8 @@
 
 #include "kit/core/Context.h"
 #include "kit/log/Log.h"
-#include "kit/utils/MessageBox.h"
 #include "orro/Orro3dGui.h"
+#include "port/engine/ProgramEntry.h"
 #include "port/launcher/SaveImportExport.h"
 
 #include <imgui_internal.h>
@@ -263,7 +263,7 @@ bool LauncherWindow::PollFileDialog() {
             if (ImportRawSave(sRequest.chosen, Kit::Context::GetAppDirectoryPath(), newPath, message)) {
                 *sRequest.target = newPath;
             } else {
-                Kit::ShowErrorMessageBox("Could not import Velodra 2 save", message.c_str());
+                Port::ShowErrorBox("Could not import Velodra 2 save", message.c_str());
             }
         } else {
             for (CartSlot& cart : mSettings->carts) {

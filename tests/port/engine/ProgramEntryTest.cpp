@@ -509,6 +509,38 @@ TEST_F(ProgramEntry, AQuitSignalJustBeforeABoxEndsTheProgramInsteadOfShowingIt) 
         testing::ExitedWithCode(0), "^$");
 }
 
+void IgnoreTheSignal(int) {}
+
+void BoxThatRaisesSigterm(const char*, const char*) {
+    std::raise(SIGTERM);
+}
+
+// During start-up the kit's handler is in force, which only tells a loop that does not run yet: a
+// box ends on a quit signal all the same, and the handler in force before it is back after it.
+TEST_F(ProgramEntry, ABoxEndsOnAQuitSignalWhateverHandlerCameBeforeIt) {
+    EXPECT_EXIT(
+        {
+            Port::InstallSignalHandlers();
+            struct sigaction other {};
+            other.sa_handler = IgnoreTheSignal;
+            sigemptyset(&other.sa_mask);
+            sigaction(SIGTERM, &other, nullptr);
+            sigaction(SIGINT, &other, nullptr);
+            Port::ShowErrorBox("Korvane", "closed at once");
+            for (int signal : {SIGTERM, SIGINT}) {
+                struct sigaction after {};
+                sigaction(signal, nullptr, &after);
+                if (after.sa_handler != IgnoreTheSignal) {
+                    std::_Exit(3);
+                }
+            }
+            Kit::SetMessageBoxFunction(BoxThatRaisesSigterm);
+            Port::ShowErrorBox("Korvane", "waiting");
+            std::_Exit(7);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
 TEST_F(ProgramEntry, FirstQuitSignalAfterStartupEndsTheLoopsSecondEndsAtOnce) {
     EXPECT_EXIT(
         {
