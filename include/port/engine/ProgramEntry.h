@@ -34,10 +34,11 @@ void ShowErrorBoxUnlessHidden(const char* title, const char* text);
 int ShowChoiceBox(const char* title, const char* text, const char* escapeButton, const char* returnButton);
 
 // Reads the cartridge image at `path` (Port_ReadRom) and checks it (Port_CheckRomIdentity). Refused
-// without reading it: anything but a regular file ("Could not read ROM", with the usage line when
-// the path came from the command line) and, unless PORT_ANY_ROM, a file of another size than the
-// release's (the wrong-ROM message with its size, at once and unhashed). False once the user was
-// told.
+// without reading it: anything but a regular file ("Could not read ROM '<path>': it <the reason>",
+// with the usage line when the path came from the command line, and a box) and, unless PORT_ANY_ROM,
+// a file of another size than the release's (the wrong-ROM message with its size, at once and
+// unhashed). Under PORT_ANY_ROM an image in another byte order is read with a "[rom]" hint on
+// standard error. False once the user was told.
 bool ReadAndCheckRom(const std::string& path, bool fromCommandLine);
 
 // What one main-loop turn calls; the defaults are the frame loop's and the host runtime's.
@@ -65,6 +66,8 @@ int Port_Main(int argc, char** argv);
 bool Port_CheckRomIdentity(const std::string& path);
 // The text of that message, cut to 1023 characters. An empty digest stands for an image refused by
 // its size alone, which was never hashed. An image in another byte order gets the hint to use .z64.
+// A build without a digest leads with that lack for an image of the release's size (the box is then
+// "Korvane: no ROM digest") and does not call the image damaged.
 std::string Port_WrongRomText(const std::string& path, const std::string& digest, unsigned long long size,
                               Port::RomByteOrder order = Port::RomByteOrder::BigEndian);
 

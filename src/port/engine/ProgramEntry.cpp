@@ -7,6 +7,7 @@
 #include "kit/config/Config.h"
 #include "kit/core/Context.h"
 #include "kit/log/Log.h"
+#include "kit/utils/filesystemtools/RegularFile.h"
 #include "kit/utils/MessageBox.h"
 #include "kit/window/gui/Gui.h"
 #include "libtessaro/bridge/consolevariablebridge.h"
@@ -94,36 +95,101 @@ bool StartEngine() {
     ::_exit(1);
 }
 
-// The data folder must be a folder, or no settings, layout or save could ever be kept; a folder
-// that does not exist yet is made by the start-up.
+// The reason the data folder cannot be made, or empty once it is there. Its missing parents are
+// made too, as the user means the whole path.
+std::string MakeDataFolder(const std::string& folder) {
+    std::string made;
+    std::size_t at = 0;
+    do {
+        at = folder.find('/', at + 1);
+        made = folder.substr(0, at);
+        if (made.empty() || ::mkdir(made.c_str(), 0755) == 0 || errno == EEXIST) {
+            continue;
+        }
+        return std::strerror(errno);
+    } while (at != std::string::npos);
+    struct stat status {};
+    if (::stat(folder.c_str(), &status) == 0) {
+        return {};
+    }
+    const int error = errno;
+    // A link whose target is gone (a disk not mounted): mkdir finds the link, stat finds nothing.
+    char target[PATH_MAX];
+    const ssize_t length = ::readlink(folder.c_str(), target, sizeof target - 1);
+    if (length > 0) {
+        return "it is a link to " + std::string(target, static_cast<std::size_t>(length)) +
+               ", which does not exist";
+    }
+    return std::strerror(error);
+}
+
+// The reason no file can be written in the folder, or empty: a file is made and removed there.
+std::string WriteProbe(const std::string& folder) {
+    std::string probe = folder + "/.korvane-home-check-XXXXXX";
+    const int descriptor = ::mkstemp(probe.data());
+    if (descriptor < 0) {
+        return std::strerror(errno);
+    }
+    const bool written = ::write(descriptor, "k", 1) == 1;
+    const int error = errno;
+    ::close(descriptor);
+    ::unlink(probe.c_str());
+    return written ? std::string() : std::strerror(error);
+}
+
+// The data folder must be a folder the program can write, or no settings, layout or save could ever
+// be kept: one that does not exist yet is made here, so that a place where none can be made (under
+// /proc, behind a link to a disk not mounted, under a folder the user may not write) stops the start
+// before the launcher runs and keeps nothing.
 bool DataFolderIsUsable() {
     const char* home = std::getenv("KIT_HOME");
     if (home == nullptr || *home == '\0') {
         return true;
     }
     const std::string folder = Kit::Context::GetAppDirectoryPath();
+    std::string text;
     struct stat status {};
-    const bool usable = ::stat(folder.c_str(), &status) == 0 ? S_ISDIR(status.st_mode) : errno != ENOTDIR;
-    if (usable) {
+    if (::stat(folder.c_str(), &status) == 0 ? !S_ISDIR(status.st_mode) : errno == ENOTDIR) {
+        text = "KIT_HOME (" + folder + ") is not a folder: name a folder there, or leave KIT_HOME unset.";
+    } else if (const std::string reason = MakeDataFolder(folder); !reason.empty()) {
+        text = "KIT_HOME (" + folder + ") cannot be made: " + reason +
+               ". Name a folder you can write, or leave KIT_HOME unset.";
+    } else if (const std::string reason = WriteProbe(folder); !reason.empty()) {
+        text = "KIT_HOME (" + folder + ") cannot be written: " + reason +
+               ". Name a folder you can write, or leave KIT_HOME unset.";
+    } else {
         return true;
     }
-    const std::string text =
-        "KIT_HOME (" + folder + ") is not a folder: name a folder there, or leave KIT_HOME unset.";
     std::fprintf(stderr, "%s\n", text.c_str());
     Port::ShowErrorBoxUnlessHidden("Korvane", text.c_str());
     return false;
 }
 
-void ReportUnreadableRom(const std::string& path, bool fromCommandLine) {
-    std::fprintf(stderr, "Could not read ROM '%s'\n%s", path.c_str(),
-                 fromCommandLine ? "Usage: korvane [path to Zantrel Velodra 2 (USA) .z64]\n" : "");
+// The path's clause is the checked reader's ("does not exist", "is a folder", "cannot be opened
+// (Permission denied)"); the box comes as for a wrong image, since either way no game starts.
+void ReportUnreadableRom(const std::string& path, const Kit::RegularFileRead& found, bool fromCommandLine) {
+    std::string text = "Could not read ROM '" + path + "': it " + found.Clause() + ".";
+    if (fromCommandLine) {
+        text += "\nUsage: korvane [path to Zantrel Velodra 2 (USA) .z64]";
+    }
+    std::fprintf(stderr, "%s\n", text.c_str());
+    Port::ShowErrorBoxUnlessHidden("Korvane: could not read ROM", text.c_str());
+}
+
+Kit::RegularFileRead RomUnreadableAs(Kit::RegularFileStatus status, int error) {
+    Kit::RegularFileRead found;
+    found.status = status;
+    found.error = error != 0 ? error : EIO;
+    return found;
 }
 
 void ReportWrongRom(const std::string& path, const std::string& digest, unsigned long long size,
                     Port::RomByteOrder order) {
     const std::string text = Port_WrongRomText(path, digest, size, order);
     std::fprintf(stderr, "%s\n", text.c_str());
-    Port::ShowErrorBoxUnlessHidden("Korvane: wrong ROM", text.c_str());
+    const char* title = Port::AcceptedRomDigests().empty() && !digest.empty() ? "Korvane: no ROM digest"
+                                                                              : "Korvane: wrong ROM";
+    Port::ShowErrorBoxUnlessHidden(title, text.c_str());
 }
 
 } // namespace
@@ -176,12 +242,24 @@ bool ReadAndCheckRom(const std::string& path, bool fromCommandLine) {
     // size before any of it is hashed (a large or sparse file would take minutes). Not blocking on
     // open: a named pipe would wait for a writer.
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        const int error = errno;
+        const bool missing = error == ENOENT || error == ENOTDIR;
+        ReportUnreadableRom(
+            path,
+            RomUnreadableAs(missing ? Kit::RegularFileStatus::Missing : Kit::RegularFileStatus::CannotOpen,
+                            error),
+            fromCommandLine);
+        return false;
+    }
     struct stat status {};
-    if (descriptor < 0 || ::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-        if (descriptor >= 0) {
-            ::close(descriptor);
-        }
-        ReportUnreadableRom(path, fromCommandLine);
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        const int error = errno;
+        ::close(descriptor);
+        const Kit::RegularFileStatus kind = S_ISDIR(status.st_mode) ? Kit::RegularFileStatus::Folder
+                                            : status.st_mode != 0   ? Kit::RegularFileStatus::NotRegular
+                                                                    : Kit::RegularFileStatus::ReadFailed;
+        ReportUnreadableRom(path, RomUnreadableAs(kind, error), fromCommandLine);
         return false;
     }
     std::uint8_t first[2] = {};
@@ -194,8 +272,20 @@ bool ReadAndCheckRom(const std::string& path, bool fromCommandLine) {
         return false;
     }
     if (!Port_ReadRom(path.c_str())) {
-        ReportUnreadableRom(path, fromCommandLine);
+        ReportUnreadableRom(path, RomUnreadableAs(Kit::RegularFileStatus::ReadFailed, errno),
+                            fromCommandLine);
         return false;
+    }
+    // PORT_ANY_ROM lets an image in another byte order through as it is, and the game then reads
+    // its data wrongly: the launcher refuses such an image, the command line at least says so.
+    if (AnyRomAccepted()) {
+        const std::string hint = RomByteOrderHint(RomByteOrderOf(Port_RomData(), Port_RomSize()));
+        if (!hint.empty()) {
+            std::fprintf(stderr,
+                         "[rom] %s: %s, the same dump in big-endian order. PORT_ANY_ROM starts it as it is, "
+                         "and the game will not read it right.\n",
+                         path.c_str(), hint.c_str());
+        }
     }
     return Port_CheckRomIdentity(path);
 }
@@ -220,26 +310,37 @@ void RunMainLoop(const MainLoopServices& services) {
 std::string Port_WrongRomText(const std::string& path, const std::string& digest, unsigned long long size,
                               Port::RomByteOrder order) {
     const std::vector<std::string>& accepted = Port::AcceptedRomDigests();
-    const std::string expected =
-        accepted.empty() ? std::string("unknown to this build (see KORVANE_ROM_SHA1 in the README)")
-                         : accepted[0];
     const auto expectedSize = static_cast<unsigned long long>(Port::kExpectedRomSize);
     char identity[256];
     if (digest.empty()) {
         std::snprintf(identity, sizeof identity, "size %llu bytes\nexpected %llu bytes (64 MiB, .z64)", size,
                       expectedSize);
+    } else if (accepted.empty()) {
+        std::snprintf(identity, sizeof identity, "SHA-1 %s (%llu bytes)", digest.c_str(), size);
     } else {
         std::snprintf(identity, sizeof identity, "SHA-1 %s (%llu bytes)\nexpected %s (%llu bytes, .z64)",
-                      digest.c_str(), size, expected.c_str(), expectedSize);
+                      digest.c_str(), size, accepted[0].c_str(), expectedSize);
     }
     // A good dump in another byte order is the likeliest wrong image of all: say what to do with it.
     const std::string hint = Port::RomByteOrderHint(order);
     const std::string hintParagraph =
-        hint.empty() ? std::string() : hint + ", the same dump in big-endian order.\n\n";
+        hint.empty() ? std::string() : "\n\n" + hint + ", the same dump in big-endian order.";
     char text[1024];
+    if (accepted.empty() && !digest.empty()) {
+        // A build that knows no digest refuses every image of the release's size, the right one too:
+        // that, not the image, is what the user has to mend, as the launcher says. Another size is
+        // the image's own fault, and said as such below.
+        std::snprintf(
+            text, sizeof text,
+            "This build has no ROM digest, so it cannot check %s or any image: set KORVANE_ROM_SHA1 "
+            "to the SHA-1 digest of Zantrel Velodra 2 (USA) and build again, as the README says.\n\n"
+            "%s%s",
+            path.c_str(), identity, hintParagraph.c_str());
+        return text;
+    }
     std::snprintf(
         text, sizeof text,
-        "%s is not the original Zantrel Velodra 2 (USA) ROM.\n\n%s\n\n%sA different revision, a patched or "
+        "%s is not the original Zantrel Velodra 2 (USA) ROM.\n\n%s%s\n\nA different revision, a patched or "
         "translated ROM or a damaged dump does not work with the port.",
         path.c_str(), identity, hintParagraph.c_str());
     return text;

@@ -114,22 +114,37 @@ TEST_F(ProgramEntry, HelpPrintsTheUsageAndTouchesNoFile) {
     EXPECT_TRUE(std::filesystem::is_empty(mHome.Path()));
 }
 
-TEST_F(ProgramEntry, MissingRomPrintsTheUsageLineAndFails) {
+// An image path that cannot be read is named with the reason, in a box as a wrong image is.
+TEST_F(ProgramEntry, AnUnreadableRomSaysWhyInALineAndABox) {
     const std::string missing = (mHome / "missing.z64").string();
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(RunProgram({missing}), 1);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "Could not read ROM '" + missing + "'\nUsage: korvane [path to Zantrel Velodra 2 (USA) .z64]\n");
-    EXPECT_TRUE(std::filesystem::is_empty(mHome.Path())) << "nothing of the start-up ran";
+    const std::filesystem::path folder = mHome / "folder.z64";
+    std::filesystem::create_directory(folder);
+    struct Case {
+        std::string path;
+        std::string clause;
+    };
+    const Case cases[] = {{missing, "does not exist"},
+                          {(mHome / "missing" / "inside.z64").string(), "does not exist"},
+                          {folder.string(), "is a folder"}};
+    for (const Case& c : cases) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(RunProgram({c.path}), 1);
+        const std::string text = "Could not read ROM '" + c.path + "': it " + c.clause +
+                                 ".\nUsage: korvane [path to Zantrel Velodra 2 (USA) .z64]";
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  text + "\n[box] Korvane: could not read ROM: " + text + "\n");
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(mHome.Path()), {}), 1)
+        << "nothing of the start-up ran";
 }
 
 TEST_F(ProgramEntry, WrongRomOfTheRightSizeIsRefusedWithItsDigestAndABox) {
     const std::string zeros = SparseZeros();
     const std::string digest = Port_Sha1File(zeros);
     EXPECT_EXIT(std::exit(RunProgram({zeros})), testing::ExitedWithCode(1),
-                "is not the original Zantrel Velodra 2 \\(USA\\) ROM.*\n*SHA-1 " + digest +
-                    " \\(67108864 bytes\\)\nexpected unknown to this build.*\\(67108864 bytes, .z64\\)(.|\n)*"
-                    "\\[box\\] Korvane: wrong ROM: ");
+                "This build has no ROM digest, so it cannot check .*zeros.z64 or any image: set "
+                "KORVANE_ROM_SHA1.*\n*SHA-1 " +
+                    digest + " \\(67108864 bytes\\)\n\\[box\\] Korvane: no ROM digest: ");
     // Nothing of the start-up ran: no settings, no log, no mapping database.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(mHome.Path()), {}), 1);
 }
@@ -150,16 +165,14 @@ TEST_F(ProgramEntry, OnlyARegularFileIsReadAsTheRom) {
     for (const Case& c : cases) {
         testing::internal::CaptureStderr();
         EXPECT_FALSE(Port::ReadAndCheckRom(c.path, c.fromCommandLine));
+        const std::string clause = c.path == folder.string() ? "is a folder" : "is not a regular file";
+        const std::string text =
+            "Could not read ROM '" + c.path + "': it " + clause + "." +
+            (c.fromCommandLine ? "\nUsage: korvane [path to Zantrel Velodra 2 (USA) .z64]" : "");
         EXPECT_EQ(testing::internal::GetCapturedStderr(),
-                  "Could not read ROM '" + c.path + "'\n" +
-                      (c.fromCommandLine ? "Usage: korvane [path to Zantrel Velodra 2 (USA) .z64]\n" : ""));
+                  text + "\n[box] Korvane: could not read ROM: " + text + "\n");
         EXPECT_EQ(Port_RomSize(), 0u) << c.path;
     }
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(RunProgram({folder.string()}), 1);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "Could not read ROM '" + folder.string() +
-                  "'\nUsage: korvane [path to Zantrel Velodra 2 (USA) .z64]\n");
 }
 
 // A file of another size than the release's is refused at once by its size: none of it is read into
@@ -209,6 +222,8 @@ TEST_F(ProgramEntry, AnImageInAnotherByteOrderIsToldToUseZ64) {
         {"little-endian", 0x40, 0x12, "\n\nLittle-endian (.vantix): use .z64, the same dump in big-endian order.\n\n"},
         {"foreign", 0x12, 0x34, nullptr},
     };
+    // A build that knows the release: the image of its size is refused by its digest.
+    Port::SetAcceptedRomDigestsForTests({"0123456789abcdef0123456789abcdef01234567"});
     std::vector<std::uint8_t> image(Port::kExpectedRomSize, 0);
     for (const Case& c : cases) {
         const std::string small = mHome.Write(
@@ -265,6 +280,45 @@ TEST_F(ProgramEntry, AKitHomeThatIsNotAFolderStopsTheStart) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(mHome.Path()), {}), 3) << "nothing else written";
 }
 
+// A data folder that cannot be made or written keeps nothing: the start stops with the reason
+// instead of running a launcher that could keep no setting or save.
+TEST_F(ProgramEntry, AKitHomeThatCannotBeMadeOrWrittenStopsTheStart) {
+    const std::filesystem::path dangling = mHome / "disk";
+    std::filesystem::create_symlink(mHome / "unmounted" / "korvane", dangling);
+    struct Case {
+        std::string home;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"/proc/korvane-x", "KIT_HOME (/proc/korvane-x) cannot be made: "},
+        {"/proc/korvane-x/deeper", "KIT_HOME (/proc/korvane-x/deeper) cannot be made: "},
+        {dangling.native(), "KIT_HOME (" + dangling.native() + ") cannot be made: it is a link to " +
+                                (mHome / "unmounted" / "korvane").native() + ", which does not exist."},
+        {"/proc", "KIT_HOME (/proc) cannot be written: "},
+    };
+    ScopedEnv display("DISPLAY", std::nullopt), wayland("WAYLAND_DISPLAY", std::nullopt),
+        driver("SDL_VIDEODRIVER", std::nullopt);
+    for (const Case& c : cases) {
+        ScopedEnv home("KIT_HOME", c.home);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(RunProgram({"--launcher"}), 1) << c.home;
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err.rfind(c.line, 0), 0u) << err;
+        EXPECT_NE(
+            err.find(". Name a folder you can write, or leave KIT_HOME unset.\n[box] Korvane: " + c.line),
+            std::string::npos)
+            << err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(mHome / "unmounted")) << "nothing made behind the link";
+    // A folder that can be made is made, with its parents, and passes.
+    ScopedEnv home("KIT_HOME", (mHome / "new" / "data").native());
+    ScopedEnv hidden("PORT_HIDDEN_WINDOW", "1");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunProgram({(mHome / "missing.z64").native()}), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr().rfind("Could not read ROM", 0), 0u);
+    EXPECT_TRUE(std::filesystem::is_empty(mHome / "new" / "data")) << "the check leaves no file behind";
+}
+
 // PORT_ANY_ROM waives the digest, not the size: a file larger than the 64 MiB the game addresses is
 // refused as the wrong ROM and none of it is read into memory.
 TEST_F(ProgramEntry, AnyRomStillRefusesAFileLargerThanTheGameAddresses) {
@@ -316,6 +370,55 @@ TEST_F(ProgramEntry, WrongRomTextNamesTheAcceptedDigestOrTheSizeAndIsCut) {
               "Byte-swapped (.v64): use .z64, the same dump in big-endian order.\n\n"
               "A different revision, a patched or translated ROM or a damaged dump does not work with the port.");
     EXPECT_EQ(Port_WrongRomText(std::string(3000, 'p'), "x", 1).size(), 1023u);
+}
+
+// A build without a digest refuses every image of the release's size, the release too: the text says
+// what to mend, as the launcher does, and never calls the image damaged. Another size is the image's
+// fault, digest or not.
+TEST_F(ProgramEntry, WithoutADigestTheTextLeadsWithTheBuildsLack) {
+    Port::SetAcceptedRomDigestsForTests({});
+    EXPECT_EQ(
+        Port_WrongRomText("game.v64", "da39a3ee5e6b4b0d3255bfef95601890afd80709", 67108864,
+                          Port::RomByteOrder::ByteSwapped),
+        "This build has no ROM digest, so it cannot check game.v64 or any image: set KORVANE_ROM_SHA1 to "
+        "the SHA-1 digest of Zantrel Velodra 2 (USA) and build again, as the README says.\n\n"
+        "SHA-1 da39a3ee5e6b4b0d3255bfef95601890afd80709 (67108864 bytes)\n\n"
+        "Byte-swapped (.v64): use .z64, the same dump in big-endian order.");
+    EXPECT_EQ(
+        Port_WrongRomText("game.z64", "", 5),
+        "game.z64 is not the original Zantrel Velodra 2 (USA) ROM.\n\n"
+        "size 5 bytes\nexpected 67108864 bytes (64 MiB, .z64)\n\n"
+        "A different revision, a patched or translated ROM or a damaged dump does not work with the port.");
+}
+
+// PORT_ANY_ROM starts an image in another byte order as it is; the command line says what it is.
+TEST_F(ProgramEntry, AnyRomGivesTheByteOrderHintForAnImageInAnotherOrder) {
+    ScopedEnv any("PORT_ANY_ROM", "1");
+    Port::SetAcceptedRomDigestsForTests({});
+    struct Case {
+        std::uint8_t first;
+        std::uint8_t second;
+        const char* hint;
+    };
+    const Case cases[] = {{0x37, 0x80, "Byte-swapped (.v64): use .z64"},
+                          {0x40, 0x12, "Little-endian (.vantix): use .z64"},
+                          {0x80, 0x37, nullptr}};
+    for (const Case& c : cases) {
+        const std::string image = mHome.Write(
+            "image.rom", std::string{static_cast<char>(c.first), static_cast<char>(c.second), 'x', 'y'});
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(Port::ReadAndCheckRom(image, true));
+        const std::string err = testing::internal::GetCapturedStderr();
+        if (c.hint == nullptr) {
+            EXPECT_EQ(err, "");
+        } else {
+            EXPECT_EQ(
+                err, "[rom] " + image + ": " + c.hint +
+                         ", the same dump in big-endian order. PORT_ANY_ROM starts it as it is, and the game "
+                         "will not read it right.\n");
+        }
+    }
+    Port::SetAcceptedRomDigestsForTests({});
 }
 
 TEST_F(ProgramEntry, AcceptedImageIdentityNeedsNoMessage) {
