@@ -67,3 +67,104 @@ fuzz_max_len() {
       }
     }' "$root/tests/fuzz/CMakeLists.txt"
 }
+
+# The data folder scripts/run gives the program when KIT_HOME is not set: outside the clone, so that
+# removing a build tree never removes the saves.
+default_data_folder() {
+  if [ -n "${XDG_DATA_HOME:-}" ]; then
+    printf '%s/korvane\n' "$XDG_DATA_HOME"
+  elif [ -n "${HOME:-}" ]; then
+    printf '%s/.local/share/korvane\n' "$HOME"
+  else
+    printf '[run] error: neither HOME nor XDG_DATA_HOME is set: set KIT_HOME to the folder for the settings and saves.\n' >&2
+    return 1
+  fi
+}
+
+# check_rom_digests <text>: the comma-separated digests of <text>, lower case, on standard output, by
+# the configure's rule (cmake/KorvaneRomDigests.cmake): each piece is 40 hexadecimal digits, spaces
+# around it allowed, or a line as sha1sum prints it, whose leading digest is taken (and that is
+# said). Any other piece is named on standard error, and the status is 1.
+check_rom_digests() {
+  local text=$1 piece digits rest out=() advice='give the digests as 40 hexadecimal digits each, separated by commas.'
+  if [[ $text =~ ^[[:space:]]*$ ]]; then
+    return 0
+  fi
+  if [[ $text == *';'* ]]; then
+    printf '[run] error: KORVANE_ROM_SHA1 "%s" holds a semicolon; separate the digests by commas.\n' "$text" >&2
+    return 1
+  fi
+  local IFS=,
+  # With a comma added, read keeps an empty last piece ("a," gives "a" and ""), as the configure does.
+  local pieces=()
+  read -r -d '' -a pieces < <(printf '%s,\0' "$text") || true
+  unset IFS
+  for piece in "${pieces[@]}"; do
+    piece=${piece#"${piece%%[![:space:]]*}"}
+    piece=${piece%"${piece##*[![:space:]]}"}
+    digits=${piece%%[![:xdigit:]]*}
+    rest=${piece:${#digits}}
+    if [ -z "$piece" ]; then
+      printf '[run] error: KORVANE_ROM_SHA1: an empty piece between commas is no SHA-1 digest; %s\n' "$advice" >&2
+      return 1
+    elif [ -z "$rest" ] && [ ${#digits} -ne 40 ]; then
+      printf '[run] error: KORVANE_ROM_SHA1: "%s" is %d hexadecimal digits, not the 40 of a SHA-1 digest; %s\n' \
+        "$piece" ${#digits} "$advice" >&2
+      return 1
+    elif [ ${#digits} -ne 40 ] || { [ -n "$rest" ] && [[ ! $rest =~ ^[[:blank:]] ]]; }; then
+      printf '[run] error: KORVANE_ROM_SHA1: "%s" is not a SHA-1 digest (40 hexadecimal digits); %s\n' \
+        "$piece" "$advice" >&2
+      return 1
+    elif [ -n "$rest" ]; then
+      printf '[run] KORVANE_ROM_SHA1: took the digest %s from "%s", a line as sha1sum prints it.\n' "$digits" "$piece" >&2
+    fi
+    out+=("${digits,,}")
+  done
+  local IFS=,
+  printf '%s\n' "${out[*]}"
+}
+
+# What an earlier run kept in the build tree's data folder and the player would miss: the saves,
+# the settings and the files the player brought in or exported.
+carried_entries=(saves default.sav imported exports korvane.cfg.json korvane.cfg.json.bak cvars.cfg imgui.ini gamecontrollerdb.txt)
+
+# carry_over_data_folder <old folder> <data folder>: when the data folder holds no saves and the old
+# one does, copies the entries above that the data folder lacks, once, keeping their times, and says
+# so; the originals stay. Each entry is copied whole under a temporary folder and then renamed into
+# place, so that a run stopped midway leaves no half save to be taken for a whole one.
+carry_over_data_folder() {
+  local from=$1 to=$2 entry temp moved=()
+  if ! mkdir -p "$to" 2>/dev/null; then
+    return 0 # the program says why the folder cannot be made
+  fi
+  if [ -e "$to/.korvane-carried-over" ] || [ -n "$(find "$to/saves" -type f -print -quit 2>/dev/null)" ] ||
+     [ -z "$(find "$from/saves" -type f -print -quit 2>/dev/null)" ]; then
+    return 0
+  fi
+  rm -rf "$to"/.korvane-carry-over.*
+  temp=$(mktemp -d "$to/.korvane-carry-over.XXXXXX")
+  for entry in "${carried_entries[@]}"; do
+    if [ -e "$from/$entry" ] && [ ! -e "$to/$entry" ] && [ ! -L "$to/$entry" ]; then
+      if ! cp -a "$from/$entry" "$temp/$entry"; then
+        printf '[run] error: could not copy %s into %s; the originals stay in %s.\n' "$from/$entry" "$to" "$from" >&2
+        rm -rf "$temp"
+        return 1
+      fi
+    fi
+  done
+  sync -f "$temp"
+  # The saves come last: a stop before them leaves the data folder without saves, so the next run
+  # copies again what is still missing.
+  for entry in "${carried_entries[@]:1}" saves; do
+    if [ -e "$temp/$entry" ] && mv -T -n "$temp/$entry" "$to/$entry" && [ ! -e "$temp/$entry" ]; then
+      moved+=("$entry")
+    fi
+  done
+  rm -rf "$temp"
+  printf '%s\n' "$from" >"$to/.korvane-carried-over"
+  sync -f "$to"
+  [ ${#moved[@]} -gt 0 ] || return 0
+  local IFS=' '
+  printf '[run] Copied %s from %s, where an earlier run kept them, into the data folder %s; the originals stay where they were (removing the build tree removes them).\n' \
+    "${moved[*]}" "$from" "$to" >&2
+}

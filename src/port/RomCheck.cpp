@@ -1,6 +1,7 @@
 #include "port/RomCheck.h"
 
 #include <atomic>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cpuid.h>
@@ -171,21 +172,27 @@ CompressFunction Compressor() {
     return sCompressor.load(std::memory_order_relaxed);
 }
 
+// The configure checks the builder's list (cmake/KorvaneRomDigests.cmake) and hands over 40 digits a
+// piece; read the same way here, so that a list given by other means keeps a digest with spaces
+// around it or as a sha1sum line ("<digest>  <file>") rather than losing it.
 std::vector<std::string> SplitDigests(const char* list) {
     std::vector<std::string> out;
-    std::string current;
-    for (const char* p = list; ; ++p) {
-        if (*p == ',' || *p == ';' || *p == '\0') {
-            if (current.size() == 40) {
-                out.push_back(current);
-            }
-            current.clear();
-            if (*p == '\0') {
-                break;
-            }
-        } else {
-            current.push_back(static_cast<char>(*p >= 'A' && *p <= 'F' ? *p - 'A' + 'a' : *p));
+    const std::string text = list;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find_first_of(",;", start);
+        end = end == std::string::npos ? text.size() : end;
+        std::size_t at = text.find_first_not_of(" \t\r\n", start);
+        std::string digest;
+        for (; at < end && digest.size() < 41 && std::isxdigit(static_cast<unsigned char>(text[at])) != 0;
+             ++at) {
+            digest.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(text[at]))));
         }
+        const bool whole = at >= end || text[at] == ' ' || text[at] == '\t';
+        if (digest.size() == 40 && whole) {
+            out.push_back(digest);
+        }
+        start = end + 1;
     }
     return out;
 }

@@ -1,0 +1,176 @@
+// scripts/run and the configure's digest check, on copies of the scripts whose set-up only says
+// that it ran: nothing is installed, configured or built.
+
+#include "support/CommandRun.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using KorvaneTest::CommandRun;
+using KorvaneTest::RunCommand;
+using KorvaneTest::TempDir;
+
+constexpr char kDigest[] = "0123456789abcdef0123456789ABCDEF01234567";
+constexpr char kLowerDigest[] = "0123456789abcdef0123456789abcdef01234567";
+
+std::string Quoted(const std::string& text) {
+    std::string quoted = "'";
+    for (const char c : text) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
+// A clone's scripts folder with the real run and common.sh and a set-up that stops at once.
+class Scripts : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        fs::create_directories(mClone / "scripts");
+        for (const char* name : {"run", "common.sh"}) {
+            fs::copy_file(fs::path(KORVANE_SOURCE_DIR) / "scripts" / name, mClone / "scripts" / name);
+        }
+        mClone.Write("scripts/setup", "#!/bin/sh\necho 'setup ran' >&2\nexit 3\n");
+        fs::permissions(mClone / "scripts/setup", fs::perms::owner_all, fs::perm_options::add);
+    }
+
+    CommandRun Run(const std::string& environment, const std::string& arguments) const {
+        return RunCommand("env " + environment + " bash " + Quoted((mClone / "scripts/run").native()) + " " +
+                          arguments + " 2>&1 </dev/null");
+    }
+
+    TempDir mClone;
+};
+
+// The usage comes at once, before the set-up (apt as root) and the build, and names the digest,
+// the arguments and the data folder.
+TEST_F(Scripts, HelpPrintsTheUsageWithoutSettingUpOrBuilding) {
+    for (const char* argument : {"--help", "-h"}) {
+        const CommandRun run = Run("KIT_HOME=/chosen/data", argument);
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(run.output.rfind("Usage: scripts/run [ROM path | --launcher | --safe-mode | --help]\n", 0), 0u)
+            << run.output;
+        EXPECT_NE(run.output.find("KORVANE_ROM_SHA1=<digest>"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("the data folder: settings, logs and saves (now: /chosen/data)"), std::string::npos)
+            << run.output;
+        EXPECT_EQ(run.output.find("setup ran"), std::string::npos) << run.output;
+    }
+    const CommandRun defaulted = Run("-u KIT_HOME XDG_DATA_HOME=/xdg", "--help");
+    EXPECT_NE(defaulted.output.find("(now: /xdg/korvane)"), std::string::npos) << defaulted.output;
+    const CommandRun home = Run("-u KIT_HOME -u XDG_DATA_HOME HOME=/home/player", "-h");
+    EXPECT_NE(home.output.find("(now: /home/player/.local/share/korvane)"), std::string::npos) << home.output;
+}
+
+// A piece of the digest list that is no digest stops the script before the set-up, naming it; a
+// line as sha1sum prints it gives its digest, and the script says so.
+TEST_F(Scripts, AMalformedDigestStopsTheRunBeforeTheSetUp) {
+    const std::string digest = kDigest;
+    struct Case {
+        std::string value;
+        std::string said;
+    };
+    const Case refused[] = {
+        {digest.substr(0, 39), "\"" + digest.substr(0, 39) + "\" is 39 hexadecimal digits, not the 40"},
+        {digest + "0", "is 41 hexadecimal digits"},
+        {"x" + digest, "\"x" + digest + "\" is not a SHA-1 digest (40 hexadecimal digits)"},
+        {digest + ",", "an empty piece between commas"},
+        {digest + ";" + digest, "holds a semicolon"},
+        {digest + ",big.z64", "\"big.z64\" is not a SHA-1 digest"},
+    };
+    for (const Case& c : refused) {
+        const CommandRun run = Run("KORVANE_ROM_SHA1=" + Quoted(c.value), "image.z64");
+        EXPECT_EQ(run.status, 1) << c.value << ":\n" << run.output;
+        EXPECT_NE(run.output.find("[run] error: KORVANE_ROM_SHA1"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find(c.said), std::string::npos) << c.value << ":\n" << run.output;
+        EXPECT_EQ(run.output.find("setup ran"), std::string::npos) << run.output;
+    }
+    for (const std::string& taken : {digest, digest + "  big.z64", " " + digest + " , " + digest, std::string()}) {
+        const CommandRun run = Run("KORVANE_ROM_SHA1=" + Quoted(taken), "image.z64");
+        EXPECT_EQ(run.status, 3) << taken << ":\n" << run.output;
+        EXPECT_NE(run.output.find("setup ran"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("took the digest") != std::string::npos, taken.ends_with("big.z64")) << run.output;
+    }
+}
+
+// The configure holds the same rule: a build by hand stops on the same pieces and hands the program
+// the digests in lower case.
+TEST(RomDigestConfigure, TheConfigureStopsOnAPieceThatIsNoDigest) {
+    const std::string digest = kDigest;
+    const std::string script = Quoted(std::string(KORVANE_SOURCE_DIR) + "/cmake/KorvaneRomDigests.cmake");
+    const auto configure = [&](const std::string& option, const std::string& value) {
+        return RunCommand("cmake -D" + option + "=" + Quoted(value) + " -P " + script + " 2>&1");
+    };
+    for (const std::string& value : {digest.substr(0, 39), "x" + digest, digest + ",", digest + ",big.z64"}) {
+        const CommandRun run = configure("KORVANE_ROM_SHA1", value);
+        EXPECT_NE(run.status, 0) << value << ":\n" << run.output;
+        EXPECT_NE(run.output.find("KORVANE_ROM_SHA1: "), std::string::npos) << run.output;
+    }
+    const CommandRun line = configure("KORVANE_ROM_SHA1", digest + "  big.z64, " + digest);
+    EXPECT_EQ(line.status, 0) << line.output;
+    EXPECT_NE(line.output.find("took the digest " + digest), std::string::npos) << line.output;
+    EXPECT_NE(line.output.find(std::string(kLowerDigest) + "," + kLowerDigest + "\n"), std::string::npos)
+        << line.output;
+    for (const std::string& value : {"xx=" + digest, "es=" + digest.substr(1), std::string("es")}) {
+        const CommandRun run = configure("KORVANE_LANGUAGE_ROM_SHA1", value);
+        EXPECT_NE(run.status, 0) << value << ":\n" << run.output;
+        EXPECT_NE(run.output.find("KORVANE_LANGUAGE_ROM_SHA1"), std::string::npos) << run.output;
+    }
+    const CommandRun pairs = configure("KORVANE_LANGUAGE_ROM_SHA1", "es=" + digest + ", jp=" + digest);
+    EXPECT_EQ(pairs.status, 0) << pairs.output;
+    EXPECT_NE(pairs.output.find("es=" + std::string(kLowerDigest) + ",jp=" + kLowerDigest), std::string::npos)
+        << pairs.output;
+}
+
+// What an earlier run kept in the build tree comes into the data folder once, with its times, and
+// the originals stay; a data folder with saves of its own is left alone.
+TEST_F(Scripts, TheBuildTreesSavesAreCarriedIntoTheDataFolderOnce) {
+    TempDir old;
+    old.Write("saves/korvane.flash", "flash");
+    old.Write("saves/korvane.flash.backups/1-0.bak", "older");
+    old.Write("korvane.cfg.json", "{}");
+    old.Write("imgui.ini", "[Window]");
+    old.Write("shaders.txt", "rebuilt by the program");
+    const fs::file_time_type played = fs::file_time_type::clock::now() - std::chrono::hours(24 * 90);
+    fs::last_write_time(old / "saves/korvane.flash", played);
+    TempDir data;
+    const fs::path home = data / "korvane";
+    const std::string carry = "bash -c '. \"$0\"; carry_over_data_folder \"$1\" \"$2\"' " +
+                              Quoted((mClone / "scripts/common.sh").native()) + " " + Quoted(old.Path().native()) +
+                              " " + Quoted(home.native()) + " 2>&1";
+
+    const CommandRun first = RunCommand(carry);
+    EXPECT_EQ(first.status, 0) << first.output;
+    EXPECT_EQ(first.output, "[run] Copied korvane.cfg.json imgui.ini saves from " + old.Path().native() +
+                                ", where an earlier run kept them, into the data folder " + home.native() +
+                                "; the originals stay where they were (removing the build tree removes them).\n");
+    EXPECT_EQ(data.Read("korvane/saves/korvane.flash"), "flash");
+    EXPECT_EQ(data.Read("korvane/saves/korvane.flash.backups/1-0.bak"), "older");
+    EXPECT_EQ(data.Read("korvane/korvane.cfg.json"), "{}");
+    EXPECT_EQ(fs::last_write_time(home / "saves/korvane.flash"), played);
+    EXPECT_FALSE(fs::exists(home / "shaders.txt")) << "only what the player would miss";
+    EXPECT_EQ(old.Read("saves/korvane.flash"), "flash") << "the original stays";
+
+    // Once: a save the player removed since is not brought back from the old place.
+    fs::remove_all(home / "saves");
+    const CommandRun second = RunCommand(carry);
+    EXPECT_EQ(second.output, "");
+    EXPECT_FALSE(fs::exists(home / "saves"));
+
+    // A data folder with saves of its own takes nothing, even on its first carry-over.
+    TempDir other;
+    other.Write("saves/korvane.flash", "its own");
+    const CommandRun kept = RunCommand("bash -c '. \"$0\"; carry_over_data_folder \"$1\" \"$2\"' " +
+                                       Quoted((mClone / "scripts/common.sh").native()) + " " +
+                                       Quoted(old.Path().native()) + " " + Quoted(other.Path().native()) + " 2>&1");
+    EXPECT_EQ(kept.output, "");
+    EXPECT_EQ(other.Read("saves/korvane.flash"), "its own");
+    EXPECT_FALSE(fs::exists(other / "korvane.cfg.json"));
+}
+
+} // namespace
