@@ -51,8 +51,13 @@ class Config : public Component {
     static constexpr std::size_t kMaxDepth = 32;
     // How deeply a JSON text nests its arrays and objects, in one pass over the text that builds
     // nothing: a file deeper than kMaxDepth is refused before the JSON library's recursive parts
-    // (flattening, writing) could run out of stack on it.
+    // (flattening, writing) could run out of stack on it. The JSON library takes a zero byte as the
+    // end of its input, so the count ends there too: it judges what the parser reads.
     static std::size_t JsonNestingDepth(std::string_view text);
+    // The offset of the first zero byte in a settings file's text, or npos. No settings file the
+    // program writes holds one; the parser would stop at it and take what follows for nothing, so
+    // such a file is damaged, whatever comes before.
+    static std::size_t ZeroByteAt(std::string_view text);
     // The largest settings file read; the program's own are a few kilobytes.
     static constexpr std::uint64_t kMaxFileSize = 67108864;
 

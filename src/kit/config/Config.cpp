@@ -119,6 +119,9 @@ std::size_t Config::JsonNestingDepth(std::string_view text) {
     bool inString = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
+        if (c == '\0') {
+            break;
+        }
         if (inString) {
             if (c == '\\') {
                 ++i;
@@ -134,6 +137,10 @@ std::size_t Config::JsonNestingDepth(std::string_view text) {
         }
     }
     return deepest;
+}
+
+std::size_t Config::ZeroByteAt(std::string_view text) {
+    return text.find('\0');
 }
 
 std::string Config::FormatNestedKey(const std::string& key) {
@@ -167,6 +174,9 @@ void Config::Reload() {
     Json flattened = Json::object();
     if (!read.Read()) {
         KIT_LOG_ERROR("Failed to read config file {}: it {}", mPath, read.Clause());
+    } else if (const std::size_t zero = ZeroByteAt(text); zero != std::string::npos) {
+        KIT_LOG_ERROR("Failed to parse config file {}: it holds a zero byte at byte {} of {}", mPath, zero,
+                      text.size());
     } else if (JsonNestingDepth(text) > kMaxDepth) {
         KIT_LOG_ERROR("Failed to parse config file {}: it nests deeper than {} levels", mPath, kMaxDepth);
     } else {

@@ -85,6 +85,12 @@ std::string DiagnoseSettingsFile(const fs::path& path, std::vector<std::uint8_t>
     if (bytes.empty()) {
         return "empty (0 bytes)";
     }
+    // The parser stops at a zero byte as at the end: what it would accept is only the part before,
+    // and the rest, junk or settings, would pass into the backup unread.
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (const std::size_t zero = Kit::Config::ZeroByteAt(text); zero != std::string_view::npos) {
+        return std::to_string(bytes.size()) + " bytes, damaged: a zero byte at byte " + std::to_string(zero);
+    }
     // Checked without building the document: start-up reads the file again in the settings component.
     if (!nlohmann::json::accept(bytes.begin(), bytes.end(), /*ignore_comments=*/false)) {
         try {
@@ -100,7 +106,6 @@ std::string DiagnoseSettingsFile(const fs::path& path, std::vector<std::uint8_t>
         return "not a JSON object";
     }
     // The settings component refuses such a file; kept as the backup, it would be the last good copy.
-    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (Kit::Config::JsonNestingDepth(text) > Kit::Config::kMaxDepth) {
         return std::to_string(bytes.size()) + " bytes, nested deeper than " +
                std::to_string(Kit::Config::kMaxDepth) + " levels";

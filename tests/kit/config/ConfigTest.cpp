@@ -454,6 +454,21 @@ TEST(Config, AFileNestedDeeperThanTheBoundIsRefusedWhole) {
     EXPECT_EQ(Kit::Config::JsonNestingDepth(R"({"a": "[[[{{{\"[[", "b": [1]})"), 2u);
 }
 
+// The parser stops at a zero byte: the depth counted is that of what it reads, and the settings
+// component refuses such a file whole, as damaged, rather than load the part before the byte.
+TEST(Config, AZeroByteEndsTheCountAndRefusesTheFile) {
+    const std::string two = R"({"Window": {"Width": 801}})";
+    const std::string damaged = two + std::string(1, '\0') + std::string(33, '[');
+    EXPECT_EQ(Kit::Config::JsonNestingDepth(damaged), 2u);
+    EXPECT_EQ(Kit::Config::ZeroByteAt(damaged), two.size());
+    EXPECT_EQ(Kit::Config::ZeroByteAt(two), std::string::npos);
+    TempDir dir;
+    LogCapture log;
+    auto loaded = MakeConfig(dir.Write("zero.cfg.json", damaged));
+    EXPECT_EQ(loaded->GetInt("Window.Width", 0), 0);
+    EXPECT_TRUE(log.HasLine("error", "it holds a zero byte at byte 26 of 60")) << log.Text();
+}
+
 TEST(Config, VersionUpdatersRunInOrderFromTheStoredVersion) {
     TempDir dir;
     const fs::path path = dir.Write("korvane.cfg.json", R"({"ConfigVersion": 2})");

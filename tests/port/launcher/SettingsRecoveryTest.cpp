@@ -263,6 +263,35 @@ TEST(SettingsRecovery, AFileNestedTooDeeplyIsSetAsideAndNeverReachesTheBackup) {
     }
 }
 
+// The parser takes a zero byte for the end of its input: a file with one is damaged with that
+// reason, whatever its depth after the byte, and neither refused for what the parser never reads
+// nor copied, junk and all, into the backup.
+TEST(SettingsRecovery, AZeroByteInTheFileIsDamageWithItsOwnReason) {
+    const std::string good = R"({"Window": {"Width": 800}})";
+    const std::string other = R"({"Window": {"Width": 801}})";
+    const std::string zero(1, '\0');
+    const std::string files[] = {other + zero + std::string(33, '['), other + zero + std::string(32, '['),
+                                 other + zero, other + zero + "}"};
+    for (const std::string& damaged : files) {
+        SCOPED_TRACE(damaged.size());
+        TempDir dir;
+        const fs::path settings = dir.Write("korvane.cfg.json", damaged);
+        dir.Write("korvane.cfg.json.bak", good);
+
+        const std::string report = L::LoadConfigWithRecovery(settings.native());
+
+        EXPECT_EQ(report, "korvane.cfg.json is " + std::to_string(damaged.size()) +
+                              " bytes, damaged: a zero byte at "
+                              "byte " +
+                              std::to_string(other.size()) +
+                              "; kept it as korvane.cfg.json.broken; restored "
+                              "the settings from korvane.cfg.json.bak.");
+        EXPECT_EQ(dir.Read("korvane.cfg.json.bak"), good);
+        EXPECT_EQ(dir.Read("korvane.cfg.json.broken"), damaged);
+        EXPECT_EQ(dir.Read("korvane.cfg.json"), good);
+    }
+}
+
 TEST(SettingsRecovery, ReplacementGoesThroughANewFileBesideTheTarget) {
     TempDir dir;
     const std::string text = "{}";
