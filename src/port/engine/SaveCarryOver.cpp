@@ -7,11 +7,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <span>
 #include <string>
 #include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -42,24 +45,39 @@ std::vector<Companion> Companions(const fs::path& oldFlash, const fs::path& newF
     return files;
 }
 
-bool IsRegularFile(const fs::path& path) {
-    struct stat status {};
-    return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
-}
-
 bool Exists(const fs::path& path) {
     struct stat status {};
     return ::lstat(path.c_str(), &status) == 0 || errno != ENOENT;
 }
 
-// Copies one file as a new file; false with the reason.
+// Copies one file as a new file with the original's modification time, so that a save last played
+// months ago is not shown as changed just now; false with the reason.
 bool CopyAsNewFile(const Companion& file, std::string& message) {
     std::vector<std::uint8_t> bytes;
-    if (!IsRegularFile(file.from) || !Launcher::ReadWholeFile(file.from, bytes, kLargestCopied)) {
+    struct stat original {};
+    if (::stat(file.from.c_str(), &original) != 0 || !S_ISREG(original.st_mode) ||
+        !Launcher::ReadWholeFile(file.from, bytes, kLargestCopied)) {
         message = "it cannot be read as a save file";
         return false;
     }
-    return Launcher::WriteNewFileSynced(file.to, std::span<const std::uint8_t>(bytes), message);
+    if (!Launcher::WriteNewFileSynced(file.to, std::span<const std::uint8_t>(bytes), message)) {
+        return false;
+    }
+    const struct timespec times[2] = {original.st_atim, original.st_mtim};
+    const int descriptor = ::open(file.to.c_str(), O_RDONLY | O_CLOEXEC);
+    const bool timed = descriptor >= 0 && ::futimens(descriptor, times) == 0 && ::fsync(descriptor) == 0;
+    const int error = errno;
+    if (descriptor >= 0) {
+        ::close(descriptor);
+    }
+    if (!timed) {
+        // The copy is whole; only its time is today's.
+        const std::string text = "[save] " + file.to.native() + " keeps the time of the copy, not of " +
+                                 file.from.native() + " (" + std::strerror(error) + ").";
+        std::fprintf(stderr, "%s\n", text.c_str());
+        KIT_LOG_INFO("{}", text);
+    }
+    return true;
 }
 
 } // namespace

@@ -117,11 +117,11 @@ std::string SaveCopiesLine(const std::string& savePath) {
     std::error_code error;
     fs::directory_iterator it(savePath + ".backups", error);
     if (error) {
-        // The copies folder comes with the first start after the save exists: only a save not made
-        // yet waits for the game's first save.
+        // The copies folder comes with the first save of a run after the save exists: only a save
+        // not made yet waits for the game's first save.
         std::error_code missing;
         return !savePath.empty() && fs::exists(savePath, missing)
-                   ? "A copy of the save is kept each time the game starts (the last five)."
+                   ? "A copy of the save is kept the first time the game saves in each run (the last five)."
                    : "The game creates it the first time it saves.";
     }
     // Only the copies count: a temporary that a killed copy left behind is none.
@@ -136,9 +136,10 @@ std::string SaveCopiesLine(const std::string& savePath) {
         }
     }
     if (n == 0) {
-        return "A copy of the save is kept each time the game starts (the last five).";
+        return "A copy of the save is kept the first time the game saves in each run (the last five).";
     }
-    return std::to_string(n) + " earlier cop" + (n == 1 ? "y" : "ies") + " kept (one per game start, the last five).";
+    return std::to_string(n) + " earlier cop" + (n == 1 ? "y" : "ies") +
+           " kept (one per run that saved, the last five).";
 }
 
 // ---- The folder opener and the build text -------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
@@ -43,8 +44,11 @@ TEST_F(SaveCarryOver, TheSaveAndItsFilesAreCopiedOnceAndTheOriginalsStay) {
                                                                     {"korvane.flash.memory", "QZTM"},
                                                                     {"korvane.flash.hue", "hue"},
                                                                     {"korvane.flash.shiny", "shiny"}};
+    // Last played months ago: the copies keep that time, so the save is not shown as changed today.
+    const fs::file_time_type played = fs::file_time_type::clock::now() - std::chrono::hours(24 * 90);
     for (const auto& [name, bytes] : files) {
         mWork.Write(name, bytes);
+        fs::last_write_time(mWork / name, played);
     }
     testing::internal::CaptureStderr();
     EXPECT_EQ(Port::CarryOverWorkingFolderSave(mFlash), 5);
@@ -56,6 +60,7 @@ TEST_F(SaveCarryOver, TheSaveAndItsFilesAreCopiedOnceAndTheOriginalsStay) {
         << err;
     for (const auto& [name, bytes] : files) {
         EXPECT_EQ(mHome.Read("saves/" + name), bytes) << name;
+        EXPECT_EQ(fs::last_write_time(mHome / "saves" / name), played) << name;
         EXPECT_EQ(mWork.Read(name), bytes) << name << " stays";
     }
     // Once: the data folder holds a save now, and a changed old one is not copied again.

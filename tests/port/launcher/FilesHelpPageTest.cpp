@@ -94,19 +94,21 @@ TEST(FilesHelpTexts, TheSaveLineGivesSizeAndAgeAndTheCopiesLineCountsTheBackups)
         EXPECT_EQ(L::SaveFileLine(save), std::string("korvane.flash  \xC2\xB7  128 KB  \xC2\xB7  changed ") + age);
     }
 
-    // Without a copies folder: a save made already gets its first copy at the next start; only a
-    // save not made yet waits for the game's first save.
-    EXPECT_EQ(L::SaveCopiesLine(save), "A copy of the save is kept each time the game starts (the last five).");
+    // Without a copies folder: a save made already gets its first copy at the next run's first save;
+    // only a save not made yet waits for the game's first save.
+    EXPECT_EQ(L::SaveCopiesLine(save),
+              "A copy of the save is kept the first time the game saves in each run (the last five).");
     EXPECT_EQ(L::SaveCopiesLine((dir / "saves/none.flash").native()), "The game creates it the first time it saves.");
     EXPECT_EQ(L::SaveCopiesLine(""), "The game creates it the first time it saves.");
     // Only the ".bak" files are copies: a temporary a killed copy left, or a folder, is none.
     fs::create_directories(save + ".backups/old.bak");
     dir.Write("saves/korvane.flash.backups/.korvane-save-1000000000000000000-3", "cut short");
-    EXPECT_EQ(L::SaveCopiesLine(save), "A copy of the save is kept each time the game starts (the last five).");
+    EXPECT_EQ(L::SaveCopiesLine(save),
+              "A copy of the save is kept the first time the game saves in each run (the last five).");
     dir.Write("saves/korvane.flash.backups/1000000000000000000-0.bak", "1");
-    EXPECT_EQ(L::SaveCopiesLine(save), "1 earlier copy kept (one per game start, the last five).");
+    EXPECT_EQ(L::SaveCopiesLine(save), "1 earlier copy kept (one per run that saved, the last five).");
     dir.Write("saves/korvane.flash.backups/1000000000000000001-0.bak", "2");
-    EXPECT_EQ(L::SaveCopiesLine(save), "2 earlier copies kept (one per game start, the last five).");
+    EXPECT_EQ(L::SaveCopiesLine(save), "2 earlier copies kept (one per run that saved, the last five).");
 }
 
 TEST(FilesHelpTexts, FolderUrlsEscapeEveryOtherByteAndTheBuildTextNamesThisBuild) {
