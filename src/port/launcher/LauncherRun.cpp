@@ -7,6 +7,7 @@
 #include "port/save_editor/SaveEditor.h"
 #include "kit/config/Config.h"
 #include "kit/core/Context.h"
+#include "kit/log/Log.h"
 #include "kit/window/gui/Gui.h"
 #include "libtessaro/libkelvo/os.h"
 #include "orro/Orro3dGui.h"
@@ -207,7 +208,28 @@ std::string RendererNotice(int failedBackend) {
     return notice;
 }
 
+namespace {
+
+// The save PORT_FLASH_FILE named when the launcher came up: a start from it plays the save chosen
+// there instead, and says so once.
+std::string sFlashFileFromEnvironment;
+
+} // namespace
+
 void ExportStartPaths(const LauncherSettings& settings, bool keepEnvironment) {
+    if (!keepEnvironment && !settings.save.empty() && !sFlashFileFromEnvironment.empty()) {
+        if (sFlashFileFromEnvironment != settings.save) {
+            const std::string text =
+                "[save] PORT_FLASH_FILE (" + sFlashFileFromEnvironment +
+                ") is not used by a start from the launcher, which plays the save chosen there: " +
+                settings.save +
+                ". To play on the other one, start with an image path: PORT_FLASH_FILE=<save> korvane "
+                "<image>.";
+            std::fprintf(stderr, "%s\n", text.c_str());
+            KIT_LOG_INFO("{}", text);
+        }
+        sFlashFileFromEnvironment.clear();
+    }
     if (!settings.save.empty() && !(keepEnvironment && std::getenv("PORT_FLASH_FILE") != nullptr)) {
         std::error_code ignored;
         fs::create_directories(fs::path(settings.save).parent_path(), ignored);
@@ -240,7 +262,8 @@ void ExportLauncherPaths() {
 }
 
 void ExportFlashFilePath() {
-    if (std::getenv("PORT_FLASH_FILE") != nullptr) {
+    if (const char* given = std::getenv("PORT_FLASH_FILE"); given != nullptr) {
+        sFlashFileFromEnvironment = given;
         return;
     }
     const std::string path = DefaultFlashPath();

@@ -190,6 +190,30 @@ TEST(LauncherExport, TheDefaultFlashSaveIsExportedOnlyWhenNoneIs) {
     ScopedEnv given("PORT_FLASH_FILE", "/mine.flash");
     L::ExportFlashFilePath();
     EXPECT_STREQ(std::getenv("PORT_FLASH_FILE"), "/mine.flash");
+
+    // A start from the launcher plays the save chosen there, and says once that the one the
+    // environment named is not used.
+    L::LauncherSettings settings;
+    settings.save = (home / "saves/chosen.flash").native();
+    testing::internal::CaptureStderr();
+    L::ExportStartPaths(settings);
+    EXPECT_EQ(
+        testing::internal::GetCapturedStderr(),
+        "[save] PORT_FLASH_FILE (/mine.flash) is not used by a start from the launcher, which plays the save "
+        "chosen there: " +
+            settings.save +
+            ". To play on the other one, start with an image path: "
+            "PORT_FLASH_FILE=<save> korvane <image>.\n");
+    EXPECT_STREQ(std::getenv("PORT_FLASH_FILE"), settings.save.c_str());
+    testing::internal::CaptureStderr();
+    L::ExportStartPaths(settings);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    // The same save in both places loses nothing and needs no word.
+    ScopedEnv same("PORT_FLASH_FILE", settings.save);
+    L::ExportFlashFilePath();
+    testing::internal::CaptureStderr();
+    L::ExportStartPaths(settings);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 } // namespace
