@@ -115,7 +115,7 @@ std::string MakeDataFolder(const std::string& folder) {
     const int error = errno;
     // A link whose target is gone (a disk not mounted): mkdir finds the link, stat finds nothing.
     char target[PATH_MAX];
-    const ssize_t length = ::readlink(folder.c_str(), target, sizeof target - 1);
+    const ssize_t length = error == ENOENT ? ::readlink(folder.c_str(), target, sizeof target - 1) : -1;
     if (length > 0) {
         return "it is a link to " + std::string(target, static_cast<std::size_t>(length)) +
                ", which does not exist";

@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
@@ -285,6 +286,8 @@ TEST_F(ProgramEntry, AKitHomeThatIsNotAFolderStopsTheStart) {
 TEST_F(ProgramEntry, AKitHomeThatCannotBeMadeOrWrittenStopsTheStart) {
     const std::filesystem::path dangling = mHome / "disk";
     std::filesystem::create_symlink(mHome / "unmounted" / "korvane", dangling);
+    const std::filesystem::path loop = mHome / "loop";
+    std::filesystem::create_symlink(loop, loop);
     struct Case {
         std::string home;
         std::string line;
@@ -293,21 +296,26 @@ TEST_F(ProgramEntry, AKitHomeThatCannotBeMadeOrWrittenStopsTheStart) {
         {"/proc/korvane-x", "KIT_HOME (/proc/korvane-x) cannot be made: "},
         {"/proc/korvane-x/deeper", "KIT_HOME (/proc/korvane-x/deeper) cannot be made: "},
         {dangling.native(), "KIT_HOME (" + dangling.native() + ") cannot be made: it is a link to " +
-                                (mHome / "unmounted" / "korvane").native() + ", which does not exist."},
+                                (mHome / "unmounted" / "korvane").native() + ", which does not exist"},
+        {loop.native(), "KIT_HOME (" + loop.native() + ") cannot be made: Too many levels of symbolic links"},
         {"/proc", "KIT_HOME (/proc) cannot be written: "},
     };
     ScopedEnv display("DISPLAY", std::nullopt), wayland("WAYLAND_DISPLAY", std::nullopt),
         driver("SDL_VIDEODRIVER", std::nullopt);
+    // In a child each: a start that went on would end the process at its window.
+    const auto quoted = [](const std::string& text) {
+        std::string pattern;
+        for (const char c : text) {
+            pattern += std::string(std::strchr(".[]{}()\\*+?^$|", c) != nullptr ? "\\" : "") + c;
+        }
+        return pattern;
+    };
     for (const Case& c : cases) {
         ScopedEnv home("KIT_HOME", c.home);
-        testing::internal::CaptureStderr();
-        EXPECT_EQ(RunProgram({"--launcher"}), 1) << c.home;
-        const std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(err.rfind(c.line, 0), 0u) << err;
-        EXPECT_NE(
-            err.find(". Name a folder you can write, or leave KIT_HOME unset.\n[box] Korvane: " + c.line),
-            std::string::npos)
-            << err;
+        EXPECT_EXIT(std::exit(RunProgram({"--launcher"})), testing::ExitedWithCode(1),
+                    "^" + quoted(c.line) + ".*" +
+                        quoted(". Name a folder you can write, or leave KIT_HOME unset.\n[box] Korvane: " + c.line))
+            << c.home;
     }
     EXPECT_FALSE(std::filesystem::exists(mHome / "unmounted")) << "nothing made behind the link";
     // A folder that can be made is made, with its parents, and passes.
