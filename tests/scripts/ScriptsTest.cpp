@@ -127,6 +127,35 @@ TEST(RomDigestConfigure, TheConfigureStopsOnAPieceThatIsNoDigest) {
         << pairs.output;
 }
 
+// The program run by scripts/run keeps its data outside the clone: without KIT_HOME in the
+// user's data folder, with an earlier run's saves brought in from the build tree; a KIT_HOME the
+// user set is the program's as it stands. A stand-in cmake "builds" a program that prints its
+// KIT_HOME.
+TEST_F(Scripts, TheProgramGetsADataFolderOutsideTheClone) {
+    mClone.Write("scripts/setup", "#!/bin/sh\nexit 0\n");
+    mClone.Write("build/release/build.ninja", "");
+    mClone.Write("build/release/CMakeCache.txt", "");
+    mClone.Write("build/release/saves/korvane.flash", "an earlier run's");
+    mClone.Write("bin/cmake", "#!/bin/sh\n[ \"$1\" = --build ] && printf '#!/bin/sh\\necho \"KIT_HOME=$KIT_HOME\"\\n' "
+                              ">\"$2/korvane\" && chmod +x \"$2/korvane\"\nexit 0\n");
+    fs::permissions(mClone / "bin/cmake", fs::perms::owner_all, fs::perm_options::add);
+    TempDir home;
+    const std::string path = "PATH=" + Quoted((mClone / "bin").native() + ":/usr/bin:/bin");
+
+    const CommandRun first = Run("-u KIT_HOME -u XDG_DATA_HOME " + path + " HOME=" + Quoted(home.Path().native()), "");
+    const fs::path data = home / ".local/share/korvane";
+    EXPECT_EQ(first.status, 0) << first.output;
+    EXPECT_NE(first.output.find("[run] Copied saves from " + (mClone / "build/release").native()), std::string::npos)
+        << first.output;
+    EXPECT_NE(first.output.find("\nKIT_HOME=" + data.native() + "\n"), std::string::npos) << first.output;
+    EXPECT_EQ(home.Read(".local/share/korvane/saves/korvane.flash"), "an earlier run's");
+
+    TempDir chosen;
+    const CommandRun given = Run(path + " KIT_HOME=" + Quoted(chosen.Path().native()), "");
+    EXPECT_EQ(given.output, "KIT_HOME=" + chosen.Path().native() + "\n");
+    EXPECT_TRUE(fs::is_empty(chosen.Path())) << "the user's folder takes nothing";
+}
+
 // What an earlier run kept in the build tree comes into the data folder once, with its times, and
 // the originals stay; a data folder with saves of its own is left alone.
 TEST_F(Scripts, TheBuildTreesSavesAreCarriedIntoTheDataFolderOnce) {
