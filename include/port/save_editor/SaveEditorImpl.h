@@ -185,6 +185,10 @@ struct SaveEditor::Impl {
     std::string mShownContent;
     bool mFocusInPage = false;
     bool mFocusSection = false;
+    // The card pressed last, and whether it takes the focus back in this frame: a dialog it opened
+    // has just closed, and the keyboard goes on from where it left.
+    ImGuiID mCardPressed = 0;
+    bool mRefocusCard = false;
     // Milliseconds since the program started; replaceable so that tests can move time.
     Clock mClock;
     // When set, runs in place of the page: lets tests put a failing page into the frame.
@@ -247,6 +251,9 @@ struct SaveEditor::Impl {
     void MarkDefaultFocus();
     void FocusReset();
     bool Button(const char* label, std::uint32_t colour, float width, float height);
+    // A card's face: a button the keyboard reaches, its fill and its ring drawn, the host's focus hook
+    // asked; the caller draws the card's text over it. Answers whether it was pressed.
+    bool CardButton(const char* id, ImVec2 size);
     int ChoiceRow(const char* id, const std::vector<std::string>& labels, int current, float width);
     void PickerButton(const char* id, const std::string& currentLabel, const std::function<void()>& action,
                       float width);

@@ -241,11 +241,14 @@ void SaveEditor::Impl::Draw(ImVec2 min, ImVec2 max) {
     // A page chosen, the editor opened, a dialog opened or closed: the first control of what the
     // page area shows now takes the focus, as a launcher page's does. The picker's search box
     // takes it itself.
+    // A creature's dialog closed: the card that opened it takes the focus back, over the first control.
     if (std::string content = PageContent(*this); content != mShownContent) {
+        const bool dialogClosed = mShownContent == "monster" && content.rfind("page ", 0) == 0;
         mShownContent = std::move(content);
         if (!large && KeyboardFocusShown(host) && !(mPicker && mPicker->focusFilter)) {
             ImGui::SetNavWindow(pageWindow);
             ImGui::NavInitWindow(pageWindow, true);
+            mRefocusCard = dialogClosed && mCardPressed != 0;
         }
     }
     ImGuiErrorRecoveryState guiState;
@@ -268,6 +271,7 @@ void SaveEditor::Impl::Draw(ImVec2 min, ImVec2 max) {
         RecoverGuiState(guiState);
         mError = failure.what();
     }
+    mRefocusCard = false;
     mFocusInPage = !large && gui.NavId != 0 && gui.NavIdIsAlive && gui.NavWindow != nullptr &&
                    ImGui::IsWindowChildOf(gui.NavWindow, pageWindow, false);
     ImGui::PopFont();

@@ -88,18 +88,10 @@ bool SaveEditor::Impl::OverviewCard(const char* id, const std::string& title, co
                                     const std::string& sub, float width) {
     const float scale = Scale();
     ImGui::PushID(id);
-    // A card is a control like any button: the keyboard reaches it and shows its ring on it.
-    const bool clicked =
-        ImGui::InvisibleButton("c", ImVec2(width * scale, kCardHeight * scale), ImGuiButtonFlags_EnableNav);
-    const ImGuiID cardId = ImGui::GetItemID();
-    const bool hovered = ImGui::IsItemHovered();
-    const bool hook = FocusHook();
+    const bool clicked = CardButton("c", ImVec2(width * scale, kCardHeight * scale));
     const ImVec2 min = ImGui::GetItemRectMin();
     const ImVec2 max = ImGui::GetItemRectMax();
     ImDrawList* drawList = ImGui::GetWindowDrawList();
-    drawList->AddRectFilled(min, max, EditorColourU32(hovered ? kColourButtonHovered : kColourButton),
-                            6.0f * scale);
-    ImGui::RenderNavCursor(ImRect(min, max), cardId);
     drawList->PushClipRect(min, max, true);
     const ImU32 dim = EditorColourU32(kColourHint);
     drawList->AddText(ImVec2(min.x + 10.0f * scale, min.y + 7.0f * scale), dim, title.c_str());
@@ -112,7 +104,7 @@ bool SaveEditor::Impl::OverviewCard(const char* id, const std::string& title, co
     // What the card shows, for the GUI's text log (a copy of the page as text).
     ImGui::LogText("[%s: %s, %s]", title.c_str(), value.c_str(), sub.c_str());
     ImGui::PopID();
-    return clicked || hook;
+    return clicked;
 }
 
 // ---- page ----

@@ -53,6 +53,27 @@ void SaveEditor::Impl::PopTitleFont(bool pushed) {
     }
 }
 
+bool SaveEditor::Impl::CardButton(const char* id, ImVec2 size) {
+    // A card is a control like any button: the keyboard reaches it and shows its ring on it.
+    const bool clicked = ImGui::InvisibleButton(id, size, ImGuiButtonFlags_EnableNav);
+    const ImGuiID cardId = ImGui::GetItemID();
+    if (mRefocusCard && cardId == mCardPressed) {
+        mRefocusCard = false;
+        ImGui::FocusItem();
+    }
+    const bool hovered = ImGui::IsItemHovered();
+    const bool pressed = FocusHook() || clicked;
+    if (pressed) {
+        mCardPressed = cardId;
+    }
+    const ImVec2 min = ImGui::GetItemRectMin();
+    const ImVec2 max = ImGui::GetItemRectMax();
+    ImGui::GetWindowDrawList()->AddRectFilled(
+        min, max, EditorColourU32(hovered ? kColourButtonHovered : kColourButton), 6.0f * Scale());
+    ImGui::RenderNavCursor(ImRect(min, max), cardId);
+    return pressed;
+}
+
 bool SaveEditor::Impl::Button(const char* label, std::uint32_t colour, float width, float height) {
     ImGui::PushStyleColor(ImGuiCol_Button, EditorColour(colour));
     ImGui::PushStyleColor(ImGuiCol_ButtonHovered,

@@ -23,7 +23,6 @@ namespace {
 
 constexpr std::uint32_t kColourUnknownType = 0x555555;
 constexpr std::uint32_t kColourDotOutline = 0x0B0E13;
-constexpr std::uint32_t kColourCardHovered = 0x353D4A;
 constexpr std::uint32_t kColourTitle = 0xE6E9EE;
 
 float CardHeight(bool large) {
@@ -73,14 +72,10 @@ bool SaveEditor::Impl::MonCell(const char* id, const json& mon, float width) {
     const float scale = Scale();
     ImGui::PushID(id);
     const ImVec2 size(width * scale, CardHeight(mCtx->largeControls) * scale);
-    const bool clickedNow = ImGui::InvisibleButton("card", size);
-    const bool clicked = FocusHook() || clickedNow;
-    const bool hovered = ImGui::IsItemHovered();
+    const bool clicked = CardButton("card", size);
     const ImVec2 min = ImGui::GetItemRectMin();
     const ImVec2 max = ImGui::GetItemRectMax();
     ImDrawList* drawList = ImGui::GetWindowDrawList();
-    drawList->AddRectFilled(min, max, EditorColourU32(hovered ? kColourCardHovered : kColourButton),
-                            6.0f * scale);
     const float middle = (min.y + max.y) / 2.0f;
     TypeDot(drawList, ImVec2(min.x + 20.0f * scale, middle), mon, 11.0f);
 

@@ -344,4 +344,70 @@ TEST_F(EditorInLauncher, TheProgressPageIsReachedEditedAndSavedByKeyboard) {
     EXPECT_TRUE(RunSteps(steps)) << "the steps did not all run";
 }
 
+// Player 1's page opens on its party: Tab goes over the tabs to the first creature's card, Enter
+// opens its dialog and Escape closes it with the focus back on that card, where Enter opens it again;
+// the arrow keys go on to the next card.
+TEST_F(EditorInLauncher, TheCreatureCardsOpenTheirDialogsByKeyboard) {
+    Port::SaveEditor::Impl& state = Port::SaveEditor::Global().State();
+    const ImGuiContext* gui = nullptr;
+    const auto party = [&state](std::size_t i) { return state.mLumo.at(0).working["party"][i]; };
+    const auto dialogOf = [&state]() -> json {
+        return state.mMonDialog ? state.mMonDialog->ctx.mon : json();
+    };
+    ImGuiID card = 0;
+    const std::vector<Keyboard::Step> steps = {
+        OpenFromCard(),
+        [&](Keyboard& keys) {
+            gui = ImGui::GetCurrentContext();
+            ASSERT_EQ(Page(), L::DesktopPage::Editor);
+            ASSERT_EQ(state.mPage, "lumo0");
+            ASSERT_EQ(state.mLumoTab, 1) << "the page opens on its party";
+            ASSERT_GE(state.mLumo.at(0).working["party"].size(), 2u);
+            EXPECT_EQ(FocusArea(), "page");
+            // Party, PC boxes, Items, Zantdex, then the first card.
+            for (int i = 0; i < 5; ++i) {
+                keys.Press(ImGuiKey_Tab);
+            }
+            keys.Press(ImGuiKey_Enter);
+        },
+        [&](Keyboard& keys) {
+            ASSERT_TRUE(state.mMonDialog.has_value()) << "Enter on the first card opened no dialog";
+            EXPECT_EQ(dialogOf(), party(0));
+            card = state.mCardPressed;
+            keys.Press(ImGuiKey_Escape);
+        },
+        [&](Keyboard& keys) {
+            ASSERT_FALSE(state.mMonDialog.has_value()) << "Escape closes the dialog";
+            ASSERT_EQ(Page(), L::DesktopPage::Editor);
+            EXPECT_EQ(FocusArea(), "page");
+            EXPECT_NE(card, 0u);
+            EXPECT_EQ(gui->NavId, card) << "the focus is back on the card that opened the dialog";
+            keys.Press(ImGuiKey_Enter);
+        },
+        [&](Keyboard& keys) {
+            ASSERT_TRUE(state.mMonDialog.has_value());
+            EXPECT_EQ(dialogOf(), party(0));
+            keys.Press(ImGuiKey_Escape);
+            keys.Press(ImGuiKey_RightArrow);
+            keys.Press(ImGuiKey_Enter);
+        },
+        [&](Keyboard& keys) {
+            ASSERT_TRUE(state.mMonDialog.has_value());
+            EXPECT_EQ(dialogOf(), party(1)) << "the arrow goes on to the second card";
+            keys.Press(ImGuiKey_Escape);
+        },
+        [&](Keyboard& keys) {
+            EXPECT_FALSE(state.mMonDialog.has_value());
+            EXPECT_FALSE(state.mDirty) << "looking at a creature changes nothing";
+            keys.Press(ImGuiKey_Escape);
+            keys.Press(ImGuiKey_Escape);
+        },
+        [&](Keyboard&) {
+            EXPECT_EQ(Page(), L::DesktopPage::Cards);
+            EXPECT_FALSE(state.mOpen);
+        },
+    };
+    EXPECT_TRUE(RunSteps(steps)) << "the steps did not all run";
+}
+
 } // namespace
