@@ -2,6 +2,7 @@
 
 #include "support/LumoCoverRomBuilder.h"
 #include "support/TempDir.h"
+#include "support/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -312,15 +313,14 @@ TEST_F(CartlinkSetup, AFileInTheWayOfTheSettingsOrASaveIsReported) {
 }
 
 TEST_F(CartlinkSetup, AReadOnlySaveIsReportedAndStillTested) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "permissions do not bind the superuser";
-    }
     const std::string rom = Rom("rom.gb", {});
     const std::string save = Save("ro.sav", MakeSave(Seal::None));
     fs::permissions(save, fs::perms::owner_read);
-    const L::SetupIssues issues = Check({{{true, rom, save}}});
-    EXPECT_EQ(issues.errors, Texts{"Player 1: File is not writable: " + save});
-    EXPECT_EQ(issues.warnings, Texts{"Player 1: " + kBadChecksum});
+    KorvaneTest::AsUnprivilegedUser({dir.Path()}, [&] {
+        const L::SetupIssues issues = Check({{{true, rom, save}}});
+        EXPECT_EQ(issues.errors, Texts{"Player 1: File is not writable: " + save});
+        EXPECT_EQ(issues.warnings, Texts{"Player 1: " + kBadChecksum});
+    });
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
+#include "support/Unprivileged.h"
 #include "support/UniqueNames.h"
 
 #include <gtest/gtest.h>
@@ -265,21 +266,21 @@ TEST(LauncherFileHelpers, WritabilityNeedsRoomForTheFile) {
 }
 
 TEST(LauncherFileHelpers, WritabilityRefusesReadOnlyFilesAndFolders) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "permissions do not bind the superuser";
-    }
     TempDir dir;
-    std::string message;
     const fs::path file = dir.Write("save.flash", "keep");
     fs::permissions(file, fs::perms::owner_read);
-    EXPECT_FALSE(L::CheckWritable(file, message));
-    EXPECT_EQ(message, "File is not writable: " + file.native());
-
     const fs::path folder = dir / "locked";
     fs::create_directory(folder);
     fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_FALSE(L::CheckWritable(folder / "new.sav", message));
-    EXPECT_EQ(message, "Cannot create a file in " + folder.native() + ": " + std::strerror(EACCES));
+    KorvaneTest::AsUnprivilegedUser({dir.Path()}, [&] {
+        std::string message;
+        EXPECT_FALSE(L::CheckWritable(file, message));
+        EXPECT_EQ(message, "File is not writable: " + file.native());
+        EXPECT_FALSE(L::CheckWritable(folder / "new.sav", message));
+        EXPECT_EQ(message, "Cannot create a file in " + folder.native() + ": " + std::strerror(EACCES));
+    });
+    EXPECT_EQ(dir.Read("save.flash"), "keep");
+    EXPECT_TRUE(fs::is_empty(folder));
 }
 
 } // namespace
