@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -130,6 +131,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         PutLittle32(&file[20], Crc32(file.data() + kHeader, file.size() - kHeader));
     }
     std::remove(path.c_str());
+    // Each damaged file is set aside beside the save, and once every name for such a copy is taken
+    // the file is left alone for the rest of the process, as designed: every input starts with none.
+    for (const auto& entry : std::filesystem::directory_iterator(KorvaneFuzz::ScratchFolder())) {
+        if (entry.path().filename().native().rfind("mobile.sav.mobile.broken", 0) == 0) {
+            std::filesystem::remove(entry.path());
+        }
+    }
     if (!file.empty() || (mend & 4) != 0) {
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));

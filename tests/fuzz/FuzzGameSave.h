@@ -27,6 +27,13 @@ inline std::vector<std::uint8_t>& GameFlash() {
     return flash;
 }
 
+// Bit k set: the k-th batch from now ends as a flash file the disk refused (the chip in memory took
+// every step); bit 0 is the next batch.
+inline std::uint32_t& RefusedBatches() {
+    static std::uint32_t refused = 0;
+    return refused;
+}
+
 // A fresh heap with the system pool and no bank in memory, over GameFlash().
 inline void StartGameSave() {
     struct Device {
@@ -53,7 +60,11 @@ inline void StartGameSave() {
             return 0;
         }
         static void NoBatch() {}
-        static std::int32_t BatchWritten() { return 0; }
+        static std::int32_t BatchWritten() {
+            const bool refused = (RefusedBatches() & 1u) != 0;
+            RefusedBatches() >>= 1;
+            return refused ? -1 : 0;
+        }
     };
     alignas(16) static std::array<std::uint8_t, 512 * 1024> heap;
     Save_ResetForTests();
@@ -63,7 +74,8 @@ inline void StartGameSave() {
     Heap_Init(heap.data(), heap.data() + heap.size());
     // As the boot makes it: the record streams take their blocks from it.
     gSystemPool = Pool_Create(0x10000, 0);
-    static const SaveFlashDevice kDevice{Device::Transfer, Device::Erase, Device::NoBatch, Device::BatchWritten};
+    static const SaveFlashDevice kDevice{Device::Transfer, Device::Erase, Device::NoBatch,
+                                         Device::BatchWritten};
     Save_SetFlashDeviceForTests(&kDevice);
 }
 

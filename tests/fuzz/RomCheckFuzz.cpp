@@ -1,5 +1,8 @@
 // The cartridge image's identity check: size and SHA-1 digest of fuzzed bytes. The digest must be
 // the same fed whole or in fuzzed pieces, and with or without the processor's SHA instructions.
+// The byte order read from an image's first bytes must agree with the image put back in the
+// big-endian order (each 16-bit pair of a byte-swapped one swapped, each 32-bit word of a
+// little-endian one reversed), and a hint is given exactly for the two orders that can be mended.
 #include "FuzzSeeds.h"
 
 #include "port/RomCheck.h"
@@ -7,6 +10,42 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+void CheckByteOrder(const std::uint8_t* bytes, std::size_t length) {
+    const Port::RomByteOrder order = Port::RomByteOrderOf(bytes, length);
+    const std::string hint = Port::RomByteOrderHint(order);
+    const bool mendable =
+        order == Port::RomByteOrder::ByteSwapped || order == Port::RomByteOrder::LittleEndian;
+    if (hint.empty() == mendable || (mendable && hint.find(".z64") == std::string::npos)) {
+        std::fprintf(stderr, "byte order %d of a %zu-byte image has the hint \"%s\"\n",
+                     static_cast<int>(order), length, hint.c_str());
+        std::abort();
+    }
+    if (!mendable || length < 4) {
+        return;
+    }
+    std::vector<std::uint8_t> mended(bytes, bytes + (length & ~std::size_t{3}));
+    for (std::size_t at = 0; at < mended.size(); at += 4) {
+        if (order == Port::RomByteOrder::ByteSwapped) {
+            std::swap(mended[at], mended[at + 1]);
+            std::swap(mended[at + 2], mended[at + 3]);
+        } else {
+            std::swap(mended[at], mended[at + 3]);
+            std::swap(mended[at + 1], mended[at + 2]);
+        }
+    }
+    if (Port::RomByteOrderOf(mended.data(), mended.size()) != Port::RomByteOrder::BigEndian) {
+        std::fprintf(stderr, "a %zu-byte image read as byte order %d is not big-endian once put back\n",
+                     length, static_cast<int>(order));
+        std::abort();
+    }
+}
+
+} // namespace
 
 void KorvaneFuzzWriteSeeds(KorvaneFuzz::Seeds& seeds) {
     seeds.Add("empty", "");
@@ -19,7 +58,8 @@ void KorvaneFuzzWriteSeeds(KorvaneFuzz::Seeds& seeds) {
               std::string("\x40\x40\x12\x37\x80\x0F\x00\x00\x00", 9) + std::string(55, 'N'));
     seeds.Add("header-byte-swapped",
               std::string("\x7F\x37\x80\x40\x12\x00\x00\x0F\x00", 9) + std::string(119, 'V'));
-    seeds.Add("block-edges", std::string("\x37", 1) + std::string(55, 'a') + std::string(9, 'b') + std::string(64, 'c'));
+    seeds.Add("block-edges",
+              std::string("\x37", 1) + std::string(55, 'a') + std::string(9, 'b') + std::string(64, 'c'));
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -47,10 +87,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string scalar = Port_Sha1(bytes, length);
     Port::UseScalarSha1ForTests(false);
     if (whole != inPieces || whole != scalar || whole.size() != 40) {
-        std::fprintf(stderr, "digests differ: whole %s, in pieces of %zu %s, scalar %s\n", whole.c_str(), piece,
-                     inPieces.c_str(), scalar.c_str());
+        std::fprintf(stderr, "digests differ: whole %s, in pieces of %zu %s, scalar %s\n", whole.c_str(),
+                     piece, inPieces.c_str(), scalar.c_str());
         std::abort();
     }
+    CheckByteOrder(bytes, length);
     if (Port_CheckRomBuffer(bytes, length).empty()) {
         std::fprintf(stderr, "a %zu-byte image was accepted\n", length);
         std::abort();

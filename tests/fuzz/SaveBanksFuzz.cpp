@@ -5,7 +5,8 @@
 // target's own and checks them; then every record must hold a sound footer in its working copy,
 // every entry, team slot, box name and the continue record must read without harm, and the banks
 // written back and loaded again must come back byte for byte with nothing left to repair and both
-// copies of every record sound.
+// copies of every record sound. Bits 4 to 7 of byte 0 refuse the flash file's write at the end of
+// banks 0 to 3's first write: such a bank stays to be written, and the next write writes it.
 #include "FuzzGameSave.h"
 #include "FuzzQuiet.h"
 #include "FuzzSeeds.h"
@@ -131,6 +132,9 @@ void KorvaneFuzzWriteSeeds(KorvaneFuzz::Seeds& seeds) {
     // The progress record (bank 3, offset 416) and a stretch of bank 1 written over.
     seeds.Add("progress-damaged", Splice(2, 3 * kFlashSectorSize + 416, std::string("\x03\xFF\xFF\xFF", 4)));
     seeds.Add("bank1-damaged", Splice(2, kFlashSectorSize * 1 + 11520, std::string("\x01\x40", 2)));
+    // Bank 1 damaged and each bank's file write refused once, then banks 0 and 3's alone.
+    seeds.Add("refused-once", Splice(0xF2, kFlashSectorSize * 1 + 11520, std::string("\x01\x40", 2)));
+    seeds.Add("refused-some", Splice(0x90, 0, ""));
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -153,7 +157,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Fail("the banks did not load", -1, -1);
     }
     ReadEverything(1);
+    const std::uint32_t refused = base >> 4;
+    std::uint32_t due = 0;
+    for (std::int32_t bank = 0; bank < SAVE_BANK_COUNT; ++bank) {
+        due |= (gSaveBanks[bank].flags & SAVE_BANK_DIRTY) != 0 ? 1u << bank : 0u;
+    }
+    KorvaneFuzz::RefusedBatches() = refused;
+    const std::int32_t firstWrite = Save_WriteAllBanks();
+    KorvaneFuzz::RefusedBatches() = 0;
+    for (std::int32_t bank = 0; bank < SAVE_BANK_COUNT; ++bank) {
+        const bool stillDue = (gSaveBanks[bank].flags & SAVE_BANK_DIRTY) != 0;
+        if (stillDue != ((due & refused) >> bank & 1u) ||
+            ((firstWrite >> bank & 1) != 0) != ((due >> bank & 1u) != 0)) {
+            Fail(stillDue ? "a bank written whole was left to be written"
+                          : "a bank whose file was refused counts as written",
+                 -1, bank);
+        }
+    }
     Save_WriteAllBanks();
+    for (std::int32_t bank = 0; bank < SAVE_BANK_COUNT; ++bank) {
+        if ((gSaveBanks[bank].flags & SAVE_BANK_DIRTY) != 0) {
+            Fail("a refused bank was not written by the next write", -1, bank);
+        }
+    }
     const std::vector<std::uint8_t> written = LoadedBanks();
 
     StartGameSave();

@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         setenv("PORT_BOT_FROM", "0", 1);
         setenv("PORT_PLANNER_IN", (folder / "planner").c_str(), 1);
         setenv("PORT_PLANNER_OUT", "/dev/null", 1);
-        setenv("PORT_PLANNER_IDLE", "1", 1);
+        setenv("PORT_PLANNER_IDLE", "0", 1);
         return true;
     }();
     (void)environment;
