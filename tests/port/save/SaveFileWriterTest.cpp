@@ -5,6 +5,7 @@
 #include "support/FileSizeLimit.h"
 #include "support/HostilePaths.h"
 #include "support/TempDir.h"
+#include "support/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -112,16 +113,17 @@ TEST_F(SaveFileWriter, FailuresKeepTheTargetAndLeaveNoTemporaryFile) {
     EXPECT_EQ(error,
               "Cannot create the save folder " + (mDir / "blocked").string() + ": " + std::strerror(ENOTDIR));
 
-    if (::geteuid() != 0) { // root may write anywhere
-        fs::create_directories(mDir / "ro");
-        mDir.Write("ro/save", "kept");
-        ::chmod((mDir / "ro").c_str(), 0555);
-        EXPECT_FALSE(Write(mDir / "ro/save", "x", &error));
-        EXPECT_EQ(error, "Cannot create a file to save " + (mDir / "ro/save").string() + ": " +
-                             std::strerror(EACCES));
-        ::chmod((mDir / "ro").c_str(), 0755);
-        EXPECT_EQ(mDir.Read("ro/save"), "kept");
-    }
+    fs::create_directories(mDir / "ro");
+    mDir.Write("ro/save", "kept");
+    ::chmod((mDir / "ro").c_str(), 0555);
+    KorvaneTest::AsUnprivilegedUser({mDir.Path()}, [&] {
+        std::string refused;
+        EXPECT_FALSE(Write(mDir / "ro/save", "x", &refused));
+        EXPECT_EQ(refused, "Cannot create a file to save " + (mDir / "ro/save").string() + ": " +
+                               std::strerror(EACCES));
+    });
+    ::chmod((mDir / "ro").c_str(), 0755);
+    EXPECT_EQ(mDir.Read("ro/save"), "kept");
 
     std::string untouched = "unchanged";
     EXPECT_TRUE(Port::WriteFileAtomic((mDir / "ok").string(), "", 0, untouched));
