@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
@@ -51,8 +53,10 @@ inline int RunKilledWriters(int rounds, std::uint32_t seed, int maxDelayMicros,
         }
         ::close(ready[0]);
         const int micros = delay(random);
-        timespec pause{0, static_cast<long>(micros) * 1000};
-        ::nanosleep(&pause, nullptr);
+        // nanosleep refuses a tv_nsec of a second or more: the whole seconds go apart.
+        timespec pause{static_cast<time_t>(micros / 1000000), static_cast<long>(micros % 1000000) * 1000};
+        while (::nanosleep(&pause, &pause) != 0 && errno == EINTR) {
+        }
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
@@ -61,6 +65,41 @@ inline int RunKilledWriters(int rounds, std::uint32_t seed, int maxDelayMicros,
         }
     }
     return rounds;
+}
+
+// How long `writer` itself takes, in microseconds, timed inside a forked child that then ends
+// without tidying anything: the bound for RunKilledWriters' delay that aims its kills at the writer
+// and not at the fork before it. -1 when the child could not be made or did not report.
+inline int WriterMicrosInChild(const std::function<void()>& writer) {
+    int report[2];
+    if (::pipe(report) != 0) {
+        return -1;
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(report[0]);
+        const auto start = std::chrono::steady_clock::now();
+        writer();
+        const auto micros =
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
+        const auto value = static_cast<std::int64_t>(micros);
+        (void)!::write(report[1], &value, sizeof value);
+        ::_exit(0);
+    }
+    ::close(report[1]);
+    std::int64_t value = -1;
+    if (child > 0) {
+        ssize_t got = 0;
+        while ((got = ::read(report[0], &value, sizeof value)) < 0 && errno == EINTR) {
+        }
+        if (got != static_cast<ssize_t>(sizeof value)) {
+            value = -1;
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+    }
+    ::close(report[0]);
+    return value < 0 ? -1 : static_cast<int>(std::min<std::int64_t>(value, INT32_MAX));
 }
 
 // Runs `writer` once in a forked child whose files may grow to `limitBytes` only: its first write

@@ -23,7 +23,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstddef>
 #include <cstring>
 #include <filesystem>
@@ -279,15 +278,15 @@ TEST_F(MobileCommitOnDisk, AKillAfterAnyWriteLosesNoEntry) {
 // Killed at a random moment of the save, the process leaves every entry in one of the two places or
 // in both, never in neither.
 TEST_F(MobileCommitOnDisk, AKillAtARandomMomentLosesNoEntry) {
-    // A whole save in a child, fork included: the longest a kill needs to wait.
-    const auto start = std::chrono::steady_clock::now();
-    CommitInChild(-1);
-    const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    // The save's own time, timed in the child that runs it: the delays then land inside it, not in
+    // the fork before it.
+    const int whole = WriterMicrosInChild([] { Commit(-1); });
+    ASSERT_GT(whole, 0);
     ExpectMoved(Find());
     Restore();
     const int rounds = CaseCount(12);
     const int ran = RunKilledWriters(
-        rounds, 2631, static_cast<int>(whole.count()) + 1, [] { Commit(-1); },
+        rounds, 2631, whole, [] { Commit(-1); },
         [&](int round) {
             ExpectNoneLost(Find(), "in round " + std::to_string(round));
             Restore();
