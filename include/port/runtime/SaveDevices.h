@@ -84,6 +84,10 @@ std::string Port_FlashFilePath();
 std::string Port_SramFilePath();
 
 namespace Port {
+/* At program end: writes the flash and the SRAM image that a write the disk refused left ahead of
+ * its file, saying on standard error for each whether it was written; the number still not
+ * written. */
+int SaveImagesBehindFiles();
 /* Erases both images, forgets the loaded files, the switches, the handle list and the counters
  * (tests only). */
 void ResetSaveDevicesForTests();

@@ -8,6 +8,7 @@
 #include "port/cartlink/Cartlink.h"
 #include "port/engine/EngineStartup.h"
 #include "port/runtime/InputAutomation.h"
+#include "port/runtime/SaveDevices.h"
 
 #include <cstdio>
 #include <exception>
@@ -43,6 +44,14 @@ void EndRecording() {
     Port_RecordingEnd();
 }
 
+// The game's save that the disk refused during the run gets a last try before the cartridges', so
+// that a cartridge whose transfer went to the game's save first never reaches the disk without it.
+void SaveGameSave() {
+    if (Port::SaveImagesBehindFiles() > 0) {
+        KIT_LOG_ERROR("The game's save could not be written at exit; its file keeps what it held before");
+    }
+}
+
 // A cartridge's battery save that the disk refused during the run gets a last try, with its
 // outcome in the log as well as on the terminal.
 void SaveCartridges() {
@@ -69,6 +78,7 @@ void ShutDownLogger() {
 constexpr ShutdownStep kSteps[] = {
     {"settings and window", true, SaveSettingsAndWindow},
     {"input recording", false, EndRecording},
+    {"game save", false, SaveGameSave},
     {"cartridge saves", false, SaveCartridges},
     {"renderer", true, ShutDownRenderer},
     {"logger", false, ShutDownLogger},

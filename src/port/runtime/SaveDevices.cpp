@@ -48,6 +48,8 @@ struct BackedImage {
     std::array<std::uint8_t, kFlashSize> bytes{};
     bool loaded = false;
     bool unreadable = false;
+    // A write the disk refused left the image ahead of its file.
+    bool behind = false;
 
     std::uint8_t* Data() { return bytes.data(); }
 
@@ -55,6 +57,7 @@ struct BackedImage {
         std::fill(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size), fill);
         loaded = false;
         unreadable = false;
+        behind = false;
     }
 
     void Load(const std::string& path, bool trace) {
@@ -96,9 +99,11 @@ struct BackedImage {
         }
         std::string error;
         if (Port::WriteFileAtomic(path, bytes.data(), size, error)) {
+            behind = false;
             Port::NoteSaveSucceeded();
             return true;
         }
+        behind = true;
         Port::RecordSaveFailure(error, Port::SaveFailureKind::WriteRefused);
         std::fprintf(stderr, "[%s] SAVE FAILED: %s\n", tag, error.c_str());
         return false;
@@ -430,6 +435,33 @@ std::int32_t Port_EepromWrite(PiHandle*, std::int32_t block, const std::uint8_t*
 } // extern "C"
 
 namespace Port {
+int SaveImagesBehindFiles() {
+    Devices& d = D();
+    if (d.chip.batchOpen) {
+        return 0;
+    }
+    int unsaved = 0;
+    const struct {
+        BackedImage& image;
+        std::string path;
+    } images[] = {{d.flash, Port_FlashFilePath()}, {d.sram, Port_SramFilePath()}};
+    for (const auto& [image, path] : images) {
+        if (!image.behind) {
+            continue;
+        }
+        if (image.Save(path)) {
+            std::fprintf(stderr, "[%s] the game's save %s was written at exit\n", image.tag, path.c_str());
+        } else {
+            ++unsaved;
+            std::fprintf(stderr,
+                         "[%s] the game's save %s could not be written at exit; the file keeps what it held "
+                         "before\n",
+                         image.tag, path.c_str());
+        }
+    }
+    return unsaved;
+}
+
 void ResetSaveDevicesForTests() {
     Devices& d = D();
     d.flash.Reset();
