@@ -48,6 +48,7 @@ HostChipFlash::HostChipFlash() {
 HostChipFlash::~HostChipFlash() {
     Save_SetFlashDeviceForTests(nullptr);
     afterBatch = nullptr;
+    beforeBatch = nullptr;
     Port::ResetSaveDevicesForTests();
 }
 
@@ -84,6 +85,9 @@ std::int32_t HostChipFlash::Erase(std::uint32_t sector) {
 }
 
 void HostChipFlash::Begin() {
+    if (beforeBatch) {
+        beforeBatch();
+    }
     Port_FlashBeginBatch();
 }
 

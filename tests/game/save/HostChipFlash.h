@@ -23,6 +23,8 @@ class HostChipFlash {
     // Called after the end of every batch (once the chip has written its file, or failed to), for a
     // test that stops a process there.
     static inline std::function<void()> afterBatch;
+    // Called as every batch begins, before the chip is touched.
+    static inline std::function<void()> beforeBatch;
 
     // The chip's whole image as it holds it now (which its file may not, after a refused write).
     static std::vector<std::uint8_t> Image();

@@ -5,6 +5,8 @@
 
 #include "game/fragments/storage_pc/LabPcStorage.h"
 
+#include "game/fragments/storage_pc/LabPcTransfer.h"
+
 #include "game/cartlink/CartlinkKinds.h"
 #include "game/fragments/lab_library/LabData.h"
 #include "game/fragments/lab_library/LabTransition.h"
@@ -70,6 +72,23 @@ std::int32_t ReadStoredMail(std::uint32_t list, LabMailRecord* buffer, std::int3
     return n;
 }
 
+// Writes the game's banks that the changes name; false when the flash refused one (it stays
+// dirty, and the next commit writes it again).
+bool WriteBanks(std::uint8_t changes) {
+    bool written = true;
+    for (std::int32_t bank = 1; bank <= 3; ++bank) {
+        if ((changes & kBankMasks[bank - 1]) != 0) {
+            Save_SealBank(bank);
+            written = Save_WriteBank(bank) >= 0 && written;
+        }
+    }
+    return written;
+}
+
+// A commit failed and is still owed; the game's save goes first until the owed commit is whole.
+bool sCommitOwed = false;
+bool sGameFirst = false;
+
 bool SamePairs(const std::uint8_t* a, std::uint32_t countA, const std::uint8_t* b, std::uint32_t countB) {
     return countA == countB && std::memcmp(a, b, 2u * countA) == 0;
 }
@@ -99,8 +118,10 @@ extern "C" {
 // ---- 1. Loading ---------------------------------------------------------------------------------
 
 void LabPc_LoadMons(MemPool* pool) {
+    LabPc_RecoverSetAside();
     gLabMonCount = LabStorage_LoadMons(pool, &gLabMonSources, &gLabMonBoxes, &gLabMonSlots, LAB_MON_SOURCES,
                                        gLabCartridgeCard.port);
+    LabPc_NoteStoredSides();
     std::memcpy(gLabMailUsedAtLoad, gLabMailUsed, sizeof gLabMailUsedAtLoad);
     std::memset(gLabPartyMailFlags, 0, sizeof gLabPartyMailFlags);
     if (gLabMonBoxes == nullptr) {
@@ -345,10 +366,30 @@ int32_t LabPc_Commit(void) {
         return 1;
     }
     const bool retry = gLabPcCommitRetry != 0;
+    const bool cartridgeSide = (changes & LAB_PC_CARTRIDGE_SIDE) != 0;
+    const auto fail = [](bool cartridgeOwed) {
+        gLabPcCommitRetry = cartridgeOwed ? 1 : 0;
+        sCommitOwed = true;
+        return 0;
+    };
     // A model whose record could not be opened is still marked, and a bank the flash refused is
     // still dirty: the commit then fails without the retry flag, so the next one writes them again.
     bool unwritten = false;
+    // A retry after a refused cartridge finds the banks written when they went first.
+    bool banksWritten = retry && sGameFirst;
     if (!retry) {
+        // The receiving side is written first and the giving side last: a kill or a refused write
+        // between them leaves a creature in both saves, never in neither. The game's save goes
+        // first as soon as it receives anything, and stays first until the commit is whole; what
+        // leaves it for the cartridge in the same commit is set aside on disk before anything is
+        // written. Measured before the models go into the records, which hold what the saves hold.
+        if (cartridgeSide) {
+            const LabPcFlow flow = LabPc_ComputeFlow();
+            sGameFirst = sGameFirst || flow.gameReceives != 0;
+            if (sGameFirst && flow.cartridgeReceives != 0 && LabPc_WriteSetAside() == 0) {
+                return fail(false);
+            }
+        }
         if ((changes & (LAB_PC_CARTRIDGE_MONS | LAB_PC_SAVE_MONS)) != 0) {
             LabStorage_SaveMons();
             unwritten |= LabStorage_HasUnsavedMons() != 0;
@@ -365,9 +406,18 @@ int32_t LabPc_Commit(void) {
         if ((changes & (LAB_PC_CARTRIDGE_BOX_NAMES | LAB_PC_SAVE_BOX_NAMES)) != 0) {
             LabBoxName_SaveChanged();
         }
+        // The cartridge is not stored after a game's save it depends on was refused: its battery
+        // save would then go to disk (now, at a power-off or at the program's end) without what
+        // the game's save did not take.
+        if (sGameFirst || !cartridgeSide) {
+            if (!WriteBanks(changes)) {
+                return fail(false);
+            }
+            banksWritten = true;
+        }
     }
     std::int32_t result = 1;
-    if ((changes & LAB_PC_CARTRIDGE_SIDE) != 0) {
+    if (cartridgeSide) {
         const LabStorageCartlink* cartlink = LabStorage_Cartlink();
         result = cartlink->storeAll(gLabCartridgeCard.port);
         if (retry) {
@@ -377,34 +427,32 @@ int32_t LabPc_Commit(void) {
             cartlink->storeIdentity(gLabCartridgeCard.port);
         }
     }
-    // The game's save is written only once the cartridge holds its side: a creature moved from
-    // the game's box onto a cartridge that did not take it stays in the game's save, and the retry
-    // writes the save after the cartridge.
-    if (result != 0) {
-        for (std::int32_t bank = 1; bank <= 3; ++bank) {
-            if ((changes & kBankMasks[bank - 1]) != 0) {
-                Save_SealBank(bank);
-                // A bank the flash refused stays dirty: the next commit writes it again.
-                unwritten |= Save_WriteBank(bank) < 0;
-            }
-        }
+    // When only the cartridge receives, the game's save is written once the cartridge holds its
+    // side: a creature moved from the game's box onto a cartridge that did not take it stays in the
+    // game's save, and the retry writes the save after the cartridge.
+    if (result != 0 && !banksWritten) {
+        unwritten |= !WriteBanks(changes);
     }
     if (unwritten) {
-        gLabPcCommitRetry = 0;
-        return 0;
+        return fail(false);
     }
-    if (result != 0) {
-        gLabPcChanges = 0;
-        gLabPcCommitRetry = 0;
-        return result;
+    if (result == 0) {
+        return fail(true);
     }
-    gLabPcCommitRetry = 1;
-    return 0;
+    gLabPcChanges = 0;
+    gLabPcCommitRetry = 0;
+    sCommitOwed = false;
+    sGameFirst = false;
+    if (cartridgeSide) {
+        LabPc_RemoveSetAside();
+        LabPc_NoteStoredSides();
+    }
+    return result;
 }
 
 uint8_t LabPc_OwedTransfer(void) {
-    // The game's side of a commit whose cartridge failed waits for the cartridge too.
-    return gLabPcCommitRetry != 0 ? gLabPcChanges : 0;
+    // Whichever side a failed commit left unwritten, its changes are owed until a commit is whole.
+    return sCommitOwed ? gLabPcChanges : 0;
 }
 
 // ---- 4. Small questions -------------------------------------------------------------------------
@@ -490,6 +538,9 @@ const char* LabPc_Message(int32_t group, int32_t index) {
 void LabPc_ResetForTests(void) {
     gLabPcChanges = 0;
     gLabPcCommitRetry = 0;
+    sCommitOwed = false;
+    sGameFirst = false;
+    LabPc_ResetTransferForTests();
     for (LabBoxName*& names : gLabBoxNames) {
         names = nullptr;
     }

@@ -111,13 +111,16 @@ int32_t LabBoxName_DetectChanges(void);
 /* Writes every changed mail list; a list whose stream did not open keeps its flag. */
 void LabMail_SaveChanged(void);
 void LabBoxName_SaveChanged(void);
-/* Writes and stores what gLabPcChanges names: the cartridge's side first, the game's save banks
- * only after the cartridge took its side. 0 when the cartridge transfer failed (the game's save is
- * left as it was, and the next commit retries the transfer alone, then writes the banks), or when a
- * model or a bank could not be written (the next commit writes it again); non-zero on success. */
+/* Writes and stores what gLabPcChanges names, the receiving side first and the giving side last
+ * (LabPcTransfer.h): the game's banks first when the game's save receives a creature or an item
+ * (what leaves it for the cartridge in the same commit set aside on disk first), else the cartridge
+ * first and the banks once it took its side. 0 when the cartridge transfer failed (the next commit
+ * retries the transfer alone, then writes what is left of the banks), or when the record, a model
+ * or a bank could not be written (the next commit writes it again; the cartridge is then not
+ * stored when the game's save went first); non-zero on success. */
 int32_t LabPc_Commit(void);
-/* The change bits a commit whose cartridge transfer failed still owes (the models hold them; the
- * cartridge and the game's save do not yet); 0 when none is owed. */
+/* The change bits a failed commit still owes (the models hold them; the cartridge or the game's
+ * save does not yet), whichever side failed; 0 when none is owed. */
 uint8_t LabPc_OwedTransfer(void);
 /* Zeroes the entries of list 0 whose party position held no mail at load and of list 2 whose mail
  * number was not in use at load. */

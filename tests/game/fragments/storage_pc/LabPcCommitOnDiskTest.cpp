@@ -13,21 +13,33 @@
 #include "game/fragments/lab_library/LabData.h"
 #include "game/fragments/storage_pc/LabPcMoves.h"
 #include "game/fragments/storage_pc/LabPcStorage.h"
+#include "game/fragments/storage_pc/LabPcTransfer.h"
+#include "game/save/RecordStreams.h"
 #include "game/save/SaveBanks.h"
 #include "game/save/SaveEntries.h"
 #include "game/save/SaveRecords.h"
 
+#include "port/cartlink/Cartlink.h"
 #include "port/runtime/SaveDevices.h"
 #include "port/runtime/SaveFileWriter.h"
 
+#include "support/CaseCount.h"
 #include "support/FileSizeLimit.h"
+#include "support/KillHarness.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <utility>
 #include <optional>
+#include <ostream>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace KorvaneTest {
@@ -36,6 +48,12 @@ namespace {
 constexpr std::int32_t kSaveBoxes = 0x11;
 constexpr std::int32_t kCartridgeBoxes = 0x21;
 constexpr std::uint8_t kSpecies = 2;
+constexpr std::uint32_t kPoolBytes = 0x30000;
+// What tells A and B from the cartridge's own creatures.
+constexpr std::uint32_t kExperienceA = 1000;
+constexpr std::uint16_t kTrainerA = 1234;
+constexpr std::uint32_t kExperienceB = 1728;
+constexpr std::uint16_t kTrainerB = 4321;
 
 // A second-generation cartridge in controller port 1 whose box 0 is empty, loaded, and one creature
 // in the game save's box 0, on the flash chip and in its file; the Lab's models loaded.
@@ -49,6 +67,8 @@ class LabPcCommitOnDisk : public CartlinkGameTest {
         mon.moves[0] = 33;
         mon.hp = 20;
         mon.level = 10;
+        mon.experience = kExperienceA;
+        mon.trainerId = kTrainerA;
         ASSERT_EQ(Save_WriteEntry(kSaveBoxes, 0, 0, &mon), 1);
         Save_SealRecord(kSaveBoxes, 0);
         ASSERT_EQ(Save_WriteBank(1), 1);
@@ -64,9 +84,7 @@ class LabPcCommitOnDisk : public CartlinkGameTest {
         gLabCartridgeCard.port = 0;
         gLabCartridgeCard.gameId = static_cast<std::uint8_t>(Cartlink_GetGameId(0));
         gLabCartridgeCard.trainerId = static_cast<std::uint16_t>(Cartlink_GetTrainerId(0));
-        mPool = Pool_Create(0x30000, 0);
-        ASSERT_NE(mPool, nullptr);
-        LabPc_LoadMons(mPool);
+        LoadModels();
         ASSERT_NE(gLabMonSources, nullptr);
         ASSERT_EQ(gLabMonSources[LAB_SOURCE_SAVE_BOXES].boxes[0]->count, 1);
         ASSERT_EQ(gLabMonSources[LAB_SOURCE_CARTRIDGE_BOXES].boxes[0]->count, 0);
@@ -75,6 +93,17 @@ class LabPcCommitOnDisk : public CartlinkGameTest {
         LabStorage_ResetForTests();
         LabPc_ResetForTests();
         LabLib_ResetForTests();
+    }
+
+    // The models in a pool made once and emptied for every load after.
+    void LoadModels() {
+        if (mPool == nullptr) {
+            mPool = Pool_Create(kPoolBytes, 0);
+        } else {
+            Pool_Init(mPool, kPoolBytes);
+        }
+        ASSERT_NE(mPool, nullptr);
+        LabPc_LoadMons(mPool);
     }
 
     ScopedEnv mFlashFile{"PORT_FLASH_FILE", (mDir / "korvane.flash").string()};
@@ -141,6 +170,377 @@ TEST_F(LabPcCommitOnDisk, ARefusedBatterySaveKeepsTheGameSaveUntilTheRetry) {
     ASSERT_EQ(Cartlink_ReadKindEntry(kCartridgeBoxes, 0, 0, 0, &back), 1);
     EXPECT_EQ(back.species, kSpecies);
 }
+
+// ---- Transfers both ways, killed and refused ------------------------------------------------------
+
+constexpr std::uint8_t kSpeciesB = 3;
+
+// Which creatures a commit moves: A from the game's box 0 onto the cartridge, B from the
+// cartridge's box 0 into the game's.
+enum class Moves { GameToCartridge, CartridgeToGame, BothWays, Swap };
+
+const char* MovesName(Moves m) {
+    switch (m) {
+    case Moves::GameToCartridge:
+        return "game to cartridge";
+    case Moves::CartridgeToGame:
+        return "cartridge to game";
+    case Moves::BothWays:
+        return "both ways";
+    case Moves::Swap:
+        return "a swap";
+    }
+    return "";
+}
+
+// How many of A and B each side holds at the next start, once the Lab has loaded its creatures.
+struct Counts {
+    bool loaded = false;
+    int gameA = 0, gameB = 0, cartridgeA = 0, cartridgeB = 0;
+};
+
+std::ostream& operator<<(std::ostream& out, const Counts& c) {
+    return out << "game A" << c.gameA << " B" << c.gameB << ", cartridge A" << c.cartridgeA << " B" << c.cartridgeB;
+}
+
+// The LabPcCommitOnDisk game save and cartridge, with B in the cartridge's box 0 as well, in its
+// file; the files as they are then are what every round starts from.
+class LabPcTransferOnDisk : public LabPcCommitOnDisk {
+  protected:
+    void SetUp() override {
+        LabPcCommitOnDisk::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        MonRecord b{};
+        b.species = kSpeciesB;
+        b.moves[0] = 33;
+        b.hp = 20;
+        b.level = 12;
+        b.experience = kExperienceB;
+        b.trainerId = kTrainerB;
+        b.dvWord = 0x5A5A;
+        RecordStream* stream = RecordStream_Open(kCartridgeBoxes, 0, 0, 1);
+        ASSERT_NE(stream, nullptr);
+        ASSERT_EQ(RecordStream_Write(&b, 1, stream), 1);
+        RecordStream_CloseVoid(stream);
+        ASSERT_EQ(Cartlink_StoreAll(0), 1);
+        LabStorage_ResetForTests();
+        LoadModels();
+        ASSERT_EQ(Cart(0)->count, 1);
+        mSavPath = mDir / "cart1.sav";
+        ASSERT_TRUE(std::filesystem::exists(mSavPath));
+        mSav = mDir.Read("cart1.sav");
+        mFlashBytes = mDir.Read("korvane.flash");
+        const Counts before = Find();
+        ASSERT_EQ(before.gameA + before.gameB + before.cartridgeA + before.cartridgeB, 2) << before;
+        ASSERT_EQ(before.gameA, 1);
+        ASSERT_EQ(before.cartridgeB, 1);
+    }
+
+    static LabMonBox* Game(int box) { return gLabMonSources[LAB_SOURCE_SAVE_BOXES].boxes[box]; }
+    static LabMonBox* Cart(int box) { return gLabMonSources[LAB_SOURCE_CARTRIDGE_BOXES].boxes[box]; }
+
+    static void Move(Moves m) {
+        LabMonSlot* a = Game(0)->entries[0];
+        LabMonSlot* b = Cart(0)->entries[0];
+        switch (m) {
+        case Moves::GameToCartridge:
+            LabMon_InsertIntoBox(a, Cart(0), 1);
+            break;
+        case Moves::CartridgeToGame:
+            LabMon_InsertIntoBox(b, Game(1), 0);
+            break;
+        case Moves::BothWays:
+            LabMon_InsertIntoBox(a, Cart(0), 1);
+            LabMon_InsertIntoBox(b, Game(1), 0);
+            break;
+        case Moves::Swap:
+            // Each takes the other's place.
+            LabMon_InsertIntoBox(a, Cart(0), 0);
+            LabMon_InsertIntoBox(b, Game(0), 0);
+            break;
+        }
+        ASSERT_EQ(LabPc_DetectChanges(LAB_PC_DETECT_MONS), 1);
+    }
+
+    // The files as the round started, and no record.
+    void Restore() {
+        mDir.Write("cart1.sav", mSav);
+        mDir.Write("korvane.flash", mFlashBytes);
+        for (const auto& entry : std::filesystem::directory_iterator(mDir.Path())) {
+            if (entry.path().filename().string().find(".lab-transfer") != std::string::npos) {
+                std::filesystem::remove(entry.path());
+            }
+        }
+    }
+
+    // The next start, in a process of its own: the banks from the flash file, the cartridge from
+    // its file, the Lab's creatures loaded (which puts back what a record kept), each side counted.
+    // With keepFiles, what that start wrote is undone: this process runs on.
+    Counts Find(bool keepFiles) {
+        std::vector<std::pair<std::filesystem::path, std::string>> files;
+        for (const auto& entry : std::filesystem::directory_iterator(mDir.Path())) {
+            if (entry.is_regular_file()) {
+                files.emplace_back(entry.path().filename(), mDir.Read(entry.path().filename()));
+            }
+        }
+        const Counts counts = Find();
+        if (keepFiles) {
+            for (const auto& entry : std::filesystem::directory_iterator(mDir.Path())) {
+                if (entry.is_regular_file() &&
+                    std::none_of(files.begin(), files.end(), [&](const auto& f) { return f.first == entry.path().filename(); })) {
+                    std::filesystem::remove(entry.path());
+                }
+            }
+            for (const auto& [name, bytes] : files) {
+                mDir.Write(name, bytes);
+            }
+        }
+        return counts;
+    }
+    Counts Find() {
+        int pipe[2];
+        if (::pipe(pipe) != 0) {
+            ADD_FAILURE() << "no pipe";
+            return {};
+        }
+        const pid_t reader = ::fork();
+        if (reader == 0) {
+            ::close(pipe[0]);
+            // The start's lines are not this test's output.
+            const int null = ::open("/dev/null", O_WRONLY);
+            if (null >= 0) {
+                ::dup2(null, STDERR_FILENO);
+            }
+            const Counts counts = Restart();
+            (void)!::write(pipe[1], &counts, sizeof counts);
+            ::_exit(0);
+        }
+        ::close(pipe[1]);
+        Counts counts;
+        std::size_t got = 0;
+        auto* into = reinterpret_cast<char*>(&counts);
+        for (ssize_t n = 0; got < sizeof counts && (n = ::read(pipe[0], into + got, sizeof counts - got)) > 0;) {
+            got += static_cast<std::size_t>(n);
+        }
+        ::close(pipe[0]);
+        int status = 0;
+        EXPECT_EQ(::waitpid(reader, &status, 0), reader);
+        EXPECT_EQ(got, sizeof counts) << "status " << status;
+        EXPECT_TRUE(counts.loaded) << "a flash file and a cartridge that load";
+        return counts;
+    }
+
+    Counts Restart() {
+        Counts counts;
+        Port::ResetSaveDevicesForTests();
+        DropBanks();
+        RestartCartlink();
+        LabStorage_ResetForTests();
+        LabPc_ResetForTests();
+        if (Save_EnsureAllBanksLoaded() != 1 || Scan() != 1u || Cartlink_LoadMainAndBoxes(0) != 1) {
+            return counts;
+        }
+        LoadModels();
+        if (gLabMonSources == nullptr) {
+            return counts;
+        }
+        for (std::uint32_t i = 0; i < LAB_MON_SOURCES; ++i) {
+            const LabMonSource& s = gLabMonSources[i];
+            const bool game = i == LAB_SOURCE_SAVE_BOXES;
+            for (std::uint32_t bx = 0; bx < s.boxCount; ++bx) {
+                for (std::uint32_t e = 0; e < s.boxes[bx]->count; ++e) {
+                    const MonRecord& mon = s.boxes[bx]->entries[e]->mon;
+                    if (mon.species == kSpecies && mon.experience == kExperienceA && mon.trainerId == kTrainerA) {
+                        ++(game ? counts.gameA : counts.cartridgeA);
+                    } else if (mon.species == kSpeciesB && mon.experience == kExperienceB &&
+                               mon.trainerId == kTrainerB) {
+                        ++(game ? counts.gameB : counts.cartridgeB);
+                    }
+                }
+            }
+        }
+        counts.loaded = true;
+        return counts;
+    }
+
+    static void ExpectNoneLost(const Counts& c, const std::string& when) {
+        EXPECT_GE(c.gameA + c.cartridgeA, 1) << "A lost " << when << ": " << c;
+        EXPECT_GE(c.gameB + c.cartridgeB, 1) << "B lost " << when << ": " << c;
+        EXPECT_LE(c.gameA + c.cartridgeA, 2) << when << ": " << c;
+        EXPECT_LE(c.gameB + c.cartridgeB, 2) << when << ": " << c;
+    }
+    static void ExpectMoved(const Counts& c, Moves m) {
+        const bool aMoves = m != Moves::CartridgeToGame;
+        const bool bMoves = m != Moves::GameToCartridge;
+        EXPECT_EQ(c.gameA, aMoves ? 0 : 1) << c;
+        EXPECT_EQ(c.cartridgeA, aMoves ? 1 : 0) << c;
+        EXPECT_EQ(c.gameB, bMoves ? 1 : 0) << c;
+        EXPECT_EQ(c.cartridgeB, bMoves ? 0 : 1) << c;
+    }
+
+    // The commit, as the quit prompt runs it: once, and once more when the cartridge is owed.
+    static void Commit() {
+        if (LabPc_Commit() == 0 && gLabPcCommitRetry != 0) {
+            LabPc_Commit();
+        }
+    }
+
+    std::filesystem::path mSavPath;
+    std::string mSav;
+    std::string mFlashBytes;
+};
+
+const Moves kAllMoves[] = {Moves::GameToCartridge, Moves::CartridgeToGame, Moves::BothWays, Moves::Swap};
+
+// Stopped right after each file write of the commit (each bank's flash file, each write into the
+// cartridge's battery RAM and its power-off), every commit leaves A and B on at least one side at
+// the next start; the whole commit moves them.
+TEST_F(LabPcTransferOnDisk, AStopAfterEveryWriteLosesNoCreature) {
+    for (const Moves m : kAllMoves) {
+        SCOPED_TRACE(MovesName(m));
+        LabStorage_ResetForTests();
+        LabPc_ResetForTests();
+        LoadModels();
+        Move(m);
+        for (int stop = 1;; ++stop) {
+            const pid_t child = ::fork();
+            if (child == 0) {
+                ::testing::internal::CaptureStderr();
+                int writes = 0;
+                const auto count = [&] {
+                    if (++writes == stop) {
+                        ::_exit(3);
+                    }
+                };
+                Faults().afterWrite = count;
+                HostChipFlash::afterBatch = count;
+                Commit();
+                ::_exit(gLabPcChanges == 0 ? 0 : 4);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFEXITED(status));
+            const Counts found = Find();
+            if (WEXITSTATUS(status) == 0) {
+                ExpectMoved(found, m);
+                Restore();
+                break;
+            }
+            ASSERT_EQ(WEXITSTATUS(status), 3) << "the commit did not finish";
+            ExpectNoneLost(found, "stopped after write " + std::to_string(stop));
+            Restore();
+            if (HasFailure() || stop > 200) {
+                return;
+            }
+        }
+    }
+}
+
+// Killed at random moments of the commit, timed inside the child that runs it, every commit leaves
+// A and B on at least one side at the next start.
+TEST_F(LabPcTransferOnDisk, AKillAtARandomMomentLosesNoCreature) {
+    std::uint32_t seed = 7310;
+    for (const Moves m : kAllMoves) {
+        SCOPED_TRACE(MovesName(m));
+        LabStorage_ResetForTests();
+        LabPc_ResetForTests();
+        LoadModels();
+        Move(m);
+        const int whole = WriterMicrosInChild([] {
+            ::testing::internal::CaptureStderr();
+            Commit();
+        });
+        ASSERT_GT(whole, 0);
+        ExpectMoved(Find(), m);
+        Restore();
+        const int rounds = CaseCount(6);
+        const int ran = RunKilledWriters(
+            rounds, seed++, whole,
+            [] {
+                ::testing::internal::CaptureStderr();
+                Commit();
+            },
+            [&](int round) {
+                ExpectNoneLost(Find(), "in round " + std::to_string(round));
+                Restore();
+                return !HasFailure();
+            });
+        EXPECT_EQ(ran, rounds);
+    }
+}
+
+// Which file the disk refuses during the commit.
+enum class Refused { FlashFile, BatterySave, Everything };
+
+struct RefusedCase {
+    Moves moves;
+    Refused refused;
+};
+
+class LabPcRefusedTransfer : public LabPcTransferOnDisk, public ::testing::WithParamInterface<RefusedCase> {};
+
+// The disk refuses a file of the commit: the commit answers that it failed, the player is told, the
+// transfer stays owed (the quit prompt keeps the player from leaving unsaved), and a start right
+// then finds A and B on a side. The disk then takes files again and the program ends, writing
+// what its saves hold in memory: the next start finds A and B on a side still, the game's save
+// written before any cartridge that depended on it.
+TEST_P(LabPcRefusedTransfer, TheProgramsEndLosesNoCreature) {
+    const RefusedCase c = GetParam();
+    Move(c.moves);
+    std::optional<ScopedFileSizeLimit> limit;
+    // 64 KiB takes the 32 KiB battery save and the record but not the 128 KiB flash file; 4 KiB
+    // takes the record alone, and is lifted while a bank is written to leave only the battery save
+    // refused; 16 bytes takes nothing.
+    switch (c.refused) {
+    case Refused::FlashFile:
+        limit.emplace(64 * 1024);
+        break;
+    case Refused::BatterySave:
+        limit.emplace(4096);
+        HostChipFlash::beforeBatch = [&] { limit.reset(); };
+        HostChipFlash::afterBatch = [&] { limit.emplace(4096); };
+        break;
+    case Refused::Everything:
+        limit.emplace(16);
+        break;
+    }
+    ::testing::internal::CaptureStderr();
+    const std::int32_t answer = LabPc_Commit();
+    limit.reset();
+    HostChipFlash::beforeBatch = nullptr;
+    HostChipFlash::afterBatch = nullptr;
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(answer, 0) << said;
+    EXPECT_NE(LabPc_OwedTransfer(), 0) << "still owed";
+    EXPECT_FALSE(Port::TakeSaveFailure().empty()) << "told";
+    ExpectNoneLost(Find(true), "after the refusal");
+
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(Port::SaveImagesBehindFiles(), 0);
+    EXPECT_EQ(Port::SaveUnsavedCartridges(), 0);
+    (void)::testing::internal::GetCapturedStderr();
+    ExpectNoneLost(Find(), "after the program's end");
+}
+
+std::string RefusedName(const ::testing::TestParamInfo<RefusedCase>& info) {
+    const char* moves[] = {"GameToCartridge", "CartridgeToGame", "BothWays", "Swap"};
+    const char* refused[] = {"FlashFile", "BatterySave", "Everything"};
+    return std::string(moves[static_cast<int>(info.param.moves)]) + "_" + refused[static_cast<int>(info.param.refused)];
+}
+
+std::vector<RefusedCase> AllRefusedCases() {
+    std::vector<RefusedCase> cases;
+    for (const Moves m : kAllMoves) {
+        for (const Refused r : {Refused::FlashFile, Refused::BatterySave, Refused::Everything}) {
+            cases.push_back({m, r});
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, LabPcRefusedTransfer, ::testing::ValuesIn(AllRefusedCases()), RefusedName);
 
 } // namespace
 } // namespace KorvaneTest

@@ -1,0 +1,498 @@
+// Which way a storage PC commit moves creatures and items, and the set-aside record that keeps what
+// leaves the game's save for the cartridge until the cartridge holds it.
+//
+// Index: 1. sides and flow / 2. the record's file / 3. the put-back at load
+
+#include "game/fragments/storage_pc/LabPcTransfer.h"
+
+#include "game/cartlink/CartlinkKinds.h"
+#include "game/fragments/lab_library/LabData.h"
+#include "game/fragments/storage_library/LabStorage.h"
+#include "game/save/RecordStreams.h"
+#include "game/save/SaveBanks.h"
+#include "game/save/SaveEntries.h"
+#include "game/save/SaveRecords.h"
+
+#include "port/runtime/SaveDevices.h"
+#include "port/runtime/SaveFileWriter.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr std::uint8_t kSideNone = 0;
+constexpr std::uint8_t kSideCartridge = 1;
+constexpr std::uint8_t kSideGame = 2;
+constexpr std::int32_t kPartyKind = 0x20;
+constexpr std::int32_t kCartridgeBoxKind = 0x21;
+constexpr std::int32_t kPcItemKind = 0x22;
+constexpr std::int32_t kBagKind = 0x23;
+constexpr std::int32_t kSaveBoxKind = 0x11;
+constexpr std::int32_t kSaveItemKind = 0x12;
+constexpr std::uint32_t kPcItemCapacity = 50;
+constexpr std::uint32_t kSaveItemCapacity = 250;
+constexpr char kMagic[8] = {'K', 'V', 'L', 'A', 'B', 'T', 'R', '1'};
+
+// An item in flight: how many of it leave the game, and how many both sides hold once the commit
+// is whole.
+struct ItemOut {
+    std::uint8_t id;
+    std::uint8_t pad;
+    std::uint16_t amount;
+    std::uint32_t expected;
+};
+static_assert(sizeof(ItemOut) == 8);
+
+struct Header {
+    char magic[8];
+    std::uint16_t trainerId;
+    std::uint8_t gameId;
+    std::uint8_t pad;
+    std::uint32_t mons;
+    std::uint32_t items;
+};
+static_assert(sizeof(Header) == 20);
+
+struct Record {
+    std::uint16_t trainerId = 0;
+    std::uint8_t gameId = 0;
+    std::vector<MonRecord> mons;
+    std::vector<ItemOut> items;
+};
+
+// The side each slot of gLabMonSlots was stored on, by slot index.
+std::vector<std::uint8_t> sStoredSide;
+// What the last flow found leaving the game.
+Record sOut;
+// This run wrote the record and its commit has not finished: the load leaves it alone.
+bool sWrittenHere = false;
+
+std::uint8_t SideOf(const LabMonSource& s) {
+    return s.index == LAB_SOURCE_SAVE_BOXES ? kSideGame : kSideCartridge;
+}
+
+// A creature is the same one on either side when these match: the cartridge's form keeps them.
+bool SameCreature(const MonRecord& a, const MonRecord& b) {
+    return a.species == b.species && a.trainerId == b.trainerId && a.dvWord == b.dvWord &&
+           a.experience == b.experience;
+}
+
+// (id, count) totals of up to 256 item ids.
+using Totals = std::array<std::uint32_t, 256>;
+
+void AddPairs(Totals& totals, const std::uint8_t* pairs, std::uint32_t count) {
+    for (std::uint32_t i = 0; i < count; ++i) {
+        if (pairs[2 * i] != LAB_ITEM_END) {
+            totals[pairs[2 * i]] += pairs[2 * i + 1];
+        }
+    }
+}
+
+// The pairs of a list record into pairs; their number.
+std::uint32_t ReadPairs(std::int32_t kind, std::int32_t port, std::int32_t record, std::uint8_t* pairs,
+                        std::uint32_t capacity) {
+    RecordStream* stream = RecordStream_Open(kind, port, record, 0);
+    if (stream == nullptr) {
+        return 0;
+    }
+    const std::int32_t n = RecordStream_Read(pairs, static_cast<std::int32_t>(capacity), stream);
+    RecordStream_CloseVoid(stream);
+    return static_cast<std::uint32_t>(std::max(0, n));
+}
+
+// The items the stored records of each side hold.
+void StoredItemTotals(Totals& cartridge, Totals& game) {
+    cartridge.fill(0);
+    game.fill(0);
+    const std::int32_t port = gLabCartridgeCard.port;
+    LabItemRaw raw{};
+    if (RecordStream* stream = RecordStream_Open(kBagKind, port, 0, 0)) {
+        RecordStream_Read(&raw.bag, 1, stream);
+        RecordStream_CloseVoid(stream);
+        LabItemStore bag{};
+        LabStorage_BagToList(&raw, &bag);
+        AddPairs(cartridge, &bag.bagPairs[0][0], bag.bagTotal);
+    }
+    std::vector<std::uint8_t> pairs(2 * kSaveItemCapacity + 2);
+    AddPairs(cartridge, pairs.data(), ReadPairs(kPcItemKind, port, 0, pairs.data(), kPcItemCapacity));
+    for (std::int32_t record = 0; record < 2; ++record) {
+        AddPairs(game, pairs.data(), ReadPairs(kSaveItemKind, 0, record, pairs.data(), kSaveItemCapacity));
+    }
+}
+
+// Every creature stored on each side now.
+void StoredCreatures(std::vector<MonRecord>& cartridge, std::vector<MonRecord>& game) {
+    const std::int32_t port = gLabCartridgeCard.port;
+    const struct {
+        std::int32_t kind;
+        std::int32_t port;
+        std::int32_t groups;
+        std::vector<MonRecord>* into;
+    } sources[] = {
+        {kPartyKind, port, Cartlink_GetKindGroupCount(port, kPartyKind), &cartridge},
+        {kCartridgeBoxKind, port, Cartlink_GetKindGroupCount(port, kCartridgeBoxKind), &cartridge},
+        {kSaveBoxKind, 0, Save_GetKindRecordCount(kSaveBoxKind), &game},
+    };
+    for (const auto& s : sources) {
+        for (std::int32_t group = 0; group < s.groups; ++group) {
+            RecordStream* stream = RecordStream_Open(s.kind, s.port, group, 0);
+            if (stream == nullptr) {
+                continue;
+            }
+            MonRecord mon{};
+            while (RecordStream_Read(&mon, 1, stream) == 1) {
+                s.into->push_back(mon);
+                mon = MonRecord{};
+            }
+            RecordStream_CloseVoid(stream);
+        }
+    }
+}
+
+// ---- 2. The record's file -----------------------------------------------------------------------
+
+bool ReadRecord(const std::string& path, Record& record, bool& present) {
+    present = false;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        return errno == ENOENT;
+    }
+    present = true;
+    Header header{};
+    bool ok = std::fread(&header, sizeof header, 1, file) == 1 &&
+              std::memcmp(header.magic, kMagic, sizeof kMagic) == 0 && header.mons <= 4096 &&
+              header.items <= 256;
+    if (ok) {
+        record.trainerId = header.trainerId;
+        record.gameId = header.gameId;
+        record.mons.resize(header.mons);
+        record.items.resize(header.items);
+        ok = (header.mons == 0 || std::fread(record.mons.data(), sizeof(MonRecord), header.mons, file) == header.mons) &&
+             (header.items == 0 ||
+              std::fread(record.items.data(), sizeof(ItemOut), header.items, file) == header.items);
+    }
+    std::fclose(file);
+    return ok;
+}
+
+bool WriteRecord(const std::string& path, const Record& record, std::string& error) {
+    Header header{};
+    std::memcpy(header.magic, kMagic, sizeof kMagic);
+    header.trainerId = record.trainerId;
+    header.gameId = record.gameId;
+    header.mons = static_cast<std::uint32_t>(record.mons.size());
+    header.items = static_cast<std::uint32_t>(record.items.size());
+    std::vector<std::uint8_t> bytes(sizeof header + sizeof(MonRecord) * record.mons.size() +
+                                    sizeof(ItemOut) * record.items.size());
+    std::uint8_t* at = bytes.data();
+    std::memcpy(at, &header, sizeof header);
+    at += sizeof header;
+    if (!record.mons.empty()) {
+        std::memcpy(at, record.mons.data(), sizeof(MonRecord) * record.mons.size());
+        at += sizeof(MonRecord) * record.mons.size();
+    }
+    if (!record.items.empty()) {
+        std::memcpy(at, record.items.data(), sizeof(ItemOut) * record.items.size());
+    }
+    return Port::WriteFileAtomic(path, bytes.data(), bytes.size(), error);
+}
+
+void RemoveRecord(const std::string& path) {
+    if (std::remove(path.c_str()) != 0) {
+        return;
+    }
+    // The removal is flushed too: a record back after a power cut would put nothing back, but costs
+    // the next load a look at both saves.
+    const std::string::size_type slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+std::string LabPc_SetAsidePath() {
+    std::string path = Port_FlashFilePath();
+    const std::string::size_type slash = path.find_last_of('/');
+    const std::string::size_type dot = path.find_last_of('.');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) {
+        path.erase(dot);
+    }
+    // One record per cartridge: a transfer with one never replaces what another one's kept.
+    char name[48];
+    std::snprintf(name, sizeof name, ".lab-transfer-%u-%05u", static_cast<unsigned>(gLabCartridgeCard.gameId),
+                  static_cast<unsigned>(gLabCartridgeCard.trainerId));
+    return path + name;
+}
+
+extern "C" {
+
+// ---- 1. Sides and flow --------------------------------------------------------------------------
+
+void LabPc_NoteStoredSides(void) {
+    sStoredSide.clear();
+    if (gLabMonSources == nullptr || gLabMonSlots == nullptr) {
+        return;
+    }
+    for (std::uint32_t i = 0; i < LAB_MON_SOURCES; ++i) {
+        const LabMonSource& s = gLabMonSources[i];
+        for (std::uint32_t b = 0; b < s.boxCount; ++b) {
+            const LabMonBox* box = s.boxes[b];
+            for (std::uint32_t e = 0; e < box->count; ++e) {
+                const auto index = static_cast<std::size_t>(box->entries[e] - gLabMonSlots);
+                if (sStoredSide.size() <= index) {
+                    sStoredSide.resize(index + 1, kSideNone);
+                }
+                sStoredSide[index] = SideOf(s);
+            }
+        }
+    }
+}
+
+LabPcFlow LabPc_ComputeFlow(void) {
+    LabPcFlow flow{0, 0};
+    sOut = Record{};
+    sOut.trainerId = gLabCartridgeCard.trainerId;
+    sOut.gameId = gLabCartridgeCard.gameId;
+    if (gLabMonSources != nullptr && gLabMonSlots != nullptr) {
+        for (std::uint32_t i = 0; i < LAB_MON_SOURCES; ++i) {
+            const LabMonSource& s = gLabMonSources[i];
+            for (std::uint32_t b = 0; b < s.boxCount; ++b) {
+                const LabMonBox* box = s.boxes[b];
+                for (std::uint32_t e = 0; e < box->count; ++e) {
+                    const LabMonSlot* slot = box->entries[e];
+                    const auto index = static_cast<std::size_t>(slot - gLabMonSlots);
+                    const std::uint8_t stored = index < sStoredSide.size() ? sStoredSide[index] : kSideNone;
+                    if (stored == kSideCartridge && SideOf(s) == kSideGame) {
+                        flow.gameReceives = 1;
+                    } else if (stored == kSideGame && SideOf(s) == kSideCartridge) {
+                        flow.cartridgeReceives = 1;
+                        MonRecord mon = slot->mon;
+                        mon.mailNumber = 0;
+                        sOut.mons.push_back(mon);
+                    }
+                }
+            }
+        }
+    }
+    if (const LabItemStore* store = gLabItemStore) {
+        Totals cartridge0{};
+        Totals game0{};
+        StoredItemTotals(cartridge0, game0);
+        Totals cartridge1{};
+        Totals game1{};
+        AddPairs(cartridge1, &store->bagPairs[0][0], store->bagTotal);
+        AddPairs(cartridge1, store->pairs1, store->count1);
+        AddPairs(game1, store->pairs2, store->count2);
+        AddPairs(game1, store->pairs3, store->count3);
+        for (std::uint32_t id = 0; id < 256; ++id) {
+            const auto dCartridge = static_cast<std::int64_t>(cartridge1[id]) - cartridge0[id];
+            const auto dGame = static_cast<std::int64_t>(game1[id]) - game0[id];
+            if (dGame > 0 && dCartridge < 0) {
+                flow.gameReceives = 1;
+            } else if (dCartridge > 0 && dGame < 0) {
+                flow.cartridgeReceives = 1;
+                const std::int64_t amount = std::min(dCartridge, -dGame);
+                sOut.items.push_back(ItemOut{static_cast<std::uint8_t>(id), 0, static_cast<std::uint16_t>(amount),
+                                             cartridge1[id] + game1[id]});
+            }
+        }
+    }
+    return flow;
+}
+
+int32_t LabPc_WriteSetAside(void) {
+    const std::string path = LabPc_SetAsidePath();
+    Record record;
+    bool present = false;
+    // What an earlier failed commit set aside is still to be kept: the stored sides it was measured
+    // against have changed since.
+    if (!ReadRecord(path, record, present) && present) {
+        const std::string message = "The Lab's transfer was not saved: " + path +
+                                    " is there but cannot be read. Nothing was moved; move that file away, then "
+                                    "save again.";
+        std::fprintf(stderr, "[storage] %s\n", message.c_str());
+        Port::RecordSaveFailure(message);
+        return 0;
+    }
+    if (!present) {
+        record = Record{};
+        record.trainerId = sOut.trainerId;
+        record.gameId = sOut.gameId;
+    }
+    bool added = false;
+    for (const MonRecord& mon : sOut.mons) {
+        if (std::none_of(record.mons.begin(), record.mons.end(),
+                         [&](const MonRecord& kept) { return SameCreature(kept, mon); })) {
+            record.mons.push_back(mon);
+            added = true;
+        }
+    }
+    for (const ItemOut& item : sOut.items) {
+        auto kept = std::find_if(record.items.begin(), record.items.end(),
+                                 [&](const ItemOut& k) { return k.id == item.id; });
+        if (kept == record.items.end()) {
+            record.items.push_back(item);
+            added = true;
+        }
+    }
+    if (!added) {
+        return 1;
+    }
+    std::string error;
+    if (!WriteRecord(path, record, error)) {
+        const std::string message = "The Lab's transfer was not saved: " + error +
+                                    ". Nothing was moved; free disk space, then save again.";
+        std::fprintf(stderr, "[storage] %s\n", message.c_str());
+        Port::RecordSaveFailure(message, Port::SaveFailureKind::WriteRefused);
+        return 0;
+    }
+    sWrittenHere = true;
+    return 1;
+}
+
+void LabPc_RemoveSetAside(void) {
+    if (sWrittenHere) {
+        RemoveRecord(LabPc_SetAsidePath());
+        sWrittenHere = false;
+    }
+}
+
+// ---- 3. The put-back at load --------------------------------------------------------------------
+
+void LabPc_RecoverSetAside(void) {
+    if (sWrittenHere) {
+        return;
+    }
+    const std::string path = LabPc_SetAsidePath();
+    Record record;
+    bool present = false;
+    if (!ReadRecord(path, record, present)) {
+        if (present) {
+            std::fprintf(stderr, "[storage] %s cannot be read: it is left as it is\n", path.c_str());
+        }
+        return;
+    }
+    if (!present || record.trainerId != gLabCartridgeCard.trainerId || record.gameId != gLabCartridgeCard.gameId) {
+        // Only the cartridge the transfer went to can tell what it holds.
+        return;
+    }
+    std::vector<MonRecord> cartridge;
+    std::vector<MonRecord> game;
+    StoredCreatures(cartridge, game);
+    const auto on = [](const std::vector<MonRecord>& side, const MonRecord& mon) {
+        return std::any_of(side.begin(), side.end(), [&](const MonRecord& m) { return SameCreature(m, mon); });
+    };
+    Record left = record;
+    left.mons.clear();
+    left.items.clear();
+    std::int32_t creatures = 0;
+    std::uint32_t items = 0;
+    bool banks[SAVE_BANK_COUNT] = {};
+    const std::int32_t boxes = Save_GetKindRecordCount(kSaveBoxKind);
+    const auto capacity = static_cast<std::int32_t>(Save_GetKindEntryCount(kSaveBoxKind));
+    for (const MonRecord& mon : record.mons) {
+        if (on(cartridge, mon) || on(game, mon)) {
+            continue;
+        }
+        bool put = false;
+        for (std::int32_t box = 0; !put && box < boxes; ++box) {
+            const std::int32_t count = Save_GetEntryCount(kSaveBoxKind, box);
+            if (count < capacity && Save_WriteEntry(kSaveBoxKind, box, count, &mon) == 1) {
+                put = true;
+                banks[box == 0 ? 1 : 2] = true;
+            }
+        }
+        if (put) {
+            ++creatures;
+        } else {
+            left.mons.push_back(mon);
+        }
+    }
+    Totals cartridgeItems{};
+    Totals gameItems{};
+    StoredItemTotals(cartridgeItems, gameItems);
+    std::vector<std::uint8_t> pairs(2 * kSaveItemCapacity + 2);
+    std::uint32_t count = ReadPairs(kSaveItemKind, 0, 0, pairs.data(), kSaveItemCapacity);
+    bool itemsChanged = false;
+    for (const ItemOut& item : record.items) {
+        const std::uint32_t held = cartridgeItems[item.id] + gameItems[item.id];
+        std::uint32_t missing = held < item.expected ? std::min<std::uint32_t>(item.expected - held, item.amount) : 0;
+        for (std::uint32_t i = 0; missing > 0 && i < count; ++i) {
+            if (pairs[2 * i] == item.id && pairs[2 * i + 1] < LAB_ITEM_MAX_COUNT) {
+                const std::uint32_t add = std::min<std::uint32_t>(missing, LAB_ITEM_MAX_COUNT - pairs[2 * i + 1]);
+                pairs[2 * i + 1] = static_cast<std::uint8_t>(pairs[2 * i + 1] + add);
+                missing -= add;
+                items += add;
+                itemsChanged = true;
+            }
+        }
+        while (missing > 0 && count < kSaveItemCapacity) {
+            const std::uint32_t add = std::min<std::uint32_t>(missing, LAB_ITEM_MAX_COUNT);
+            pairs[2 * count] = item.id;
+            pairs[2 * count + 1] = static_cast<std::uint8_t>(add);
+            ++count;
+            missing -= add;
+            items += add;
+            itemsChanged = true;
+        }
+        if (missing > 0) {
+            left.items.push_back(ItemOut{item.id, 0, static_cast<std::uint16_t>(missing), item.expected});
+        }
+    }
+    if (itemsChanged) {
+        if (RecordStream* stream = RecordStream_Open(kSaveItemKind, 0, 0, 1)) {
+            RecordStream_Write(pairs.data(), static_cast<std::int32_t>(count), stream);
+            RecordStream_CloseVoid(stream);
+            banks[3] = true;
+        }
+    }
+    bool written = true;
+    for (std::int32_t bank = 1; bank < SAVE_BANK_COUNT; ++bank) {
+        if (banks[bank]) {
+            Save_SealBank(bank);
+            written = Save_WriteBank(bank) >= 0 && written;
+        }
+    }
+    if (creatures > 0 || items > 0) {
+        std::fprintf(stderr,
+                     "[storage] %d creature(s) and %u item(s) of a Lab transfer that did not finish were on "
+                     "neither side: they are back in the game's boxes%s\n",
+                     creatures, items, written ? "" : " (not yet on disk: the game's save could not be written)");
+    }
+    // The record goes only once what it kept is on disk on one side.
+    if (!written) {
+        return;
+    }
+    if (left.mons.empty() && left.items.empty()) {
+        RemoveRecord(path);
+        return;
+    }
+    std::fprintf(stderr, "[storage] the game's boxes have no room for %zu creature(s) and some items of a Lab "
+                         "transfer that did not finish: they stay set aside in %s until there is room\n",
+                 left.mons.size(), path.c_str());
+    std::string error;
+    if (!WriteRecord(path, left, error)) {
+        std::fprintf(stderr, "[storage] %s\n", error.c_str());
+    }
+}
+
+void LabPc_ResetTransferForTests(void) {
+    sStoredSide.clear();
+    sOut = Record{};
+    sWrittenHere = false;
+}
+
+} // extern "C"
