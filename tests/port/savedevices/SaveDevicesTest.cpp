@@ -223,6 +223,49 @@ TEST_F(SaveDevices, ARefusedFlashFileIsAnsweredAsAFailure) {
     }
 }
 
+// A flash image and an SRAM image left ahead of their files by a refused write are written at the
+// program's end, each outcome said; images their files hold are left alone.
+TEST_F(SaveDevices, AtProgramEndAnImageAheadOfItsFileIsWrittenOnceMore) {
+    KorvaneTest::ScopedEnv sram("PORT_SRAM_FILE", (mDir / "saves/game.sra").string());
+    const std::string flashPath = (mDir / "saves/korvane.flash").string();
+    const std::string sramPath = (mDir / "saves/game.sra").string();
+    const std::string initial(131072, '\xFF');
+    mDir.Write("saves/korvane.flash", initial);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Port::SaveImagesBehindFiles(), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "nothing ahead of its file";
+
+    std::vector<std::uint8_t> data(16, 0x5A);
+    testing::internal::CaptureStderr();
+    {
+        const KorvaneTest::ScopedFileSizeLimit limit(16 * 1024);
+        Port_FlashBeginBatch();
+        ProgramPage(3, 0x0F);
+        EXPECT_EQ(Port_FlashEndBatch(), -1);
+        Dma(&mSramHandle, data.data(), 0x08000000u | 0x100, data.size(), 1);
+        EXPECT_EQ(Port::SaveImagesBehindFiles(), 2) << "the disk still refuses both";
+    }
+    std::string text = testing::internal::GetCapturedStderr();
+    EXPECT_NE(text.find("[flash] the game's save " + flashPath +
+                        " could not be written at exit; the file keeps what it held before\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("[sram] the game's save " + sramPath + " could not be written at exit"), std::string::npos)
+        << text;
+    EXPECT_EQ(mDir.Read("saves/korvane.flash"), initial);
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Port::SaveImagesBehindFiles(), 0);
+    text = testing::internal::GetCapturedStderr();
+    EXPECT_NE(text.find("[flash] the game's save " + flashPath + " was written at exit\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("[sram] the game's save " + sramPath + " was written at exit\n"), std::string::npos) << text;
+    EXPECT_EQ(static_cast<std::uint8_t>(mDir.Read("saves/korvane.flash").at(3 * 128)), 0x0F);
+    EXPECT_EQ(static_cast<std::uint8_t>(mDir.Read("saves/game.sra").at(0x100)), 0x5A);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Port::SaveImagesBehindFiles(), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "nothing left to write";
+}
+
 TEST_F(SaveDevices, UnreadableFlashFileIsNeverSavedOver) {
     fs::create_directories(mDir / "saves/korvane.flash"); // exists, cannot be read as a file
     testing::internal::CaptureStderr();
