@@ -286,7 +286,8 @@ TEST_F(LabPcPrompts, WhileATransferIsOwedNoPromptOffersToLeaveUnsaved) {
 }
 
 // A game save the flash refuses is no cartridge's fault: the prompt says so and asks again, without
-// waiting on the cartridge; going back keeps the changes, saving again writes them.
+// waiting on the cartridge; going back keeps the changes (and the next prompt offers no leaving
+// unsaved), saving again writes them.
 TEST_F(LabPcPrompts, AGameSaveTheFlashRefusesIsToldAndAskedAgain) {
     LabBoxName_Load(mPool);
     ASSERT_NE(gLabBoxNames[2], nullptr);
@@ -316,6 +317,15 @@ TEST_F(LabPcPrompts, AGameSaveTheFlashRefusesIsToldAndAskedAgain) {
             EXPECT_EQ(sLeaveCalls, 0);
             EXPECT_EQ(gLabPcDialogDone, 1);
             EXPECT_NE(gLabPcChanges & LAB_PC_SAVE_BOX_NAMES, 0) << "still pending";
+            // The models and the records in memory agree now, but the game's save on disk does not:
+            // the prompt that opens next still keeps the player from leaving unsaved.
+            Open(2);
+            ASSERT_NE(gLabPcQuitSave, nullptr);
+            EXPECT_EQ(gLabPcQuitSave->disabled[1], 1) << "no leaving unsaved while the save is owed";
+            Frames(1, 0x0400);
+            Frames(12, 0x8000);
+            EXPECT_EQ(gLabPcQuitSave, nullptr);
+            EXPECT_EQ(sLeaveCalls, 0);
             continue;
         }
         Frames(1, 0x0800);
