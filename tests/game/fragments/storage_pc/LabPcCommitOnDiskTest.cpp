@@ -279,25 +279,34 @@ class LabPcTransferOnDisk : public LabPcCommitOnDisk {
     // its file, the Lab's creatures loaded (which puts back what a record kept), each side counted.
     // With keepFiles, what that start wrote is undone: this process runs on.
     Counts Find(bool keepFiles) {
-        std::vector<std::pair<std::filesystem::path, std::string>> files;
+        const Files files = TakeFiles();
+        const Counts counts = Find();
+        if (keepFiles) {
+            PutFiles(files);
+        }
+        return counts;
+    }
+    using Files = std::vector<std::pair<std::filesystem::path, std::string>>;
+    Files TakeFiles() const {
+        Files files;
         for (const auto& entry : std::filesystem::directory_iterator(mDir.Path())) {
             if (entry.is_regular_file()) {
                 files.emplace_back(entry.path().filename(), mDir.Read(entry.path().filename()));
             }
         }
-        const Counts counts = Find();
-        if (keepFiles) {
-            for (const auto& entry : std::filesystem::directory_iterator(mDir.Path())) {
-                if (entry.is_regular_file() &&
-                    std::none_of(files.begin(), files.end(), [&](const auto& f) { return f.first == entry.path().filename(); })) {
-                    std::filesystem::remove(entry.path());
-                }
-            }
-            for (const auto& [name, bytes] : files) {
-                mDir.Write(name, bytes);
+        return files;
+    }
+    void PutFiles(const Files& files) {
+        for (const auto& entry : std::filesystem::directory_iterator(mDir.Path())) {
+            if (entry.is_regular_file() && std::none_of(files.begin(), files.end(), [&](const auto& f) {
+                    return f.first == entry.path().filename();
+                })) {
+                std::filesystem::remove(entry.path());
             }
         }
-        return counts;
+        for (const auto& [name, bytes] : files) {
+            mDir.Write(name, bytes);
+        }
     }
     Counts Find() {
         int pipe[2];
@@ -469,6 +478,152 @@ TEST_F(LabPcTransferOnDisk, AKillAtARandomMomentLosesNoCreature) {
             });
         EXPECT_EQ(ran, rounds);
     }
+}
+
+// Ten units of an item in the game's item box as well, in the flash file; the Lab's item lists
+// loaded.
+class LabPcItemTransferOnDisk : public LabPcTransferOnDisk {
+  protected:
+    static constexpr std::uint8_t kItem = 5;
+
+    void SetUp() override {
+        LabPcTransferOnDisk::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        const std::uint8_t pairs[2] = {kItem, 10};
+        RecordStream* stream = RecordStream_Open(0x12, 0, 0, 1);
+        ASSERT_NE(stream, nullptr);
+        ASSERT_EQ(RecordStream_Write(pairs, 1, stream), 1);
+        RecordStream_CloseVoid(stream);
+        Save_SealBank(3);
+        ASSERT_EQ(Save_WriteBank(3), 1);
+        mFlashBytes = mDir.Read("korvane.flash");
+        Load();
+        // The cartridge's own units of it too.
+        mUnits = ItemsFound();
+        ASSERT_GE(mUnits, 10);
+    }
+
+    void Load() {
+        LabStorage_ResetForTests();
+        LabPc_ResetForTests();
+        LoadModels();
+        LabStorage_Load(mPool);
+    }
+
+    // Four of the ten go from the game's item box to the cartridge's PC items while B comes into
+    // the game's box 1.
+    static void MoveBoth() {
+        LabItemStore* store = gLabItemStore;
+        ASSERT_EQ(store->count2, 1);
+        store->pairs2[1] = static_cast<std::uint8_t>(store->pairs2[1] - 4);
+        store->changed[2] = 1;
+        for (int i = 0; i < 4; ++i) {
+            LabStorage_AddItem(kItem, 1);
+        }
+        LabMon_InsertIntoBox(Cart(0)->entries[0], Game(1), 0);
+        ASSERT_EQ(LabPc_DetectChanges(LAB_PC_DETECT_MONS | LAB_PC_DETECT_ITEMS), 1);
+        ASSERT_NE(gLabPcChanges & LAB_PC_CARTRIDGE_ITEMS, 0);
+        ASSERT_NE(gLabPcChanges & LAB_PC_SAVE_ITEMS, 0);
+    }
+
+    // The units of the item both sides hold at the next start, once the Lab has loaded its lists.
+    int ItemsFound() {
+        int pipe[2];
+        if (::pipe(pipe) != 0) {
+            return -1;
+        }
+        const pid_t reader = ::fork();
+        if (reader == 0) {
+            ::close(pipe[0]);
+            const int null = ::open("/dev/null", O_WRONLY);
+            if (null >= 0) {
+                ::dup2(null, STDERR_FILENO);
+            }
+            int units = -1;
+            if (Restart().loaded) {
+                LabStorage_Load(mPool);
+                if (const LabItemStore* store = gLabItemStore) {
+                    units = 0;
+                    const auto add = [&](const std::uint8_t* pairs, std::uint32_t count) {
+                        for (std::uint32_t i = 0; i < count; ++i) {
+                            units += pairs[2 * i] == kItem ? pairs[2 * i + 1] : 0;
+                        }
+                    };
+                    add(&store->bagPairs[0][0], store->bagTotal);
+                    add(store->pairs1, store->count1);
+                    add(store->pairs2, store->count2);
+                    add(store->pairs3, store->count3);
+                }
+            }
+            (void)!::write(pipe[1], &units, sizeof units);
+            ::_exit(0);
+        }
+        ::close(pipe[1]);
+        int units = -1;
+        if (::read(pipe[0], &units, sizeof units) != static_cast<ssize_t>(sizeof units)) {
+            units = -1;
+        }
+        ::close(pipe[0]);
+        int status = 0;
+        ::waitpid(reader, &status, 0);
+        return units;
+    }
+
+    int mUnits = 0;
+};
+
+// Items leaving the game's save in a commit that also brings a creature into it: stopped after
+// each file write, or with the flash file refused and the program ended after, every unit is on a
+// side at the next start; the whole commit moves them.
+TEST_F(LabPcItemTransferOnDisk, ItemsLeavingTheGameInATwoWayCommitAreNeverLost) {
+    MoveBoth();
+    for (int stop = 1;; ++stop) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::testing::internal::CaptureStderr();
+            int writes = 0;
+            const auto count = [&] {
+                if (++writes == stop) {
+                    ::_exit(3);
+                }
+            };
+            Faults().afterWrite = count;
+            HostChipFlash::afterBatch = count;
+            Commit();
+            ::_exit(gLabPcChanges == 0 ? 0 : 4);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        const int units = ItemsFound();
+        Restore();
+        if (WEXITSTATUS(status) == 0) {
+            EXPECT_EQ(units, mUnits) << "the whole commit";
+            break;
+        }
+        ASSERT_EQ(WEXITSTATUS(status), 3) << "the commit did not finish";
+        EXPECT_GE(units, mUnits) << "stopped after write " << stop;
+        if (HasFailure() || stop > 200) {
+            return;
+        }
+    }
+
+    ::testing::internal::CaptureStderr();
+    {
+        const ScopedFileSizeLimit limit(64 * 1024);
+        EXPECT_EQ(LabPc_Commit(), 0);
+    }
+    (void)::testing::internal::GetCapturedStderr();
+    const Files files = TakeFiles();
+    EXPECT_GE(ItemsFound(), mUnits) << "after the refusal";
+    PutFiles(files);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(Port::SaveImagesBehindFiles(), 0);
+    EXPECT_EQ(Port::SaveUnsavedCartridges(), 0);
+    (void)::testing::internal::GetCapturedStderr();
+    EXPECT_GE(ItemsFound(), mUnits) << "after the program's end";
 }
 
 // Which file the disk refuses during the commit.
