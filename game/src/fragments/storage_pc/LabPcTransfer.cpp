@@ -224,17 +224,12 @@ void RemoveRecord(const std::string& path) {
 } // namespace
 
 std::string LabPc_SetAsidePath() {
-    std::string path = Port_FlashFilePath();
-    const std::string::size_type slash = path.find_last_of('/');
-    const std::string::size_type dot = path.find_last_of('.');
-    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) {
-        path.erase(dot);
-    }
-    // One record per cartridge: a transfer with one never replaces what another one's kept.
+    // Named after the save, one per cartridge: a transfer with one never replaces what another
+    // one's kept.
     char name[48];
     std::snprintf(name, sizeof name, ".lab-transfer-%u-%05u", static_cast<unsigned>(gLabCartridgeCard.gameId),
                   static_cast<unsigned>(gLabCartridgeCard.trainerId));
-    return path + name;
+    return Port_FlashFilePath() + name;
 }
 
 extern "C" {

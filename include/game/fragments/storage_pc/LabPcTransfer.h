@@ -51,6 +51,6 @@ void LabPc_ResetTransferForTests(void);
 #ifdef __cplusplus
 }
 
-/* The record's path: beside the game's flash file. */
+/* The record's path: the flash file's with ".lab-transfer-<game id>-<trainer id>" added. */
 std::string LabPc_SetAsidePath();
 #endif
