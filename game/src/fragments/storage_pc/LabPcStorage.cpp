@@ -384,7 +384,7 @@ int32_t LabPc_Commit(void) {
         // leaves it for the cartridge in the same commit is set aside on disk before anything is
         // written. Measured before the models go into the records, which hold what the saves hold.
         if (cartridgeSide) {
-            const LabPcFlow flow = LabPc_ComputeFlow();
+            const LabPcFlow flow = LabPc_ComputeFlow(changes);
             sGameFirst = sGameFirst || flow.gameReceives != 0;
             if (sGameFirst && flow.cartridgeReceives != 0 && LabPc_WriteSetAside() == 0) {
                 return fail(false);
@@ -445,6 +445,8 @@ int32_t LabPc_Commit(void) {
     sGameFirst = false;
     if (cartridgeSide) {
         LabPc_RemoveSetAside();
+    }
+    if ((changes & (LAB_PC_CARTRIDGE_MONS | LAB_PC_SAVE_MONS)) != 0) {
         LabPc_NoteStoredSides();
     }
     return result;

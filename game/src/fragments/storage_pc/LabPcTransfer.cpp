@@ -8,6 +8,7 @@
 #include "game/cartlink/CartlinkKinds.h"
 #include "game/fragments/lab_library/LabData.h"
 #include "game/fragments/storage_library/LabStorage.h"
+#include "game/fragments/storage_pc/LabPcStorage.h"
 #include "game/save/RecordStreams.h"
 #include "game/save/SaveBanks.h"
 #include "game/save/SaveEntries.h"
@@ -256,12 +257,17 @@ void LabPc_NoteStoredSides(void) {
     }
 }
 
-LabPcFlow LabPc_ComputeFlow(void) {
+LabPcFlow LabPc_ComputeFlow(uint8_t changes) {
     LabPcFlow flow{0, 0};
     sOut = Record{};
     sOut.trainerId = gLabCartridgeCard.trainerId;
     sOut.gameId = gLabCartridgeCard.gameId;
-    if (gLabMonSources != nullptr && gLabMonSlots != nullptr) {
+    // Only what changed on both sides can have moved; the models of a kind the running screen did
+    // not load are not looked at.
+    const auto both = [&](std::uint8_t cartridgeBit) {
+        return (changes & cartridgeBit) != 0 && (changes & (cartridgeBit << 1)) != 0;
+    };
+    if (both(LAB_PC_CARTRIDGE_MONS) && gLabMonSources != nullptr && gLabMonSlots != nullptr) {
         for (std::uint32_t i = 0; i < LAB_MON_SOURCES; ++i) {
             const LabMonSource& s = gLabMonSources[i];
             for (std::uint32_t b = 0; b < s.boxCount; ++b) {
@@ -282,7 +288,7 @@ LabPcFlow LabPc_ComputeFlow(void) {
             }
         }
     }
-    if (const LabItemStore* store = gLabItemStore) {
+    if (const LabItemStore* store = gLabItemStore; store != nullptr && both(LAB_PC_CARTRIDGE_ITEMS)) {
         Totals cartridge0{};
         Totals game0{};
         StoredItemTotals(cartridge0, game0);

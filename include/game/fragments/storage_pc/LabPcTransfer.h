@@ -30,10 +30,10 @@ typedef struct LabPcFlow {
 /* Remembers on which side every loaded creature is stored: called after the load and after a
  * commit that wrote both sides. */
 void LabPc_NoteStoredSides(void);
-/* Compares the models with the stored sides and with the stored item lists, before the commit
- * writes the models into the records; the creatures and items leaving the game for the cartridge
- * are kept for LabPc_WriteSetAside. */
-LabPcFlow LabPc_ComputeFlow(void);
+/* Compares the models of what changed on both sides (the commit's change bits) with the stored
+ * sides and with the stored item lists, before the commit writes the models into the records; the
+ * creatures and items leaving the game for the cartridge are kept for LabPc_WriteSetAside. */
+LabPcFlow LabPc_ComputeFlow(uint8_t changes);
 /* Writes the set-aside record of what LabPc_ComputeFlow found leaving the game (merged with a
  * record a failed commit left): 1 when it is on disk, or when there is nothing to keep; 0 when
  * it could not be written (the player is told). */
