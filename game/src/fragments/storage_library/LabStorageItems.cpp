@@ -173,16 +173,20 @@ void LabStorage_SaveChanged(void) {
         if (stream == nullptr) {
             continue;
         }
+        bool whole = false;
         if (list == 0) {
             LabBagImage image;
             LabStorage_ListToBag(store, &image);
-            RecordStream_Write(&image, 1, stream);
+            whole = RecordStream_Write(&image, 1, stream) == 1;
         } else {
             const ListView v = View(store, list);
-            RecordStream_Write(v.pairs, *v.count, stream);
+            whole = RecordStream_Write(v.pairs, *v.count, stream) == *v.count;
         }
         RecordStream_CloseVoid(stream);
-        store->changed[list] = 0;
+        // A list the record took only in part stays marked: the commit then fails.
+        if (whole) {
+            store->changed[list] = 0;
+        }
     }
 }
 

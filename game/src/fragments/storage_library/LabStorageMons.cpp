@@ -215,15 +215,19 @@ int32_t LabStorage_SaveMons(void) {
             if (stream == nullptr) {
                 continue;
             }
+            bool whole = true;
             for (std::uint32_t e = 0; e < box->count; ++e) {
                 const MonRecord& mon = box->entries[e]->mon;
-                RecordStream_Write(&mon, 1, stream);
+                whole = RecordStream_Write(&mon, 1, stream) == 1 && whole;
                 if (cartridge && mon.species >= 1 && mon.species <= kLastSpecies && LabLib_IsEgg(&mon) == 0) {
                     sCartlink->updateDexFlags(gLabCartridgeCard.port, mon.species, mon.dvWord, 3);
                 }
             }
             RecordStream_CloseVoid(stream);
-            box->changed = 0;
+            // A creature the record did not take keeps the box marked: the commit then fails.
+            if (whole) {
+                box->changed = 0;
+            }
         }
     }
     return LAB_MON_SOURCES;

@@ -341,9 +341,13 @@ void LabMail_SaveChanged(void) {
         if (stream == nullptr) {
             continue;
         }
-        RecordStream_Write(list.entries, list.count, stream);
+        // A list the record took only in part (a cartridge area not loaded takes nothing) stays
+        // marked: the commit then fails rather than drop the mail.
+        const bool whole = RecordStream_Write(list.entries, list.count, stream) == list.count;
         RecordStream_CloseVoid(stream);
-        list.changed = 0;
+        if (whole) {
+            list.changed = 0;
+        }
     }
 }
 
@@ -405,6 +409,11 @@ int32_t LabPc_Commit(void) {
         }
         if ((changes & (LAB_PC_CARTRIDGE_BOX_NAMES | LAB_PC_SAVE_BOX_NAMES)) != 0) {
             LabBoxName_SaveChanged();
+        }
+        // A model its record did not take (a cartridge area not loaded, a full list) is neither
+        // side's yet: nothing goes to disk that would keep one side without it.
+        if (unwritten) {
+            return fail(false);
         }
         // The cartridge is not stored after a game's save it depends on was refused: its battery
         // save would then go to disk (now, at a power-off or at the program's end) without what

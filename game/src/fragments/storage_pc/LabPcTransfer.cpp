@@ -7,6 +7,7 @@
 
 #include "game/cartlink/CartlinkKinds.h"
 #include "game/fragments/lab_library/LabData.h"
+#include "game/fragments/lab_library/LabTransition.h"
 #include "game/fragments/storage_library/LabStorage.h"
 #include "game/fragments/storage_pc/LabPcStorage.h"
 #include "game/save/RecordStreams.h"
@@ -42,6 +43,11 @@ constexpr std::int32_t kSaveItemKind = 0x12;
 constexpr std::uint32_t kPcItemCapacity = 50;
 constexpr std::uint32_t kSaveItemCapacity = 250;
 constexpr char kMagic[8] = {'K', 'V', 'L', 'A', 'B', 'T', 'R', '1'};
+// The mail lists' kinds, cartridge first: the party's and the mailbox, then the game's held mail
+// and mailbox.
+constexpr std::int32_t kCartridgeMailKinds[2] = {0x25, 0x24};
+constexpr std::int32_t kGameMailKinds[2] = {0x17, 0x16};
+constexpr std::int32_t kGameMailboxKind = 0x16;
 
 // An item in flight: how many of it leave the game, and how many both sides hold once the commit
 // is whole.
@@ -60,14 +66,16 @@ struct Header {
     std::uint8_t pad;
     std::uint32_t mons;
     std::uint32_t items;
+    std::uint32_t mails;
 };
-static_assert(sizeof(Header) == 20);
+static_assert(sizeof(Header) == 24);
 
 struct Record {
     std::uint16_t trainerId = 0;
     std::uint8_t gameId = 0;
     std::vector<MonRecord> mons;
     std::vector<ItemOut> items;
+    std::vector<LabMailRecord> mails;
 };
 
 // The side each slot of gLabMonSlots was stored on, by slot index.
@@ -159,6 +167,55 @@ void StoredCreatures(std::vector<MonRecord>& cartridge, std::vector<MonRecord>& 
     }
 }
 
+bool Blank(const LabMailRecord& mail) {
+    return std::all_of(std::begin(mail.bytes), std::end(mail.bytes), [](std::uint8_t b) { return b == 0; });
+}
+
+// A mail is the same one on either side when its stored message, its author's id, its species and
+// its stationery match: the cartridge's form keeps them, and the decoded texts may differ.
+bool SameMail(const LabMailRecord& a, const LabMailRecord& b) {
+    static_assert(sizeof(MailGameForm) == sizeof(LabMailRecord));
+    MailGameForm x;
+    MailGameForm y;
+    std::memcpy(&x, a.bytes, sizeof x);
+    std::memcpy(&y, b.bytes, sizeof y);
+    return std::memcmp(x.message, y.message, sizeof x.message) == 0 && x.authorId == y.authorId &&
+           x.species == y.species && x.item == y.item;
+}
+
+void ReadMail(std::int32_t kind, std::int32_t port, std::int32_t capacity, std::vector<LabMailRecord>& into,
+              bool keepBlank = false) {
+    RecordStream* stream = RecordStream_Open(kind, port, 0, 0);
+    if (stream == nullptr || capacity <= 0) {
+        RecordStream_CloseVoid(stream);
+        return;
+    }
+    std::vector<LabMailRecord> mail(static_cast<std::size_t>(capacity));
+    const std::int32_t n = std::max(0, RecordStream_Read(mail.data(), capacity, stream));
+    RecordStream_CloseVoid(stream);
+    for (std::int32_t i = 0; i < n; ++i) {
+        if (keepBlank || !Blank(mail[static_cast<std::size_t>(i)])) {
+            into.push_back(mail[static_cast<std::size_t>(i)]);
+        }
+    }
+}
+
+// Every mail stored on each side now; a first-generation cartridge keeps none.
+void StoredMail(std::vector<LabMailRecord>& cartridge, std::vector<LabMailRecord>& game) {
+    if (LabLib_IsGen1Cartridge() == 0) {
+        for (const std::int32_t kind : kCartridgeMailKinds) {
+            ReadMail(kind, gLabCartridgeCard.port, Cartlink_GetKindEntryCount(kind), cartridge);
+        }
+    }
+    for (const std::int32_t kind : kGameMailKinds) {
+        ReadMail(kind, 0, static_cast<std::int32_t>(Save_GetKindEntryCount(kind)), game);
+    }
+}
+
+bool Holds(const std::vector<LabMailRecord>& side, const LabMailRecord& mail) {
+    return std::any_of(side.begin(), side.end(), [&](const LabMailRecord& m) { return SameMail(m, mail); });
+}
+
 // ---- 2. The record's file -----------------------------------------------------------------------
 
 bool ReadRecord(const std::string& path, Record& record, bool& present) {
@@ -171,15 +228,18 @@ bool ReadRecord(const std::string& path, Record& record, bool& present) {
     Header header{};
     bool ok = std::fread(&header, sizeof header, 1, file) == 1 &&
               std::memcmp(header.magic, kMagic, sizeof kMagic) == 0 && header.mons <= 4096 &&
-              header.items <= 256;
+              header.items <= 256 && header.mails <= 256;
     if (ok) {
         record.trainerId = header.trainerId;
         record.gameId = header.gameId;
         record.mons.resize(header.mons);
         record.items.resize(header.items);
+        record.mails.resize(header.mails);
         ok = (header.mons == 0 || std::fread(record.mons.data(), sizeof(MonRecord), header.mons, file) == header.mons) &&
              (header.items == 0 ||
-              std::fread(record.items.data(), sizeof(ItemOut), header.items, file) == header.items);
+              std::fread(record.items.data(), sizeof(ItemOut), header.items, file) == header.items) &&
+             (header.mails == 0 ||
+              std::fread(record.mails.data(), sizeof(LabMailRecord), header.mails, file) == header.mails);
     }
     std::fclose(file);
     return ok;
@@ -192,8 +252,10 @@ bool WriteRecord(const std::string& path, const Record& record, std::string& err
     header.gameId = record.gameId;
     header.mons = static_cast<std::uint32_t>(record.mons.size());
     header.items = static_cast<std::uint32_t>(record.items.size());
+    header.mails = static_cast<std::uint32_t>(record.mails.size());
     std::vector<std::uint8_t> bytes(sizeof header + sizeof(MonRecord) * record.mons.size() +
-                                    sizeof(ItemOut) * record.items.size());
+                                    sizeof(ItemOut) * record.items.size() +
+                                    sizeof(LabMailRecord) * record.mails.size());
     std::uint8_t* at = bytes.data();
     std::memcpy(at, &header, sizeof header);
     at += sizeof header;
@@ -203,6 +265,10 @@ bool WriteRecord(const std::string& path, const Record& record, std::string& err
     }
     if (!record.items.empty()) {
         std::memcpy(at, record.items.data(), sizeof(ItemOut) * record.items.size());
+        at += sizeof(ItemOut) * record.items.size();
+    }
+    if (!record.mails.empty()) {
+        std::memcpy(at, record.mails.data(), sizeof(LabMailRecord) * record.mails.size());
     }
     return Port::WriteFileAtomic(path, bytes.data(), bytes.size(), error);
 }
@@ -311,6 +377,41 @@ LabPcFlow LabPc_ComputeFlow(uint8_t changes) {
             }
         }
     }
+    if (both(LAB_PC_CARTRIDGE_MAIL)) {
+        std::vector<LabMailRecord> cartridge0;
+        std::vector<LabMailRecord> game0;
+        StoredMail(cartridge0, game0);
+        // The party's and the held mail are indexed, with blank records between; the mailboxes are
+        // packed.
+        const auto used = [](std::uint32_t list) -> std::uint32_t {
+            const LabMailList& l = gLabMailLists[list];
+            return l.entries == nullptr ? 0 : list == LAB_MAIL_PARTY || list == LAB_MAIL_HELD ? l.capacity : l.count;
+        };
+        const auto listed = [&](std::uint32_t list, const LabMailRecord& mail) {
+            const LabMailList& l = gLabMailLists[list];
+            for (std::uint32_t i = 0; i < used(list); ++i) {
+                if (SameMail(l.entries[i], mail)) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        for (std::uint32_t list = LAB_MAIL_PARTY; list <= LAB_MAIL_CARTRIDGE_BOX; ++list) {
+            const LabMailList& l = gLabMailLists[list];
+            for (std::uint32_t i = 0; i < used(list); ++i) {
+                const LabMailRecord& mail = l.entries[i];
+                if (!Blank(mail) && !Holds(cartridge0, mail) && Holds(game0, mail)) {
+                    flow.cartridgeReceives = 1;
+                    sOut.mails.push_back(mail);
+                }
+            }
+        }
+        for (const LabMailRecord& mail : cartridge0) {
+            if ((listed(LAB_MAIL_HELD, mail) || listed(LAB_MAIL_SAVE_BOX, mail)) && !Holds(game0, mail)) {
+                flow.gameReceives = 1;
+            }
+        }
+    }
     return flow;
 }
 
@@ -346,6 +447,12 @@ int32_t LabPc_WriteSetAside(void) {
                                  [&](const ItemOut& k) { return k.id == item.id; });
         if (kept == record.items.end()) {
             record.items.push_back(item);
+            added = true;
+        }
+    }
+    for (const LabMailRecord& mail : sOut.mails) {
+        if (!Holds(record.mails, mail)) {
+            record.mails.push_back(mail);
             added = true;
         }
     }
@@ -399,6 +506,7 @@ void LabPc_RecoverSetAside(void) {
     Record left = record;
     left.mons.clear();
     left.items.clear();
+    left.mails.clear();
     std::int32_t creatures = 0;
     std::uint32_t items = 0;
     bool banks[SAVE_BANK_COUNT] = {};
@@ -453,6 +561,31 @@ void LabPc_RecoverSetAside(void) {
             left.items.push_back(ItemOut{item.id, 0, static_cast<std::uint16_t>(missing), item.expected});
         }
     }
+    std::vector<LabMailRecord> cartridgeMail;
+    std::vector<LabMailRecord> gameMail;
+    StoredMail(cartridgeMail, gameMail);
+    std::vector<LabMailRecord> mailbox;
+    const auto mailboxCapacity = static_cast<std::int32_t>(Save_GetKindEntryCount(kGameMailboxKind));
+    ReadMail(kGameMailboxKind, 0, mailboxCapacity, mailbox);
+    std::int32_t mails = 0;
+    for (const LabMailRecord& mail : record.mails) {
+        if (Holds(cartridgeMail, mail) || Holds(gameMail, mail)) {
+            continue;
+        }
+        if (static_cast<std::int32_t>(mailbox.size()) < mailboxCapacity) {
+            mailbox.push_back(mail);
+            ++mails;
+        } else {
+            left.mails.push_back(mail);
+        }
+    }
+    if (mails > 0) {
+        if (RecordStream* stream = RecordStream_Open(kGameMailboxKind, 0, 0, 1)) {
+            RecordStream_Write(mailbox.data(), static_cast<std::int32_t>(mailbox.size()), stream);
+            RecordStream_CloseVoid(stream);
+            banks[1] = true;
+        }
+    }
     if (itemsChanged) {
         if (RecordStream* stream = RecordStream_Open(kSaveItemKind, 0, 0, 1)) {
             RecordStream_Write(pairs.data(), static_cast<std::int32_t>(count), stream);
@@ -467,23 +600,25 @@ void LabPc_RecoverSetAside(void) {
             written = Save_WriteBank(bank) >= 0 && written;
         }
     }
-    if (creatures > 0 || items > 0) {
+    if (creatures > 0 || items > 0 || mails > 0) {
         std::fprintf(stderr,
-                     "[storage] %d creature(s) and %u item(s) of a Lab transfer that did not finish were on "
-                     "neither side: they are back in the game's boxes%s\n",
-                     creatures, items, written ? "" : " (not yet on disk: the game's save could not be written)");
+                     "[storage] %d creature(s), %u item(s) and %d mail(s) of a Lab transfer that did not finish were "
+                     "on neither side: they are back in the game's boxes and mailbox%s\n",
+                     creatures, items, mails,
+                     written ? "" : " (not yet on disk: the game's save could not be written)");
     }
     // The record goes only once what it kept is on disk on one side.
     if (!written) {
         return;
     }
-    if (left.mons.empty() && left.items.empty()) {
+    if (left.mons.empty() && left.items.empty() && left.mails.empty()) {
         RemoveRecord(path);
         return;
     }
-    std::fprintf(stderr, "[storage] the game's boxes have no room for %zu creature(s) and some items of a Lab "
-                         "transfer that did not finish: they stay set aside in %s until there is room\n",
-                 left.mons.size(), path.c_str());
+    std::fprintf(stderr,
+                 "[storage] the game's boxes and mailbox have no room for %zu creature(s), %zu item(s) and %zu "
+                 "mail(s) of a Lab transfer that did not finish: they stay set aside in %s until there is room\n",
+                 left.mons.size(), left.items.size(), left.mails.size(), path.c_str());
     std::string error;
     if (!WriteRecord(path, left, error)) {
         std::fprintf(stderr, "[storage] %s\n", error.c_str());

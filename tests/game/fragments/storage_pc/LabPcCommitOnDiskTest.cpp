@@ -348,9 +348,12 @@ class LabPcTransferOnDisk : public LabPcCommitOnDisk {
         RestartCartlink();
         LabStorage_ResetForTests();
         LabPc_ResetForTests();
-        if (Save_EnsureAllBanksLoaded() != 1 || Scan() != 1u || Cartlink_LoadMainAndBoxes(0) != 1) {
+        // The parts the Lab's mode loads: the main data, the mail's block and the boxes.
+        if (Save_EnsureAllBanksLoaded() != 1 || Scan() != 1u || Cartlink_LoadSaveParts(0, 7) != 1) {
             return counts;
         }
+        // The heap of this start holds the cartridge's areas where the old pool was.
+        mPool = nullptr;
         LoadModels();
         if (gLabMonSources == nullptr) {
             return counts;
@@ -480,29 +483,61 @@ TEST_F(LabPcTransferOnDisk, AKillAtARandomMomentLosesNoCreature) {
     }
 }
 
-// Ten units of an item in the game's item box as well, in the flash file; the Lab's item lists
-// loaded.
+// Ten units of an item in the game's item box and a mail in its mailbox as well, in the flash
+// file; the Lab's item and mail lists loaded.
 class LabPcItemTransferOnDisk : public LabPcTransferOnDisk {
   protected:
     static constexpr std::uint8_t kItem = 5;
+
+    static LabMailRecord Mail() {
+        MailGameForm form{};
+        std::memcpy(form.text, "HELLO", 5);
+        const std::uint8_t hello[] = {0x87, 0x84, 0x8B, 0x8B, 0x8E};
+        std::memset(form.message, 0x50, sizeof form.message);
+        std::memcpy(form.message, hello, sizeof hello);
+        form.messageEnd = 0x50;
+        std::memcpy(form.author, "LAB", 3);
+        form.authorId = 77;
+        form.species = 25;
+        form.item = 181;
+        LabMailRecord mail{};
+        std::memcpy(mail.bytes, &form, sizeof form);
+        return mail;
+    }
 
     void SetUp() override {
         LabPcTransferOnDisk::SetUp();
         if (HasFatalFailure()) {
             return;
         }
+        // The mail's block as well, as the Lab's mode loads it.
+        if (mLoadMailBlock) {
+            ASSERT_EQ(Cartlink_LoadSaveParts(0, 7), 1);
+        }
         const std::uint8_t pairs[2] = {kItem, 10};
         RecordStream* stream = RecordStream_Open(0x12, 0, 0, 1);
         ASSERT_NE(stream, nullptr);
         ASSERT_EQ(RecordStream_Write(pairs, 1, stream), 1);
         RecordStream_CloseVoid(stream);
+        const LabMailRecord mail = Mail();
+        stream = RecordStream_Open(0x16, 0, 0, 1);
+        ASSERT_NE(stream, nullptr);
+        ASSERT_EQ(RecordStream_Write(&mail, 1, stream), 1);
+        RecordStream_CloseVoid(stream);
+        Save_SealBank(1);
+        ASSERT_EQ(Save_WriteBank(1), 1);
         Save_SealBank(3);
         ASSERT_EQ(Save_WriteBank(3), 1);
         mFlashBytes = mDir.Read("korvane.flash");
         Load();
+        // The mail as the game's save gives it back.
+        ASSERT_EQ(gLabMailLists[LAB_MAIL_SAVE_BOX].count, 1);
+        mMail = gLabMailLists[LAB_MAIL_SAVE_BOX].entries[0];
         // The cartridge's own units of it too.
-        mUnits = ItemsFound();
+        const Found found = ItemsFound();
+        mUnits = found.units;
         ASSERT_GE(mUnits, 10);
+        ASSERT_EQ(found.mails, 1);
     }
 
     void Load() {
@@ -510,11 +545,15 @@ class LabPcItemTransferOnDisk : public LabPcTransferOnDisk {
         LabPc_ResetForTests();
         LoadModels();
         LabStorage_Load(mPool);
+        LabMail_Load(mPool);
     }
 
-    // Four of the ten go from the game's item box to the cartridge's PC items while B comes into
-    // the game's box 1.
+    // Four of the ten go from the game's item box to the cartridge's PC items and the mail from the
+    // game's mailbox to the cartridge's while B comes into the game's box 1.
     static void MoveBoth() {
+        ASSERT_EQ(gLabMailLists[LAB_MAIL_SAVE_BOX].count, 1);
+        LabMail_Append(&gLabMailLists[LAB_MAIL_SAVE_BOX].entries[0], LAB_MAIL_CARTRIDGE_BOX);
+        ASSERT_EQ(gLabMailLists[LAB_MAIL_SAVE_BOX].count, 0);
         LabItemStore* store = gLabItemStore;
         ASSERT_EQ(store->count2, 1);
         store->pairs2[1] = static_cast<std::uint8_t>(store->pairs2[1] - 4);
@@ -523,16 +562,23 @@ class LabPcItemTransferOnDisk : public LabPcTransferOnDisk {
             LabStorage_AddItem(kItem, 1);
         }
         LabMon_InsertIntoBox(Cart(0)->entries[0], Game(1), 0);
-        ASSERT_EQ(LabPc_DetectChanges(LAB_PC_DETECT_MONS | LAB_PC_DETECT_ITEMS), 1);
+        ASSERT_EQ(LabPc_DetectChanges(LAB_PC_DETECT_MONS | LAB_PC_DETECT_ITEMS | LAB_PC_DETECT_MAIL), 1);
+        ASSERT_NE(gLabPcChanges & LAB_PC_CARTRIDGE_MAIL, 0);
+        ASSERT_NE(gLabPcChanges & LAB_PC_SAVE_MAIL, 0);
         ASSERT_NE(gLabPcChanges & LAB_PC_CARTRIDGE_ITEMS, 0);
         ASSERT_NE(gLabPcChanges & LAB_PC_SAVE_ITEMS, 0);
     }
 
-    // The units of the item both sides hold at the next start, once the Lab has loaded its lists.
-    int ItemsFound() {
+    // The units of the item and the copies of the mail both sides hold at the next start, once the
+    // Lab has loaded its lists.
+    struct Found {
+        int units = -1;
+        int mails = -1;
+    };
+    Found ItemsFound() {
         int pipe[2];
         if (::pipe(pipe) != 0) {
-            return -1;
+            return {};
         }
         const pid_t reader = ::fork();
         if (reader == 0) {
@@ -541,8 +587,37 @@ class LabPcItemTransferOnDisk : public LabPcTransferOnDisk {
             if (null >= 0) {
                 ::dup2(null, STDERR_FILENO);
             }
-            int units = -1;
+            Found found;
+            int& units = found.units;
             if (Restart().loaded) {
+                // Every mail list of both sides, read from its record.
+                found.mails = 0;
+                const struct {
+                    std::int32_t kind;
+                    std::int32_t capacity;
+                } lists[] = {{0x25, Cartlink_GetKindEntryCount(0x25)},
+                             {0x24, Cartlink_GetKindEntryCount(0x24)},
+                             {0x17, static_cast<std::int32_t>(Save_GetKindEntryCount(0x17))},
+                             {0x16, static_cast<std::int32_t>(Save_GetKindEntryCount(0x16))}};
+                MailGameForm wanted;
+                std::memcpy(&wanted, &mMail, sizeof wanted);
+                for (const auto& list : lists) {
+                    RecordStream* stream = RecordStream_Open(list.kind, 0, 0, 0);
+                    if (stream == nullptr) {
+                        continue;
+                    }
+                    std::vector<MailGameForm> entries(static_cast<std::size_t>(list.capacity));
+                    const std::int32_t n = RecordStream_Read(entries.data(), list.capacity, stream);
+                    RecordStream_CloseVoid(stream);
+                    for (std::int32_t i = 0; i < n; ++i) {
+                        // Its stored message and stationery: the decoded texts follow the side's form.
+                        const MailGameForm& m = entries[static_cast<std::size_t>(i)];
+                        found.mails += std::memcmp(m.message, wanted.message, sizeof m.message) == 0 &&
+                                               m.item == wanted.item
+                                           ? 1
+                                           : 0;
+                    }
+                }
                 LabStorage_Load(mPool);
                 if (const LabItemStore* store = gLabItemStore) {
                     units = 0;
@@ -557,27 +632,47 @@ class LabPcItemTransferOnDisk : public LabPcTransferOnDisk {
                     add(store->pairs3, store->count3);
                 }
             }
-            (void)!::write(pipe[1], &units, sizeof units);
+            (void)!::write(pipe[1], &found, sizeof found);
             ::_exit(0);
         }
         ::close(pipe[1]);
-        int units = -1;
-        if (::read(pipe[0], &units, sizeof units) != static_cast<ssize_t>(sizeof units)) {
-            units = -1;
+        Found found;
+        if (::read(pipe[0], &found, sizeof found) != static_cast<ssize_t>(sizeof found)) {
+            found = Found{};
         }
         ::close(pipe[0]);
         int status = 0;
         ::waitpid(reader, &status, 0);
-        return units;
+        return found;
     }
 
     int mUnits = 0;
+    LabMailRecord mMail{};
+    bool mLoadMailBlock = true;
 };
 
-// Items leaving the game's save in a commit that also brings a creature into it: stopped after
-// each file write, or with the flash file refused and the program ended after, every unit is on a
-// side at the next start; the whole commit moves them.
-TEST_F(LabPcItemTransferOnDisk, ItemsLeavingTheGameInATwoWayCommitAreNeverLost) {
+// The cartridge's mail block not loaded, as by a screen that loaded only the main data and boxes.
+class LabPcMailBlockMissing : public LabPcItemTransferOnDisk {
+  protected:
+    LabPcMailBlockMissing() { mLoadMailBlock = false; }
+};
+
+// A mail moved onto a cartridge whose mail block is not loaded is taken by no record: the commit
+// fails instead of reporting success, and the mail stays in the game's save.
+TEST_F(LabPcMailBlockMissing, AMailNoRecordTookFailsTheCommitAndStaysInTheGame) {
+    LabMail_Append(&gLabMailLists[LAB_MAIL_SAVE_BOX].entries[0], LAB_MAIL_CARTRIDGE_BOX);
+    ASSERT_EQ(LabPc_DetectChanges(LAB_PC_DETECT_MAIL), 1);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(LabPc_Commit(), 0);
+    (void)::testing::internal::GetCapturedStderr();
+    EXPECT_NE(LabPc_OwedTransfer(), 0);
+    EXPECT_EQ(ItemsFound().mails, 1) << "in the game's save still";
+}
+
+// Items and mail leaving the game's save in a commit that also brings a creature into it: stopped
+// after each file write, or with the flash file refused and the program ended after, every unit
+// and the mail are on a side at the next start; the whole commit moves them.
+TEST_F(LabPcItemTransferOnDisk, ItemsAndMailLeavingTheGameInATwoWayCommitAreNeverLost) {
     MoveBoth();
     for (int stop = 1;; ++stop) {
         const pid_t child = ::fork();
@@ -597,14 +692,16 @@ TEST_F(LabPcItemTransferOnDisk, ItemsLeavingTheGameInATwoWayCommitAreNeverLost) 
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFEXITED(status));
-        const int units = ItemsFound();
+        const Found found = ItemsFound();
         Restore();
         if (WEXITSTATUS(status) == 0) {
-            EXPECT_EQ(units, mUnits) << "the whole commit";
+            EXPECT_EQ(found.units, mUnits) << "the whole commit";
+            EXPECT_EQ(found.mails, 1) << "the whole commit";
             break;
         }
         ASSERT_EQ(WEXITSTATUS(status), 3) << "the commit did not finish";
-        EXPECT_GE(units, mUnits) << "stopped after write " << stop;
+        EXPECT_GE(found.units, mUnits) << "stopped after write " << stop;
+        EXPECT_GE(found.mails, 1) << "stopped after write " << stop;
         if (HasFailure() || stop > 200) {
             return;
         }
@@ -617,13 +714,17 @@ TEST_F(LabPcItemTransferOnDisk, ItemsLeavingTheGameInATwoWayCommitAreNeverLost) 
     }
     (void)::testing::internal::GetCapturedStderr();
     const Files files = TakeFiles();
-    EXPECT_GE(ItemsFound(), mUnits) << "after the refusal";
+    const Found refused = ItemsFound();
+    EXPECT_GE(refused.units, mUnits) << "after the refusal";
+    EXPECT_GE(refused.mails, 1) << "after the refusal";
     PutFiles(files);
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(Port::SaveImagesBehindFiles(), 0);
     EXPECT_EQ(Port::SaveUnsavedCartridges(), 0);
     (void)::testing::internal::GetCapturedStderr();
-    EXPECT_GE(ItemsFound(), mUnits) << "after the program's end";
+    const Found ended = ItemsFound();
+    EXPECT_GE(ended.units, mUnits) << "after the program's end";
+    EXPECT_GE(ended.mails, 1) << "after the program's end";
 }
 
 // Which file the disk refuses during the commit.
