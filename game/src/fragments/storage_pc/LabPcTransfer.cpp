@@ -84,6 +84,9 @@ std::vector<std::uint8_t> sStoredSide;
 Record sOut;
 // This run wrote the record and its commit has not finished: the load leaves it alone.
 bool sWrittenHere = false;
+// What an earlier run's record still kept when this run's commit merged into it (the game's boxes
+// had no room to put it back): it outlives this run's commit.
+Record sInherited;
 
 std::uint8_t SideOf(const LabMonSource& s) {
     return s.index == LAB_SOURCE_SAVE_BOXES ? kSideGame : kSideCartridge;
@@ -433,6 +436,8 @@ int32_t LabPc_WriteSetAside(void) {
         record = Record{};
         record.trainerId = sOut.trainerId;
         record.gameId = sOut.gameId;
+    } else if (!sWrittenHere) {
+        sInherited = record;
     }
     bool added = false;
     for (const MonRecord& mon : sOut.mons) {
@@ -472,10 +477,21 @@ int32_t LabPc_WriteSetAside(void) {
 }
 
 void LabPc_RemoveSetAside(void) {
-    if (sWrittenHere) {
-        RemoveRecord(LabPc_SetAsidePath());
-        sWrittenHere = false;
+    if (!sWrittenHere) {
+        return;
     }
+    sWrittenHere = false;
+    const std::string path = LabPc_SetAsidePath();
+    std::string error;
+    if (!sInherited.mons.empty() || !sInherited.items.empty() || !sInherited.mails.empty()) {
+        // Should this fail, the merged record stays: it keeps more, never less.
+        if (!WriteRecord(path, sInherited, error)) {
+            std::fprintf(stderr, "[storage] %s\n", error.c_str());
+        }
+    } else {
+        RemoveRecord(path);
+    }
+    sInherited = Record{};
 }
 
 // ---- 3. The put-back at load --------------------------------------------------------------------
@@ -629,6 +645,7 @@ void LabPc_ResetTransferForTests(void) {
     sStoredSide.clear();
     sOut = Record{};
     sWrittenHere = false;
+    sInherited = Record{};
 }
 
 } // extern "C"
