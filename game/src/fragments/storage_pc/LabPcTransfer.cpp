@@ -87,6 +87,9 @@ bool sWrittenHere = false;
 // What an earlier run's record still kept when this run's commit merged into it (the game's boxes
 // had no room to put it back): it outlives this run's commit.
 Record sInherited;
+// A put-back the game's save did not take lives only in memory: the record stays on disk for the
+// rest of the run, whatever this run's loads and commits find.
+bool sKeepRecord = false;
 
 std::uint8_t SideOf(const LabMonSource& s) {
     return s.index == LAB_SOURCE_SAVE_BOXES ? kSideGame : kSideCartridge;
@@ -481,6 +484,9 @@ void LabPc_RemoveSetAside(void) {
         return;
     }
     sWrittenHere = false;
+    if (sKeepRecord) {
+        return;
+    }
     const std::string path = LabPc_SetAsidePath();
     std::string error;
     if (!sInherited.mons.empty() || !sInherited.items.empty() || !sInherited.mails.empty()) {
@@ -497,7 +503,7 @@ void LabPc_RemoveSetAside(void) {
 // ---- 3. The put-back at load --------------------------------------------------------------------
 
 void LabPc_RecoverSetAside(void) {
-    if (sWrittenHere) {
+    if (sWrittenHere || sKeepRecord) {
         return;
     }
     const std::string path = LabPc_SetAsidePath();
@@ -625,6 +631,7 @@ void LabPc_RecoverSetAside(void) {
     }
     // The record goes only once what it kept is on disk on one side.
     if (!written) {
+        sKeepRecord = true;
         return;
     }
     if (left.mons.empty() && left.items.empty() && left.mails.empty()) {
@@ -646,6 +653,7 @@ void LabPc_ResetTransferForTests(void) {
     sOut = Record{};
     sWrittenHere = false;
     sInherited = Record{};
+    sKeepRecord = false;
 }
 
 } // extern "C"

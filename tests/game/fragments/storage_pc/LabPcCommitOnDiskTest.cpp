@@ -727,6 +727,52 @@ TEST_F(LabPcItemTransferOnDisk, ItemsAndMailLeavingTheGameInATwoWayCommitAreNeve
     EXPECT_GE(ended.mails, 1) << "after the program's end";
 }
 
+// A start that puts back a creature the game's save then refuses keeps the record for the rest
+// of its run, though its next load finds the creature in memory: the start after finds it again.
+TEST_F(LabPcTransferOnDisk, APutBackTheDiskRefusesKeepsTheRecord) {
+    Move(Moves::BothWays);
+    // Stopped after the first bank: A is out of the game's box 0 on disk, and not on the cartridge.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::testing::internal::CaptureStderr();
+        HostChipFlash::afterBatch = [] { ::_exit(3); };
+        Commit();
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 3);
+    const auto record = [&] {
+        for (const auto& entry : std::filesystem::directory_iterator(mDir.Path())) {
+            if (entry.path().filename().string().find(".lab-transfer") != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(record());
+
+    const pid_t start = ::fork();
+    if (start == 0) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        if (null >= 0) {
+            ::dup2(null, STDERR_FILENO);
+        }
+        const ScopedFileSizeLimit limit(64 * 1024);
+        const Counts counts = Restart();
+        // A back in memory only; the next load of the same run.
+        LoadModels();
+        ::_exit(counts.loaded && counts.gameA == 1 && gLabMonSources != nullptr && record() ? 0 : 5);
+    }
+    ASSERT_EQ(::waitpid(start, &status, 0), start);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "A back in memory, the record still on disk";
+    EXPECT_TRUE(record());
+    const Counts after = Find();
+    EXPECT_EQ(after.gameA + after.cartridgeA, 1) << after;
+}
+
 // Which file the disk refuses during the commit.
 enum class Refused { FlashFile, BatterySave, Everything };
 
