@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include <sys/stat.h>
@@ -71,6 +72,36 @@ inline std::string HostileFound(const std::filesystem::path& path, std::uint64_t
         return fs::file_size(path, error) == bound + 1 ? HostileName(Hostile::OverBound) : "another file";
     }
     return fs::exists(link) ? "something else" : "nothing";
+}
+
+// ---- The launcher's, the save editor's and the languages' readers ----
+// A row for each: its test runs every kind above at the reader's path with this bound.
+struct LauncherLanguageReader {
+    const char* reader;
+    std::uint64_t bound;
+};
+inline constexpr LauncherLanguageReader kLauncherLanguageReaders[] = {
+    {"the save editor's flash save", 131072},
+    {"the save editor's Cartlink save", 32768 + 48},
+    {"the save editor's cartridge header", 8u << 20},
+    {"the launcher's Cartlink cartridge and save", 8u << 20},
+    {"the trainer memory and hue stores", 1u << 20},
+    {"the language image", 64u << 20},
+    {"the launcher's language image identity", 64u << 20},
+    {"the announcer image", 64u << 20},
+    {"the launcher's image check", 64u << 20},
+    {"the image a start reads", 64u << 20},
+    {"the Mobile Velodra file", 0}, // the size of the data it holds
+};
+
+// The bound of a row above, by its reader's name (0 for none such, which no test expects).
+inline std::uint64_t LauncherLanguageBound(std::string_view reader) {
+    for (const LauncherLanguageReader& row : kLauncherLanguageReaders) {
+        if (reader == row.reader) {
+            return row.bound;
+        }
+    }
+    return 0;
 }
 
 } // namespace KorvaneTest

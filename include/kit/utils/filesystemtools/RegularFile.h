@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,22 @@ struct RegularFileRead {
 RegularFileRead ReadRegularFile(const std::string& path, std::uint64_t limit, std::vector<std::uint8_t>& bytes);
 RegularFileRead ReadRegularFile(const std::string& path, std::uint64_t limit, std::vector<char>& bytes);
 RegularFileRead ReadRegularFile(const std::string& path, std::uint64_t limit, std::string& bytes);
+
+// The first `count` bytes of a regular file of at most `limit` bytes (all of a shorter one), for a
+// header: Read with fewer bytes when the file is shorter. Nothing is read of anything else.
+RegularFileRead ReadRegularFileHead(const std::string& path, std::uint64_t limit, std::size_t count,
+                                    std::vector<std::uint8_t>& bytes);
+
+// Hands the whole file to `take` in pieces of at most `piece` bytes, in order, through one buffer
+// of that size, for a digest of a file too large to hold twice. On any outcome but Read, `take` saw
+// nothing (refused before the first read) or a part (a read error after it).
+RegularFileRead ReadRegularFileInPieces(const std::string& path, std::uint64_t limit, std::size_t piece,
+                                        const std::function<void(const std::uint8_t*, std::size_t)>& take);
+
+// The path a chain of links at the path ends at (the path itself when it is no link), so that a
+// writer replaces the file a link names and the link keeps its role. A chain too long or a loop
+// gives the last path reached, which is a link and so is never replaced (MayReplaceWithFile).
+std::string LinkedTarget(const std::string& path);
 
 // Whether a writer may put a file at the path by a rename: nothing is found there, or a regular
 // file (not a link). A FIFO, a device, a folder or a link is never replaced.

@@ -190,6 +190,96 @@ RegularFileRead ReadRegularFile(const std::string& path, std::uint64_t limit, st
     return ReadInto(path, limit, bytes);
 }
 
+RegularFileRead ReadRegularFileHead(const std::string& path, std::uint64_t limit, std::size_t count,
+                                    std::vector<std::uint8_t>& bytes) {
+    bytes.clear();
+    int fd = -1;
+    RegularFileRead result = OpenRegular(path, limit, fd);
+    if (!result.Read()) {
+        return result;
+    }
+    bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(count, result.size)));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            const int error = errno;
+            ::close(fd);
+            bytes.clear();
+            return Found(RegularFileStatus::ReadFailed, error, result.size, limit);
+        }
+        if (got == 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    ::close(fd);
+    bytes.resize(done);
+    return result;
+}
+
+RegularFileRead ReadRegularFileInPieces(const std::string& path, std::uint64_t limit, std::size_t piece,
+                                        const std::function<void(const std::uint8_t*, std::size_t)>& take) {
+    int fd = -1;
+    RegularFileRead result = OpenRegular(path, limit, fd);
+    if (!result.Read()) {
+        return result;
+    }
+    std::vector<std::uint8_t> buffer;
+    try {
+        buffer.resize(std::max<std::size_t>(piece, 1));
+    } catch (const std::bad_alloc&) {
+        ::close(fd);
+        return Found(RegularFileStatus::ReadFailed, ENOMEM, result.size, limit);
+    }
+    // No more than the size it had when opened: a file growing meanwhile never takes it past its bound.
+    std::uint64_t left = result.size;
+    while (left > 0) {
+        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(left, buffer.size()));
+        const ssize_t got = ::read(fd, buffer.data(), want);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            const int error = errno;
+            ::close(fd);
+            return Found(RegularFileStatus::ReadFailed, error, result.size, limit);
+        }
+        if (got == 0) {
+            break;
+        }
+        take(buffer.data(), static_cast<std::size_t>(got));
+        left -= static_cast<std::uint64_t>(got);
+    }
+    ::close(fd);
+    return result;
+}
+
+std::string LinkedTarget(const std::string& path) {
+    std::string target = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat status {};
+        if (::lstat(target.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+            return target;
+        }
+        std::string to(4096, '\0');
+        const ssize_t n = ::readlink(target.c_str(), to.data(), to.size());
+        if (n <= 0 || static_cast<std::size_t>(n) >= to.size()) {
+            return target;
+        }
+        to.resize(static_cast<std::size_t>(n));
+        if (to.front() != '/') {
+            const std::size_t slash = target.rfind('/');
+            to = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + to;
+        }
+        target = std::move(to);
+    }
+    return target;
+}
+
 bool MayReplaceWithFile(const std::string& path) {
     // Where nothing can be found (no such file, a folder of the path missing or a file) the write
     // itself fails or succeeds and says so; only something found to be no file is kept from it.

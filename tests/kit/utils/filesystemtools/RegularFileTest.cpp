@@ -58,6 +58,60 @@ TEST(ReadRegularFile, RefusesEveryOtherKindOfFileWithoutBlockingOrReading) {
     }
 }
 
+// A header and a digest read the same files, at the same bound, as the whole-file reader does.
+TEST(ReadRegularFile, HeadsAndPiecesTakeOnlyARegularFileWithinTheBound) {
+    constexpr std::uint64_t kBound = 4096;
+    KorvaneTest::TempDir dir;
+    std::vector<std::uint8_t> head(3, 1);
+    const std::string file = dir.Write("file", "123456789").string();
+    EXPECT_TRUE(Kit::ReadRegularFileHead(file, kBound, 4, head).Read());
+    EXPECT_EQ(std::string(head.begin(), head.end()), "1234");
+    const Kit::RegularFileRead whole = Kit::ReadRegularFileHead(file, kBound, 64, head);
+    EXPECT_TRUE(whole.Read());
+    EXPECT_EQ(whole.size, 9u);
+    EXPECT_EQ(std::string(head.begin(), head.end()), "123456789") << "a shorter file is all its bytes";
+    std::string pieces;
+    EXPECT_TRUE(Kit::ReadRegularFileInPieces(file, kBound, 2, [&](const std::uint8_t* bytes, std::size_t n) {
+                    EXPECT_LE(n, 2u);
+                    pieces.append(reinterpret_cast<const char*>(bytes), n);
+                }).Read());
+    EXPECT_EQ(pieces, "123456789");
+
+    for (const Hostile kind : KorvaneTest::kHostilePaths) {
+        SCOPED_TRACE(KorvaneTest::HostileName(kind));
+        const fs::path path = dir / "hostile";
+        fs::remove_all(path);
+        KorvaneTest::MakeHostile(kind, path, kBound);
+        const Kit::RegularFileRead headRead = Kit::ReadRegularFileHead(path.string(), kBound, 4, head);
+        EXPECT_FALSE(headRead.Read());
+        EXPECT_TRUE(head.empty());
+        std::size_t taken = 0;
+        const Kit::RegularFileRead pieceRead = Kit::ReadRegularFileInPieces(
+            path.string(), kBound, 1024, [&](const std::uint8_t*, std::size_t n) { taken += n; });
+        EXPECT_EQ(pieceRead.status, headRead.status);
+        EXPECT_EQ(taken, 0u) << "refused before a byte is read";
+        EXPECT_EQ(KorvaneTest::HostileFound(path, kBound), KorvaneTest::HostileName(kind));
+    }
+}
+
+// The file a writer replaces for a link: where the chain ends, relative links taken from their own
+// folder; a loop ends on a link, which is never replaced.
+TEST(LinkedTarget, FollowsAChainOfLinksToItsEnd) {
+    KorvaneTest::TempDir dir;
+    fs::create_directory(dir / "real");
+    dir.Write("real/cache.bin", "x");
+    fs::create_symlink("real/cache.bin", dir / "middle");
+    fs::create_symlink(dir / "middle", dir / "cache.bin");
+    EXPECT_EQ(fs::path(Kit::LinkedTarget((dir / "cache.bin").string())), dir / "real/cache.bin");
+    EXPECT_EQ(Kit::LinkedTarget((dir / "real/cache.bin").string()), (dir / "real/cache.bin").string());
+    fs::create_symlink("nothing-yet", dir / "dangling");
+    EXPECT_EQ(fs::path(Kit::LinkedTarget((dir / "dangling").string())), dir / "nothing-yet");
+    fs::create_symlink("loop", dir / "loop");
+    EXPECT_FALSE(Kit::MayReplaceWithFile(Kit::LinkedTarget((dir / "loop").string())));
+    fs::create_symlink("/dev/zero", dir / "zero");
+    EXPECT_FALSE(Kit::MayReplaceWithFile(Kit::LinkedTarget((dir / "zero").string())));
+}
+
 TEST(MayReplaceWithFile, OnlyNothingOrARegularFile) {
     KorvaneTest::TempDir dir;
     EXPECT_TRUE(Kit::MayReplaceWithFile((dir / "none").string()));
