@@ -17,6 +17,7 @@
 #include "port/save_codec/FlashLayout.h"
 #include "port/save_codec/Values.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -50,7 +51,12 @@ void EditFlash(Bytes& image, const std::function<void(velodra_save::Document&)>&
 
 // The bytes, when there are exactly kFlashImageSize of them.
 const Bytes& CheckFlashSize(const Bytes& bytes);
-Bytes ReadFileBytes(const std::string& path);
+// The whole regular file, of at most `limit` bytes; an Error names the path and what was found there
+// instead (a folder, a FIFO or a device, a larger file), and nothing else is read.
+Bytes ReadFileBytes(const std::string& path, std::uint64_t limit);
+// The flash save: a file of the chip's size.
 Bytes ReadFlashFile(const std::string& path);
+// A Cartlink (Lumetta) save: the battery RAM and a clock's record after it at most.
+Bytes ReadLumoSaveFile(const std::string& path);
 
 } // namespace velodra_save

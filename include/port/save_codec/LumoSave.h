@@ -18,6 +18,9 @@ namespace velodra_save::zantrel {
 
 // Every Lumetta battery save, of either generation.
 inline constexpr std::size_t kLumoSaveSize = 32768;
+// The largest file that can be such a save: the RAM and the 48 bytes of a clock's record the
+// Cartlink may keep after it. A larger one is no save and is not read.
+inline constexpr std::size_t kLargestLumoSaveFile = kLumoSaveSize + 48;
 
 inline constexpr const char* kGen1SaveFormat = "zantrel-gen1-sav";
 inline constexpr const char* kGen2SaveFormat = "zantrel-gen2-sav";
@@ -38,7 +41,10 @@ struct CartridgeHeader {
     std::array<std::uint8_t, kCartridgeHeaderSize> bytes{};
     std::size_t read = 0; // 0 when the file is missing or unreadable
 };
-// Never fails: a missing, unreadable or short file gives fewer bytes read.
+// The largest Lumetta cartridge: a larger file is no dump of one.
+inline constexpr std::uint64_t kLargestCartridge = 8u << 20;
+// Never fails: a missing, unreadable or short file, anything but a regular file and one larger than
+// kLargestCartridge give fewer bytes read (none).
 CartridgeHeader ReadCartridgeHeader(const std::string& path);
 
 // A species flag field: species s (1..speciesCount) is bit (s - 1) mod 8 of byte (s - 1) / 8, lowest

@@ -4,9 +4,10 @@
 #include "port/save_codec/Error.h"
 #include "port/save_codec/LumoText.h"
 
+#include "kit/utils/filesystemtools/RegularFile.h"
+
 #include <algorithm>
-#include <cstdio>
-#include <memory>
+#include <vector>
 
 namespace velodra_save::zantrel {
 
@@ -27,10 +28,13 @@ json LumoSaveEnvelope(std::string_view format, bool valid) {
 }
 
 CartridgeHeader ReadCartridgeHeader(const std::string& path) {
+    // The header of a regular file no larger than a Lumetta cartridge: a FIFO chosen as the ROM never
+    // holds the editor's frame.
     CartridgeHeader header;
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
-    if (file) {
-        header.read = std::fread(header.bytes.data(), 1, header.bytes.size(), file.get());
+    std::vector<std::uint8_t> head;
+    if (Kit::ReadRegularFileHead(path, kLargestCartridge, header.bytes.size(), head).Read()) {
+        std::copy(head.begin(), head.end(), header.bytes.begin());
+        header.read = head.size();
     }
     return header;
 }

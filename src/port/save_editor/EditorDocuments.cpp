@@ -116,7 +116,7 @@ void SaveEditor::Impl::Load() {
     }
     mDoc = mLoaded;
     for (LumoSave& save : mLumo) {
-        save.loaded = DecodeLumo(save, velodra_save::ReadFileBytes(save.savePath));
+        save.loaded = DecodeLumo(save, velodra_save::ReadLumoSaveFile(save.savePath));
         save.working = save.loaded;
     }
     UpdateDirty();
@@ -188,7 +188,7 @@ void SaveEditor::Impl::Save() {
             if (save.working == save.loaded) {
                 continue;
             }
-            const Bytes disk = velodra_save::ReadFileBytes(save.savePath);
+            const Bytes disk = velodra_save::ReadLumoSaveFile(save.savePath);
             if (DecodeLumo(save, disk) != save.loaded) {
                 throw velodra_save::Error(ChangedOnDisk(save.fileName));
             }

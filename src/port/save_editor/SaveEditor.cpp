@@ -77,7 +77,7 @@ bool SaveEditor::Open(const std::string& flashPath, const std::vector<LumoFile>&
             if (save.kind.empty() && flashPath.empty()) {
                 continue;
             }
-            (void)Impl::DecodeLumo(save, velodra_save::ReadFileBytes(save.savePath));
+            (void)Impl::DecodeLumo(save, velodra_save::ReadLumoSaveFile(save.savePath));
             scratch.mLumo.push_back(std::move(save));
         }
         if (flashPath.empty() && scratch.mLumo.empty()) {

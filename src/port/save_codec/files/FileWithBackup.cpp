@@ -5,8 +5,12 @@
 
 #include "port/save_codec/Error.h"
 #include "port/save_codec/FlashDocument.h"
+#include "port/save_codec/LumoSave.h"
 
 #include "kit/utils/filesystemtools/AtomicFile.h"
+
+#include <algorithm>
+#include <cstdint>
 
 #include <sys/stat.h>
 
@@ -15,7 +19,9 @@ namespace velodra_save {
 void WriteFileWithBackup(const std::string& path, const Bytes& bytes) {
     struct stat status {};
     if (::stat(path.c_str(), &status) == 0) {
-        const Bytes old = ReadFileBytes(path);
+        // The largest of the saves it writes: whatever else stands there is refused, not copied.
+        const Bytes old = ReadFileBytes(
+            path, std::max<std::uint64_t>({kFlashImageSize, zantrel::kLargestLumoSaveFile, bytes.size()}));
         const std::string backup = path + ".bak";
         // Never rewritten in place: a backup cut off half way would only mislead whoever restores it.
         if (Kit::WriteFileAtomicallyThrough(backup, backup + ".tmp", old.data(), old.size()) !=

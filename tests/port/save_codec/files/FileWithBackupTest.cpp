@@ -2,7 +2,9 @@
 
 #include "../CodecResults.h"
 #include "port/save_codec/FlashDocument.h"
+#include "port/save_codec/LumoSave.h"
 
+#include "support/HostilePaths.h"
 #include "support/KillHarness.h"
 #include "support/TempDir.h"
 
@@ -31,7 +33,7 @@ TEST(FileWithBackup, KeepsThePreviousContentAsBak) {
     second[100] = 7;
     velodra_save::WriteFileWithBackup(path, second);
     EXPECT_EQ(velodra_save::ReadFlashFile(path), second);
-    EXPECT_EQ(velodra_save::ReadFileBytes(path + ".bak"), first);
+    EXPECT_EQ(velodra_save::ReadFileBytes(path + ".bak", 1 << 20), first);
 
     // Where the backup or the new file cannot be written, the save stays as it was.
     std::filesystem::remove(path + ".bak");
@@ -53,14 +55,56 @@ TEST(FileWithBackup, KeepsThePreviousContentAsBak) {
     folder.Write("short.flash", "abc");
     EXPECT_EQ(Result([&] { return velodra_save::ReadFlashFile((folder / "short.flash").string()); }),
               "a Zantrel Velodra FlashRAM image is 131072 bytes, got 3");
-    EXPECT_EQ(Result([&] { return velodra_save::ReadFileBytes(folder.Path().string()); }),
-              "cannot open " + folder.Path().string());
+    EXPECT_EQ(Result([&] { return velodra_save::ReadFileBytes(folder.Path().string(), 100); }),
+              folder.Path().string() + " is a folder");
     const std::string missingFolder = (folder / "none" / "korvane.flash").string();
     EXPECT_EQ(Result([&] {
                   velodra_save::WriteFileWithBackup(missingFolder, first);
                   return Bytes();
               }),
               "cannot write " + missingFolder + ".tmp");
+}
+
+// The save editor's readers take the flash save at the chip's size and a Cartlink save at its RAM
+// and a clock's record: whatever else stands at the path is refused at once with what it is, and a
+// save over it refuses too, leaving it as it was.
+TEST(FileWithBackup, EveryReaderRefusesWhatIsNoSaveOfItsSizeAndChangesNothing) {
+    const struct {
+        const char* reader;
+        std::uint64_t bound;
+        velodra_save::Bytes (*read)(const std::string&);
+    } readers[] = {
+        {"the save editor's flash save", velodra_save::kFlashImageSize, velodra_save::ReadFlashFile},
+        {"the save editor's Cartlink save", velodra_save::zantrel::kLargestLumoSaveFile,
+         velodra_save::ReadLumoSaveFile},
+    };
+    for (const auto& r : readers) {
+        EXPECT_EQ(r.bound, KorvaneTest::LauncherLanguageBound(r.reader));
+        for (const KorvaneTest::Hostile kind : KorvaneTest::kHostilePaths) {
+            SCOPED_TRACE(std::string(r.reader) + ", " + KorvaneTest::HostileName(kind));
+            const KorvaneTest::TempDir folder;
+            const std::string path = (folder / "save").string();
+            KorvaneTest::MakeHostile(kind, path, r.bound);
+            const std::string refusal = Result([&] { return r.read(path); });
+            const std::string said = refusal.substr(0, refusal.find(" is") + 3);
+            EXPECT_EQ(said, path + " is") << refusal;
+            EXPECT_EQ(refusal.find('\n'), std::string::npos) << refusal;
+            // A regular file, of any size a save can have, would be kept as ".bak" and replaced.
+            if (kind != KorvaneTest::Hostile::OverBound) {
+                EXPECT_EQ(Result([&] {
+                              velodra_save::WriteFileWithBackup(path, velodra_save::Bytes(16, 1));
+                              return Bytes();
+                          }),
+                          refusal);
+            }
+            EXPECT_EQ(KorvaneTest::HostileFound(path, r.bound), KorvaneTest::HostileName(kind));
+        }
+    }
+    // At the bound itself a Cartlink save with its clock's record is read.
+    const KorvaneTest::TempDir folder;
+    const std::string save =
+        folder.Write("save.sav", std::string(velodra_save::zantrel::kLargestLumoSaveFile, 'x')).string();
+    EXPECT_EQ(velodra_save::ReadLumoSaveFile(save).size(), velodra_save::zantrel::kLargestLumoSaveFile);
 }
 
 // A save killed at any byte of either of its two writes: the file holds what it held or the new
@@ -79,8 +123,8 @@ TEST(FileWithBackup, AKillAtAnyByteLeavesEachNameWhole) {
         const bool killed =
             KorvaneTest::KilledAtFileSize(limit, [&] { velodra_save::WriteFileWithBackup(path, next); });
         EXPECT_EQ(killed, limit < 7000) << limit;
-        const Bytes file = velodra_save::ReadFileBytes(path);
-        const Bytes backup = velodra_save::ReadFileBytes(path + ".bak");
+        const Bytes file = velodra_save::ReadFileBytes(path, 1 << 20);
+        const Bytes backup = velodra_save::ReadFileBytes(path + ".bak", 1 << 20);
         EXPECT_TRUE(file == previous || file == next)
             << "limit " << limit << ": the file has " << file.size() << " bytes";
         EXPECT_TRUE(backup == older || backup == previous)
@@ -91,7 +135,7 @@ TEST(FileWithBackup, AKillAtAnyByteLeavesEachNameWhole) {
     }
     // A later save goes over whatever temporary files the killed ones left.
     velodra_save::WriteFileWithBackup(path, next);
-    EXPECT_EQ(velodra_save::ReadFileBytes(path), next);
+    EXPECT_EQ(velodra_save::ReadFileBytes(path, 1 << 20), next);
 }
 
 } // namespace
