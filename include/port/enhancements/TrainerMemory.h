@@ -82,9 +82,13 @@ int TrainerMemoryStore_Parse(TrainerMemoryStore* store, const uint8_t* bytes, si
 uint32_t TrainerMemory_Crc32(const uint8_t* bytes, size_t length);
 
 /* 0 with a newly allocated buffer (free()), 1 when no file exists at the path, -3 when something
- * exists there that cannot be opened or is not a regular file (errno then holds the system's reason,
- * or 0 for a kind of file that is not one), -1 when it cannot be read. Never blocks on a FIFO. */
+ * exists there that cannot be opened, is not a regular file or is larger than
+ * ENH_LARGEST_STORE_FILE (errno then holds the system's reason, EFBIG for the size, or 0 for a kind
+ * of file that is not one), -1 when it cannot be read. Never blocks on a FIFO, and allocates
+ * nothing for a file over the bound. */
 enum { ENH_FILE_UNOPENABLE = -3 };
+/* The largest store file read or written: thousands of trainers' records, far more than a game has. */
+enum { ENH_LARGEST_STORE_FILE = 1 << 20 };
 int Enh_ReadWholeFile(const char* path, uint8_t** out, size_t* size);
 /* Writes a temporary file path".tmp.<stamp>" beside it (the stamp: nanoseconds since 1970, "-" and a
  * counter), then renames it over the path: 0, or -1 with the old file left as it was and the temporary

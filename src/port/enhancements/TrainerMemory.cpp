@@ -11,6 +11,7 @@
 #include "port/runtime/SaveDevices.h"
 
 #include "kit/utils/filesystemtools/AtomicFile.h"
+#include "kit/utils/filesystemtools/RegularFile.h"
 
 #include <zlib.h>
 
@@ -24,11 +25,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 static_assert(sizeof(TrainerMemoryTeamEntry) == 10);
 
@@ -541,38 +540,37 @@ int TrainerMemoryStore_Parse(TrainerMemoryStore* store, const uint8_t* bytes, si
 int Enh_ReadWholeFile(const char* path, uint8_t** out, size_t* size) {
     *out = nullptr;
     *size = 0;
-    // Only a file that does not exist is missing: anything else there is the user's, and kept.
-    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        return errno == ENOENT ? 1 : ENH_FILE_UNOPENABLE;
-    }
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        const int reason = S_ISDIR(status.st_mode) ? EISDIR : 0;
-        ::close(fd);
-        errno = reason;
+    std::vector<std::uint8_t> file;
+    const Kit::RegularFileRead read = Kit::ReadRegularFile(path, static_cast<std::uint64_t>(ENH_LARGEST_STORE_FILE), file);
+    switch (read.status) {
+    case Kit::RegularFileStatus::Read:
+        break;
+    case Kit::RegularFileStatus::Missing:
+        // Only a file that does not exist is missing: anything else there is the user's, and kept.
+        return 1;
+    case Kit::RegularFileStatus::CannotOpen:
+        errno = read.error;
         return ENH_FILE_UNOPENABLE;
-    }
-    const auto length = static_cast<std::size_t>(status.st_size);
-    auto* bytes = static_cast<std::uint8_t*>(std::malloc(std::max<std::size_t>(length, 1)));
-    std::size_t got = 0;
-    while (bytes != nullptr && got < length) {
-        const ssize_t n = ::read(fd, bytes + got, length - got);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            break;
-        }
-        got += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    if (bytes == nullptr || got != length) {
-        std::free(bytes);
+    case Kit::RegularFileStatus::Folder:
+        errno = EISDIR;
+        return ENH_FILE_UNOPENABLE;
+    case Kit::RegularFileStatus::NotRegular:
+        errno = 0;
+        return ENH_FILE_UNOPENABLE;
+    case Kit::RegularFileStatus::TooLarge:
+        // No store grows this large: whatever it is, it is kept as it stands, not read nor moved.
+        errno = EFBIG;
+        return ENH_FILE_UNOPENABLE;
+    case Kit::RegularFileStatus::ReadFailed:
         return -1;
     }
+    auto* bytes = static_cast<std::uint8_t*>(std::malloc(std::max<std::size_t>(file.size(), 1)));
+    if (bytes == nullptr) {
+        return -1;
+    }
+    std::memcpy(bytes, file.data(), file.size());
     *out = bytes;
-    *size = length;
+    *size = file.size();
     return 0;
 }
 

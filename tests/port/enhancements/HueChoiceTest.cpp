@@ -7,6 +7,7 @@
 #include "port/runtime/GameRecords.h"
 #include "port/runtime/SaveFileWriter.h"
 
+#include "support/HostilePaths.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -180,6 +181,35 @@ TEST_F(HueChoice, AFileThatCannotBeOpenedIsToldAndNeverSavedOver) {
     EXPECT_NE(log.find("[hue] cannot read " + shiny.string()), std::string::npos) << log;
     EXPECT_EQ(Port::TakeSaveFailure().rfind("Cannot read " + hue.string(), 0), 0u);
     EXPECT_EQ(Port::TakeSaveFailure().rfind("Cannot read " + shiny.string(), 0), 0u);
+}
+
+// The same for every kind of hostile path, a sparse file past the bound among them: said once, not
+// read, not moved aside, not saved over.
+TEST_F(HueChoice, WhatIsNoStoreFileIsRefusedUnreadAndKept) {
+    const std::uint64_t bound = KorvaneTest::LauncherLanguageBound("the trainer memory and hue stores");
+    for (const KorvaneTest::Hostile kind : KorvaneTest::kHostilePaths) {
+        SCOPED_TRACE(KorvaneTest::HostileName(kind));
+        Port::ResetHueChoiceForTests();
+        Port::ResetSaveFileWriterForTests();
+        const std::filesystem::path hue = mDir / "game.flash.hue";
+        std::filesystem::remove_all(hue);
+        KorvaneTest::MakeHostile(kind, hue, bound);
+        testing::internal::CaptureStderr();
+        HueStore* store = HueStore_Get(HUE_STORE_HUE);
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(store->count, 0u);
+        ASSERT_TRUE(HueStore_Put(store, 9, 1));
+        EXPECT_EQ(HueStore_SaveToFile(HUE_STORE_HUE), -1);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(KorvaneTest::HostileFound(hue, bound), KorvaneTest::HostileName(kind));
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(mDir.Path()),
+                                std::filesystem::directory_iterator{}),
+                  1)
+            << log;
+        EXPECT_NE(log.find("[hue] cannot read " + hue.string()), std::string::npos) << log;
+        EXPECT_EQ(Port::TakeSaveFailure().rfind("Cannot read " + hue.string(), 0), 0u);
+        EXPECT_EQ(Port::TakeSaveFailure(), "");
+    }
 }
 
 TEST_F(HueChoice, AFlashPathTooLongForTheNameFailsLoadAndSave) {

@@ -3,6 +3,7 @@
 #include "port/enhancements/EnhancementSettings.h"
 #include "port/runtime/SaveFileWriter.h"
 
+#include "support/HostilePaths.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -233,6 +234,14 @@ const UnopenableCase kUnopenable[] = {
     {"a link to itself",
      [](const std::filesystem::path& p) { std::filesystem::create_symlink(p.filename(), p); }},
     {"a FIFO", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+    {"a link to /dev/zero",
+     [](const std::filesystem::path& p) { KorvaneTest::MakeHostile(KorvaneTest::Hostile::LinkToDevice, p, 0); }},
+    // No store grows this large: it is not read, nor moved aside as damaged.
+    {"a sparse file over the bound",
+     [](const std::filesystem::path& p) {
+         ASSERT_EQ(static_cast<std::uint64_t>(ENH_LARGEST_STORE_FILE), KorvaneTest::LauncherLanguageBound("the trainer memory and hue stores"));
+         KorvaneTest::MakeHostile(KorvaneTest::Hostile::OverBound, p, 3ull << 30);
+     }},
 };
 
 // Only a file that does not exist is missing: one that cannot be opened is said once and kept,
@@ -267,6 +276,29 @@ TEST(TrainerMemoryFile, AFileThatCannotBeOpenedIsToldAndNeverSavedOver) {
         EXPECT_EQ(Port::TakeSaveFailure(), "") << "said once";
     }
     Port::ResetTrainerMemoryForTests();
+}
+
+// A store the next start would refuse as too large is never written: the file on disk stays.
+TEST(TrainerMemoryFile, AStoreOverTheBoundIsNotWritten) {
+    TempDir dir;
+    const std::string path = dir.Write("game.flash.memory", "old").string();
+    Store s;
+    TrainerMemoryKey key = 1;
+    while ((TrainerMemoryStore_Count(s.store) + 1) * 172 + 16 <= static_cast<std::size_t>(ENH_LARGEST_STORE_FILE)) {
+        TrainerMemoryStore_MarkCardSeen(s.store, key++, 25, 30);
+    }
+    ASSERT_EQ(TrainerMemoryStore_Save(s.store, path.c_str()), 0) << "the largest store that may be read";
+    uint8_t* read = nullptr;
+    size_t size = 0;
+    ASSERT_EQ(Enh_ReadWholeFile(path.c_str(), &read, &size), 0);
+    std::free(read);
+    TrainerMemoryStore_MarkCardSeen(s.store, key, 25, 30);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(TrainerMemoryStore_Save(s.store, path.c_str()), -1);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find(path + " would be "), std::string::npos) << log;
+    EXPECT_EQ(std::filesystem::file_size(path), size) << "the file written before stays";
+    EXPECT_EQ(s.store->dirty, 1);
 }
 
 TEST(TrainerMemoryStore, SetTeamCarriesWhatWasLearned) {
