@@ -11,7 +11,8 @@
 
 // Digest text: the five state words as "%08x" each, 40 lower-case digits.
 std::string Port_Sha1(const void* data, std::size_t size);
-// The digest of a file read in 1 MiB pieces; empty when it cannot be opened or read.
+// The digest of a file read in 1 MiB pieces; empty when it cannot be opened or read, and for anything
+// but a regular file of at most kExpectedRomSize bytes (refused before a byte is read).
 std::string Port_Sha1File(const std::string& path);
 // With `digest`, the image's digest is handed back when the verdict needed it (an image of the
 // expected size), so that a caller telling the user about a refused image need not hash it again.

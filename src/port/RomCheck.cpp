@@ -1,5 +1,7 @@
 #include "port/RomCheck.h"
 
+#include "kit/utils/filesystemtools/RegularFile.h"
+
 #include <atomic>
 #include <cctype>
 #include <cstdio>
@@ -9,8 +11,8 @@
 #include <immintrin.h>
 #include <memory>
 #include <mutex>
+#include <vector>
 
-#include <sys/stat.h>
 
 namespace {
 
@@ -342,23 +344,13 @@ std::string Port_Sha1(const void* data, std::size_t size) {
 }
 
 std::string Port_Sha1File(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        return {};
-    }
-    constexpr std::size_t kPiece = 1048576;
-    std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[kPiece]);
+    // Only a regular file of at most an image's size is hashed: nothing else has a digest worth
+    // minutes of reading, and a FIFO or a device would hold the caller for ever.
     Port::Sha1 sha;
-    for (;;) {
-        const std::size_t n = std::fread(buffer.get(), 1, kPiece, file);
-        sha.Update(buffer.get(), n);
-        if (n < kPiece) {
-            break;
-        }
-    }
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    return failed ? std::string() : sha.Finish();
+    const Kit::RegularFileRead read = Kit::ReadRegularFileInPieces(
+        path, Port::kExpectedRomSize, 1048576,
+        [&](const std::uint8_t* bytes, std::size_t size) { sha.Update(bytes, size); });
+    return read.Read() ? sha.Finish() : std::string();
 }
 
 std::string Port_CheckRomBuffer(const void* data, std::size_t size, std::string* digest) {
@@ -379,20 +371,19 @@ std::string Port_CheckRomBuffer(const void* data, std::size_t size, std::string*
 }
 
 std::string Port_CheckRomFile(const std::string& path) {
-    if (AnyRom()) {
-        struct stat status {};
-        const bool tooLarge = ::stat(path.c_str(), &status) == 0 &&
-                              static_cast<std::uint64_t>(status.st_size) > Port::kExpectedRomSize;
-        return tooLarge ? kNotOriginal : std::string();
+    // The size first, from the open file: one of another size is refused before any of it is hashed.
+    std::vector<std::uint8_t> none;
+    const Kit::RegularFileRead read = Kit::ReadRegularFileHead(path, Port::kExpectedRomSize, 0, none);
+    if (read.status == Kit::RegularFileStatus::TooLarge) {
+        return kNotOriginal;
     }
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
+    if (AnyRom()) {
+        return {};
+    }
+    if (!read.Read()) {
         return kCannotOpen;
     }
-    const bool seeked = std::fseek(file, 0, SEEK_END) == 0;
-    const long size = seeked ? std::ftell(file) : -1;
-    std::fclose(file);
-    if (size < 0 || static_cast<std::uint64_t>(size) != Port::kExpectedRomSize) {
+    if (read.size != Port::kExpectedRomSize) {
         return kNotOriginal;
     }
     const std::string digest = Port_Sha1File(path);

@@ -10,6 +10,8 @@
 #include "port/language/Announcer.h"
 #include "port/language/CommentLists.h"
 
+#include "kit/utils/filesystemtools/RegularFile.h"
+
 #include <array>
 #include <atomic>
 #include <cstdio>
@@ -121,28 +123,27 @@ bool AppendEntry(const std::uint8_t* image, std::uint32_t table, std::uint32_t e
 // Reads the image and builds the slot's contents from it: empty, else the reason it failed.
 std::string BuildSlot(const std::string& path, const LanguageRomRecord& record, std::uint32_t window,
                       SlotContents& out) {
-    // Only a regular file: a pipe would hold the lock for ever.
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
+    // Only a regular file of at most an image's size: a pipe would hold the lock for ever, and a
+    // larger file is no image.
+    std::vector<std::uint8_t> bytes;
+    const Kit::RegularFileRead read = Kit::ReadRegularFile(path, kImageSize, bytes);
+    if (read.status == Kit::RegularFileStatus::TooLarge) {
+        return kNotKnown;
+    }
+    if (!read.Read()) {
         return "cannot be read";
     }
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        return "cannot be read";
-    }
-    const auto image = std::make_unique_for_overwrite<std::uint8_t[]>(kImageSize);
-    const std::size_t read = std::fread(image.get(), 1, kImageSize, file);
-    std::fclose(file);
+    const std::uint8_t* const image = bytes.data();
     // An empty digest is a build that knows none: it matches no file.
-    if (read != kImageSize || record.digest.empty() || Port_Sha1(image.get(), kImageSize) != record.digest) {
+    if (bytes.size() != kImageSize || record.digest.empty() || Port_Sha1(image, kImageSize) != record.digest) {
         return kNotKnown;
     }
     out.data.clear();
     for (int i = 0; i < 3; ++i) {
         AnnouncerBanks& b = out.banks;
-        if (!AppendEntry(image.get(), record.soundFontTableOffset, kEntries[i], record.fontBase, window, out.data,
+        if (!AppendEntry(image, record.soundFontTableOffset, kEntries[i], record.fontBase, window, out.data,
                          b.fontAddress[i], b.fontSize[i]) ||
-            !AppendEntry(image.get(), record.sampleBankTableOffset, kEntries[i], record.bankBase, window, out.data,
+            !AppendEntry(image, record.sampleBankTableOffset, kEntries[i], record.bankBase, window, out.data,
                          b.bankAddress[i], b.bankSize[i])) {
             return kUnexpectedTable;
         }
@@ -150,7 +151,7 @@ std::string BuildSlot(const std::string& path, const LanguageRomRecord& record, 
     if (std::uint64_t{record.commentListOffset} + kCommentListTableBytes > kImageSize) {
         return kUnexpectedTable;
     }
-    std::memcpy(out.comments.data(), image.get() + record.commentListOffset, kCommentListTableBytes);
+    std::memcpy(out.comments.data(), image + record.commentListOffset, kCommentListTableBytes);
     return {};
 }
 

@@ -7,12 +7,15 @@
 #include "port/RomCheck.h"
 #include "port/runtime/RomImage.h"
 
+#include "kit/utils/filesystemtools/RegularFile.h"
+
 #include <array>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <optional>
 #include <system_error>
+#include <vector>
 
 #ifndef KORVANE_LANGUAGE_ROM_SHA1
 #define KORVANE_LANGUAGE_ROM_SHA1 ""
@@ -60,14 +63,19 @@ std::array<LanguageRomRecord, 5>& Records() {
 // The US header's game id while no US image is loaded (the launcher), from Lang_ListLanguageRoms.
 std::optional<std::array<std::uint8_t, 3>> sReferenceId;
 
-bool ReadHeader(const std::string& path, std::uint8_t (&header)[64]) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
+// The first 64 bytes of a regular file of at most an image's size, and that size: a FIFO in the
+// folder never holds a start or the launcher's frame.
+bool ReadHeader(const std::string& path, std::uint8_t (&header)[64], std::uint64_t* size = nullptr) {
+    std::vector<std::uint8_t> head;
+    const Kit::RegularFileRead read = Kit::ReadRegularFileHead(path, kImageSize, sizeof header, head);
+    if (!read.Read() || head.size() != sizeof header) {
         return false;
     }
-    const std::size_t n = std::fread(header, 1, sizeof header, file);
-    std::fclose(file);
-    return n == sizeof header;
+    std::memcpy(header, head.data(), sizeof header);
+    if (size != nullptr) {
+        *size = read.size;
+    }
+    return true;
 }
 
 std::optional<std::array<std::uint8_t, 3>> UsGameId() {
@@ -101,26 +109,18 @@ std::string Lang_LoadLanguageRom(const std::string& path) {
     loaded.record = nullptr;
     std::vector<std::uint8_t>().swap(loaded.bytes);
 
-    // A folder opens and a pipe would block: only a regular file can be an image.
-    std::error_code error;
-    if (!fs::is_regular_file(path, error)) {
+    // Only a regular file of at most an image's size is read: a pipe would block, and a larger file
+    // is no image of the game and is never held.
+    std::vector<std::uint8_t> bytes;
+    const Kit::RegularFileRead read = Kit::ReadRegularFile(path, kImageSize, bytes);
+    if (read.status == Kit::RegularFileStatus::TooLarge) {
+        return "is not a ROM the port knows (" + read.Reason() + ")";
+    }
+    if (!read.Read()) {
         return "cannot be read";
     }
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        return "cannot be read";
-    }
-    const long size = std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : -1;
-    if (size < 1) {
-        std::fclose(file);
-        return size == 0 ? "is empty" : "cannot be read";
-    }
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    const bool read = std::fseek(file, 0, SEEK_SET) == 0 &&
-                      std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    std::fclose(file);
-    if (!read) {
-        return "cannot be read";
+    if (bytes.empty()) {
+        return "is empty";
     }
     const std::string digest = Port_Sha1(bytes.data(), bytes.size());
     for (const LanguageRomRecord& record : Records()) {
@@ -135,11 +135,8 @@ std::string Lang_LoadLanguageRom(const std::string& path) {
 }
 
 std::string Lang_IdentifyLanguageRomFile(const std::string& path) {
-    // Only a regular file: a pipe would block the launcher's frame.
-    std::error_code error;
-    if (!fs::is_regular_file(path, error)) {
-        return {};
-    }
+    // The digest takes only a regular file of at most an image's size, its size taken before a byte
+    // is read: a pipe would block the launcher's frame, and a huge file hold a start for minutes.
     const std::string digest = Port_Sha1File(path);
     if (digest.size() != 40) {
         return {};
@@ -174,12 +171,9 @@ const LanguageRomRecord* Lang_LoadedRomRecord() {
 }
 
 std::string Lang_RomHeaderLanguage(const std::string& path) {
-    std::error_code error;
-    if (!fs::is_regular_file(path, error) || fs::file_size(path, error) != kImageSize || error) {
-        return {};
-    }
     std::uint8_t header[64];
-    if (!ReadHeader(path, header)) {
+    std::uint64_t size = 0;
+    if (!ReadHeader(path, header, &size) || size != kImageSize) {
         return {};
     }
     static constexpr std::uint8_t kBigEndian[4] = {0x80, 0x37, 0x12, 0x40};

@@ -4,6 +4,8 @@
 
 #include "AnnouncerFixture.h"
 
+#include "support/HostilePaths.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -105,6 +107,12 @@ TEST_F(AnnouncerTest, AFailedLoadNamesTheImageAndTakesItOutOfTheChoices) {
     const std::string largePath = Image("es", tooLarge, "large.z64");
     const std::string shortPath = Image("es", shortImage, "short.z64");
     const std::string missing = (mHome / "missing.z64").string();
+    const std::string fifo = (mHome / "fifo.z64").string();
+    MakeHostile(Hostile::Fifo, fifo, 0);
+    const std::string zero = (mHome / "zero.z64").string();
+    MakeHostile(Hostile::LinkToDevice, zero, 0);
+    const std::string huge = (mHome / "huge.z64").string();
+    MakeHostile(Hostile::OverBound, huge, LauncherLanguageBound("the announcer image"));
     struct Case {
         std::string code;
         std::string path;
@@ -113,6 +121,9 @@ TEST_F(AnnouncerTest, AFailedLoadNamesTheImageAndTakesItOutOfTheChoices) {
     };
     const std::vector<Case> cases = {
         {"es", missing, Port_Sha1File(good), "cannot be read"},
+        {"es", fifo, Port_Sha1File(good), "cannot be read"},
+        {"es", zero, Port_Sha1File(good), "cannot be read"},
+        {"es", huge, Port_Sha1File(good), "is not a ROM the port knows"},
         {"es", shortPath, Port_Sha1File(shortPath), "is not a ROM the port knows"},
         {"es", unknown, Port_Sha1File(good), "is not a ROM the port knows"},
         {"es", farPath, Port_Sha1File(farPath), "has an audio table the port does not expect"},

@@ -4,6 +4,8 @@
 
 #include "LanguageFixtures.h"
 
+#include "support/HostilePaths.h"
+
 #include "libtessaro/bridge/consolevariablebridge.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +62,31 @@ TEST_F(LanguageRoms, ALanguageImageLoadsOnlyWhenItsDigestIsKnown) {
     // Loading again forgets the loaded image first.
     EXPECT_NE(Lang_LoadLanguageRom(other), "");
     EXPECT_FALSE(Lang_HasLanguageRom());
+}
+
+// The language image a start loads, the launcher's identity of it and the header looks of both
+// searches: anything but a regular file of at most an image's size is refused at once, neither held
+// nor hashed, and left as it was.
+TEST_F(LanguageRoms, WhatIsNoImageIsRefusedBeforeAByteIsHeldOrHashed) {
+    const std::uint64_t bound = LauncherLanguageBound("the language image");
+    ASSERT_EQ(bound, LauncherLanguageBound("the launcher's language image identity"));
+    InstallUsHeader();
+    for (const Hostile kind : kHostilePaths) {
+        SCOPED_TRACE(HostileName(kind));
+        const fs::path path = mHome / "hostile.z64";
+        fs::remove_all(path);
+        MakeHostile(kind, path, bound);
+        const std::uint64_t digests = Port::DigestsComputedForTests();
+        EXPECT_EQ(Lang_LoadLanguageRom(path.string()),
+                  kind == Hostile::OverBound ? "is not a ROM the port knows (67108865 bytes, larger than 67108864)"
+                                             : "cannot be read");
+        EXPECT_FALSE(Lang_HasLanguageRom());
+        EXPECT_EQ(Lang_IdentifyLanguageRomFile(path.string()), "");
+        EXPECT_EQ(Lang_RomHeaderLanguage(path.string()), "");
+        EXPECT_TRUE(Lang_ListLanguageRoms(path.string()).empty()) << "as the launcher's ROM path";
+        EXPECT_EQ(Port::DigestsComputedForTests(), digests) << "nothing hashed";
+        EXPECT_EQ(HostileFound(path, bound), HostileName(kind));
+    }
 }
 
 // Only the Japanese image's names are two-byte text.

@@ -1,5 +1,6 @@
 #include "port/RomCheck.h"
 
+#include "support/HostilePaths.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -125,6 +126,25 @@ TEST_F(RomCheck, Verdicts) {
     EXPECT_EQ(Port_CheckRomBuffer(image.data(), image.size()), "");
     EXPECT_EQ(Port_CheckRomFile(zeros), "");
     EXPECT_EQ(Port_CheckRomBuffer(image.data(), image.size() - 1), "Not the original dump");
+}
+
+// A FIFO, a device, a folder or a file past an image's size is neither waited on nor hashed: the
+// launcher's check of its image and every digest of a file answer at once.
+TEST_F(RomCheck, WhatIsNoImageIsRefusedUnhashed) {
+    const std::uint64_t bound = KorvaneTest::LauncherLanguageBound("the launcher's image check");
+    ASSERT_EQ(bound, Port::kExpectedRomSize);
+    for (const KorvaneTest::Hostile kind : KorvaneTest::kHostilePaths) {
+        SCOPED_TRACE(KorvaneTest::HostileName(kind));
+        KorvaneTest::TempDir dir;
+        const std::string path = (dir / "image.z64").string();
+        KorvaneTest::MakeHostile(kind, path, bound);
+        const std::uint64_t digests = Port::DigestsComputedForTests();
+        EXPECT_EQ(Port_Sha1File(path), "");
+        EXPECT_EQ(Port_CheckRomFile(path),
+                  kind == KorvaneTest::Hostile::OverBound ? "Not the original dump" : "Cannot open the file");
+        EXPECT_EQ(Port::DigestsComputedForTests(), digests) << "nothing hashed";
+        EXPECT_EQ(KorvaneTest::HostileFound(path, bound), KorvaneTest::HostileName(kind));
+    }
 }
 
 TEST_F(RomCheck, AnyRomAcceptsWithoutReading) {
