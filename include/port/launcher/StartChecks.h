@@ -25,9 +25,9 @@ inline constexpr char kNoDigestVerdict[] = "Build has no ROM digest: KORVANE_ROM
 // (the file's digest) runs only after a title match, and again only when the path, size or
 // modification time changed.
 std::string CheckRom(const LauncherSettings& settings);
-// At most n bytes from the start of a regular file; nothing for anything else (a pipe or device is
-// never waited on) or when it cannot be opened.
-std::vector<std::uint8_t> ReadFileHead(const std::string& path, std::size_t n);
+// At most n bytes from the start of a regular file of at most `limit` bytes; nothing for anything
+// else (a pipe or device is never waited on, a larger file never read) or when it cannot be opened.
+std::vector<std::uint8_t> ReadFileHead(const std::string& path, std::size_t n, std::uint64_t limit);
 // The four slots as the setup check takes them, with each slot's save as CartSavePath gives it.
 std::array<PlayerCartridge, 4> CartSlotsForCheck(const LauncherSettings& settings);
 // "Error: " for each error, then "Notice: " for each notice, each entry followed by a blank line.

@@ -26,9 +26,15 @@ void Port_SetRomImageForTests(const uint8_t* data, uint64_t size);
 #ifdef __cplusplus
 }
 
+#include "kit/utils/filesystemtools/RegularFile.h"
+
+#include <string>
 #include <vector>
 
 namespace Port {
+/* Port_ReadRom with what was found at the path, for a message that says it. The image holds the
+ * file on Read and is empty otherwise. */
+Kit::RegularFileRead ReadRomImage(const std::string& path);
 /* Replaces the image (tests only). */
 void SetRomImageForTests(std::vector<uint8_t> image);
 } // namespace Port

@@ -176,13 +176,6 @@ void ReportUnreadableRom(const std::string& path, const Kit::RegularFileRead& fo
     Port::ShowErrorBoxUnlessHidden("Korvane: could not read ROM", text.c_str());
 }
 
-Kit::RegularFileRead RomUnreadableAs(Kit::RegularFileStatus status, int error) {
-    Kit::RegularFileRead found;
-    found.status = status;
-    found.error = error != 0 ? error : EIO;
-    return found;
-}
-
 void ReportWrongRom(const std::string& path, const std::string& digest, unsigned long long size,
                     Port::RomByteOrder order) {
     const std::string text = Port_WrongRomText(path, digest, size, order);
@@ -239,41 +232,23 @@ int ShowChoiceBox(const char* title, const char* text, const char* escapeButton,
 bool ReadAndCheckRom(const std::string& path, bool fromCommandLine) {
     // Only a regular file is read, and only one of the release's size unless every image is
     // accepted: anything else is refused before a byte of it is held in memory, and one of another
-    // size before any of it is hashed (a large or sparse file would take minutes). Not blocking on
-    // open: a named pipe would wait for a writer.
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0) {
-        const int error = errno;
-        const bool missing = error == ENOENT || error == ENOTDIR;
-        ReportUnreadableRom(
-            path,
-            RomUnreadableAs(missing ? Kit::RegularFileStatus::Missing : Kit::RegularFileStatus::CannotOpen,
-                            error),
-            fromCommandLine);
-        return false;
-    }
-    struct stat status {};
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-        const int error = errno;
-        ::close(descriptor);
-        const Kit::RegularFileStatus kind = S_ISDIR(status.st_mode) ? Kit::RegularFileStatus::Folder
-                                            : status.st_mode != 0   ? Kit::RegularFileStatus::NotRegular
-                                                                    : Kit::RegularFileStatus::ReadFailed;
-        ReportUnreadableRom(path, RomUnreadableAs(kind, error), fromCommandLine);
-        return false;
-    }
-    std::uint8_t first[2] = {};
-    const ssize_t got = ::pread(descriptor, first, sizeof first, 0);
-    ::close(descriptor);
-    const auto size = static_cast<unsigned long long>(status.st_size);
+    // size before any of it is hashed (a large or sparse file would take minutes). The one reader
+    // opens it without blocking, so a named pipe never waits for a writer; its first two bytes tell
+    // a dump in another byte order.
+    std::vector<std::uint8_t> first;
+    const Kit::RegularFileRead head = Kit::ReadRegularFileHead(path, kExpectedRomSize, 2, first);
     // PORT_ANY_ROM waives the digest, not the size: nothing beyond the 64 MiB the game addresses.
-    if (size > kExpectedRomSize || (!AnyRomAccepted() && size != kExpectedRomSize)) {
-        ReportWrongRom(path, {}, size, RomByteOrderOf(first, got > 0 ? static_cast<std::size_t>(got) : 0));
+    if (head.status == Kit::RegularFileStatus::TooLarge ||
+        (head.Read() && !AnyRomAccepted() && head.size != kExpectedRomSize)) {
+        ReportWrongRom(path, {}, head.size, RomByteOrderOf(first.data(), first.size()));
         return false;
     }
-    if (!Port_ReadRom(path.c_str())) {
-        ReportUnreadableRom(path, RomUnreadableAs(Kit::RegularFileStatus::ReadFailed, errno),
-                            fromCommandLine);
+    if (!head.Read()) {
+        ReportUnreadableRom(path, head, fromCommandLine);
+        return false;
+    }
+    if (const Kit::RegularFileRead image = ReadRomImage(path); !image.Read()) {
+        ReportUnreadableRom(path, image, fromCommandLine);
         return false;
     }
     // PORT_ANY_ROM lets an image in another byte order through as it is, and the game then reads

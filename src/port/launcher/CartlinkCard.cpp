@@ -9,6 +9,8 @@
 #include "port/launcher/LumoCartridge.h"
 #include "port/launcher/StartChecks.h"
 
+#include "kit/utils/filesystemtools/RegularFile.h"
+
 #include <cstdio>
 #include <filesystem>
 
@@ -23,6 +25,10 @@ namespace {
 constexpr std::size_t kHeaderBytes = 336;
 // Every check of a save lies in its first 32 KiB; a bigger file is never read whole.
 constexpr std::size_t kSaveHead = 32768;
+// A cartridge and a save are looked at only up to what such files can be: the largest Lumetta
+// cartridge, and the largest battery RAM one has with a clock's record after it.
+constexpr std::uint64_t kLargestCartridge = 8u << 20;
+constexpr std::uint64_t kLargestSave = (128u << 10) + 48;
 constexpr std::size_t kFirstGenerationSave = 13604;
 
 struct EditionTitles {
@@ -90,7 +96,7 @@ std::string DecodeLumoName(const std::vector<std::uint8_t>& save, std::size_t of
 
 CartlinkCardInfo InspectCartlinkCard(const std::string& romPath, const std::string& savePath) {
     CartlinkCardInfo info;
-    const std::vector<std::uint8_t> header = ReadFileHead(romPath, kHeaderBytes);
+    const std::vector<std::uint8_t> header = ReadFileHead(romPath, kHeaderBytes, kLargestCartridge);
     if (header.size() < kHeaderBytes) {
         info.title = romPath.empty() ? "" : "Not a Lumetta ROM";
         return info;
@@ -127,12 +133,15 @@ CartlinkCardInfo InspectCartlinkCard(const std::string& romPath, const std::stri
         }
     }
 
-    std::error_code error;
-    const std::uintmax_t size = savePath.empty() ? 0 : fs::file_size(savePath, error);
-    if (savePath.empty() || error) {
+    if (savePath.empty()) {
         return info;
     }
-    const std::vector<std::uint8_t> save = ReadFileHead(savePath, kSaveHead);
+    std::vector<std::uint8_t> save;
+    const Kit::RegularFileRead read = Kit::ReadRegularFileHead(savePath, kLargestSave, kSaveHead, save);
+    if (!read.Read()) {
+        return info;
+    }
+    const std::uint64_t size = read.size;
     if (second && info.region != 'J' && info.region != 'K' && size >= kSaveHead && save.size() >= kSaveHead) {
         const bool quartzel = info.edition == "quartzel";
         const std::size_t last = quartzel ? 0x2B82 : 0x2D68;

@@ -5,12 +5,10 @@
 #include "port/launcher/FileHelpers.h"
 #include "port/RomCheck.h"
 
-#include <algorithm>
+#include "kit/utils/filesystemtools/RegularFile.h"
+
 #include <cstdint>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace Port::Launcher {
 
@@ -50,28 +48,9 @@ std::string IdentityVerdict(const std::string& path) {
 
 } // namespace
 
-std::vector<std::uint8_t> ReadFileHead(const std::string& path, std::size_t n) {
+std::vector<std::uint8_t> ReadFileHead(const std::string& path, std::size_t n, std::uint64_t limit) {
     std::vector<std::uint8_t> bytes;
-    // Not blocking on open: a FIFO chosen by mistake would otherwise wait for a writer.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        return bytes;
-    }
-    struct stat status {};
-    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
-        const std::size_t wanted = std::min<std::size_t>(n, static_cast<std::size_t>(status.st_size));
-        bytes.resize(wanted);
-        std::size_t got = 0;
-        while (got < wanted) {
-            const ssize_t read = ::read(fd, bytes.data() + got, wanted - got);
-            if (read <= 0) {
-                break;
-            }
-            got += static_cast<std::size_t>(read);
-        }
-        bytes.resize(got);
-    }
-    ::close(fd);
+    (void)Kit::ReadRegularFileHead(path, limit, n, bytes);
     return bytes;
 }
 
@@ -79,8 +58,13 @@ std::string CheckRom(const LauncherSettings& settings) {
     if (settings.rom.empty()) {
         return "No ROM loaded";
     }
-    const std::vector<std::uint8_t> head = ReadFileHead(settings.rom, kHeaderSize);
-    if (head.empty()) {
+    std::vector<std::uint8_t> head;
+    const Kit::RegularFileRead read = Kit::ReadRegularFileHead(settings.rom, kExpectedRomSize, kHeaderSize, head);
+    // Larger than the release: no dump of it, and not a byte of it is hashed.
+    if (read.status == Kit::RegularFileStatus::TooLarge) {
+        return "Not the original dump";
+    }
+    if (!read.Read() || head.empty()) {
         return "Cannot open the file";
     }
     if (head.size() < kHeaderSize) {

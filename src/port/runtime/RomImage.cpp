@@ -1,12 +1,7 @@
 #include "port/runtime/RomImage.h"
 
-#include <cerrno>
 #include <cstdint>
 #include <vector>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -23,34 +18,7 @@ std::vector<std::uint8_t>& Image() {
 extern "C" {
 
 bool Port_ReadRom(const char* path) {
-    std::vector<std::uint8_t>& image = Image();
-    image.clear();
-    // Not blocking, so that a named pipe is refused below instead of waiting for a writer.
-    const int descriptor = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0) {
-        return false;
-    }
-    // Only a regular file has a size to take: a folder or a device would make one up.
-    struct stat status {};
-    bool ok = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_size >= 0 &&
-              static_cast<std::uint64_t>(status.st_size) <= kLargestImage;
-    if (ok) {
-        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(status.st_size));
-        std::size_t done = 0;
-        while (ok && done < bytes.size()) {
-            const ssize_t n = ::read(descriptor, bytes.data() + done, bytes.size() - done);
-            if (n < 0 && errno == EINTR) {
-                continue;
-            }
-            ok = n > 0;
-            done += ok ? static_cast<std::size_t>(n) : 0;
-        }
-        if (ok) {
-            image.swap(bytes);
-        }
-    }
-    ::close(descriptor);
-    return ok;
+    return Port::ReadRomImage(path).Read();
 }
 
 const std::uint8_t* Port_RomData(void) {
@@ -76,6 +44,16 @@ void Port_SetRomImageForTests(const std::uint8_t* data, std::uint64_t size) {
 } // extern "C"
 
 namespace Port {
+Kit::RegularFileRead ReadRomImage(const std::string& path) {
+    // Through the one reader: only a regular file, opened without waiting on a pipe, and refused
+    // before anything is allocated when it is larger than the game addresses.
+    std::vector<std::uint8_t>().swap(Image());
+    std::vector<std::uint8_t> bytes;
+    const Kit::RegularFileRead read = Kit::ReadRegularFile(path, kLargestImage, bytes);
+    Image() = read.Read() ? std::move(bytes) : std::vector<std::uint8_t>();
+    return read;
+}
+
 void SetRomImageForTests(std::vector<std::uint8_t> image) {
     Image() = std::move(image);
 }

@@ -5,11 +5,13 @@
 #include "LauncherHarness.h"
 
 #include "port/launcher/LumoCartridge.h"
+#include "support/HostilePaths.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -128,6 +130,27 @@ TEST(CartlinkCardInfo, TheDotWarnsOfAFileThatIsNoKnownCartridge) {
     for (const auto& c : cases) {
         const L::CartlinkCardInfo info = L::InspectCartlinkCard(dir.Write("rom.lumo", c.header).native(), "");
         EXPECT_EQ(L::CardDotColour(c.enabled, info), c.colour) << c.what;
+    }
+}
+
+// A ROM or a save that is no such file is looked at no further, at once, and left as it was.
+TEST(CartlinkCardInfo, WhatIsNoCartridgeOrSaveIsNotRead) {
+    const std::uint64_t bound = KorvaneTest::LauncherLanguageBound("the launcher's Cartlink cartridge and save");
+    const std::string gen1 = FirstGenerationSave();
+    for (const KorvaneTest::Hostile kind : KorvaneTest::kHostilePaths) {
+        SCOPED_TRACE(KorvaneTest::HostileName(kind));
+        KorvaneTest::TempDir dir;
+        const std::filesystem::path rom = dir / "rom.lumo";
+        KorvaneTest::MakeHostile(kind, rom, bound);
+        EXPECT_EQ(L::InspectCartlinkCard(rom.native(), dir.Write("slot.sav", gen1).native()).title,
+                  "Not a Lumetta ROM");
+        EXPECT_EQ(KorvaneTest::HostileFound(rom, bound), KorvaneTest::HostileName(kind));
+        const std::filesystem::path save = dir / "hostile.sav";
+        KorvaneTest::MakeHostile(kind, save, bound);
+        const L::CartlinkCardInfo info =
+            L::InspectCartlinkCard(dir.Write("good.lumo", Header("ZANTREL MORVIC", 0, 1)).native(), save.native());
+        EXPECT_EQ(info.title, "Lumetta Morvic");
+        EXPECT_EQ(info.trainer, "");
     }
 }
 

@@ -6,6 +6,7 @@
 #include "kit/utils/MessageBox.h"
 #include "port/launcher/LauncherWindow.h"
 #include "port/RomCheck.h"
+#include "support/HostilePaths.h"
 #include "support/LumoCoverRomBuilder.h"
 #include "support/TempDir.h"
 
@@ -44,6 +45,9 @@ TEST(LauncherRomCheck, SmallFilesAreToldApartByTheirFirstBytes) {
     Port::SetAcceptedRomDigestsForTests({});
     ASSERT_EQ(::mkfifo((dir / "pipe.z64").c_str(), 0600), 0);
     std::filesystem::create_directory(dir / "folder.z64");
+    KorvaneTest::MakeHostile(KorvaneTest::Hostile::LinkToDevice, dir / "zero.z64", 0);
+    KorvaneTest::MakeHostile(KorvaneTest::Hostile::OverBound, dir / "huge.z64",
+                             KorvaneTest::LauncherLanguageBound("the launcher's image check"));
     const struct {
         const char* what;
         std::string path;
@@ -54,6 +58,8 @@ TEST(LauncherRomCheck, SmallFilesAreToldApartByTheirFirstBytes) {
         {"an empty file", dir.Write("empty.z64", "").native(), "Cannot open the file"},
         {"a pipe is not waited on", (dir / "pipe.z64").native(), "Cannot open the file"},
         {"a folder", (dir / "folder.z64").native(), "Cannot open the file"},
+        {"a link to a device", (dir / "zero.z64").native(), "Cannot open the file"},
+        {"past the release's size, not a byte of it read", (dir / "huge.z64").native(), "Not the original dump"},
         {"63 bytes", dir.Write("short.z64", Header(0x80, 0x37, "ZANTREL VELODRA 2", 63)).native(),
          "Not a Vantix ROM"},
         {"byte-swapped", dir.Write("swapped.v64", Header(0x37, 0x80, "AZTNER LEVOLARD")).native(),
