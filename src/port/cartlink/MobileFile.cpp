@@ -5,7 +5,7 @@
 //   the payload, 64 block 1, 64 + n1 block 2; exactly 64 + n1 + n2 bytes.
 
 #include "CartlinkAdapter.h"
-#include "CartlinkFiles.h"
+#include "kit/utils/filesystemtools/RegularFile.h"
 
 #include "port/runtime/PlayerNotices.h"
 #include "port/runtime/SaveFileWriter.h"
@@ -120,6 +120,23 @@ void SetAsideInvalid(CartlinkPort& port, int controller) {
                                           error.message());
 }
 
+enum class MobileRead { Read, Missing, Unreadable, Invalid };
+
+// A regular file longer than the data it must hold is a damaged one of ours, set aside unread like
+// any other; what is no regular file, or cannot be opened or read, is the user's and stays.
+MobileRead ClassifyRead(const Kit::RegularFileRead& read) {
+    switch (read.status) {
+    case Kit::RegularFileStatus::Read:
+        return MobileRead::Read;
+    case Kit::RegularFileStatus::Missing:
+        return MobileRead::Missing;
+    case Kit::RegularFileStatus::TooLarge:
+        return MobileRead::Invalid;
+    default:
+        return MobileRead::Unreadable;
+    }
+}
+
 } // namespace
 
 extern "C" {
@@ -134,17 +151,18 @@ int32_t port_CartlinkLoadMobile(int32_t port, uint8_t* block1, uint32_t n1, uint
     record->mobileChecked = 1;
     const std::size_t expected = kHeaderSize + std::size_t{n1} + n2;
     std::vector<std::uint8_t> file;
-    std::string reason;
     Port::SweepSaveTemporaries(MobilePath(*record));
-    // One byte more than expected, so that a longer file is told apart.
-    switch (Port::Detail::ReadCartlinkFile(MobilePath(*record), expected + 1, file, reason)) {
-    case Port::Detail::CartlinkFileRead::Missing:
+    switch (const Kit::RegularFileRead read = Kit::ReadRegularFile(MobilePath(*record), expected, file);
+            ClassifyRead(read)) {
+    case MobileRead::Missing:
         return 0;
-    case Port::Detail::CartlinkFileRead::CannotOpen:
-    case Port::Detail::CartlinkFileRead::ReadFailed:
-        BlockUnreadable(*record, port + 1, reason);
+    case MobileRead::Unreadable:
+        BlockUnreadable(*record, port + 1, read.Reason());
         return 0;
-    case Port::Detail::CartlinkFileRead::Read:
+    case MobileRead::Invalid:
+        SetAsideInvalid(*record, port + 1);
+        return 0;
+    case MobileRead::Read:
         break;
     }
     if (!ValidFile(file, n1, n2)) {
@@ -174,16 +192,18 @@ int32_t port_CartlinkSaveMobile(int32_t port, const uint8_t* block1, uint32_t n1
         // Saved before any load: make sure an unreadable or invalid file is not replaced unseen.
         record->mobileChecked = 1;
         std::vector<std::uint8_t> probe;
-        std::string reason;
-        switch (Port::Detail::ReadCartlinkFile(MobilePath(*record), kHeaderSize + std::size_t{n1} + n2 + 1, probe,
-                                               reason)) {
-        case Port::Detail::CartlinkFileRead::Missing:
+        switch (const Kit::RegularFileRead read =
+                    Kit::ReadRegularFile(MobilePath(*record), kHeaderSize + std::size_t{n1} + n2, probe);
+                ClassifyRead(read)) {
+        case MobileRead::Missing:
             break;
-        case Port::Detail::CartlinkFileRead::CannotOpen:
-        case Port::Detail::CartlinkFileRead::ReadFailed:
-            BlockUnreadable(*record, port + 1, reason);
+        case MobileRead::Unreadable:
+            BlockUnreadable(*record, port + 1, read.Reason());
             break;
-        case Port::Detail::CartlinkFileRead::Read:
+        case MobileRead::Invalid:
+            SetAsideInvalid(*record, port + 1);
+            break;
+        case MobileRead::Read:
             if (!ValidFile(probe, n1, n2)) {
                 SetAsideInvalid(*record, port + 1);
             }
