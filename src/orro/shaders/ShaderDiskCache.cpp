@@ -219,8 +219,9 @@ void ShaderDiskCache::Store(std::uint64_t key, const void* bytes, std::size_t le
     }
     char name[32];
     std::snprintf(name, sizeof name, "%016" PRIx64 ".bin", key);
-    const std::string finalPath = folder + "/" + name;
-    // What stands there and is no file of the cache's (a FIFO, a device, a folder, a link) stays.
+    // As a save is, through a link to the file it names: the link keeps its role. What stands there
+    // and is no regular file (a FIFO, a device, a folder, a link loop) stays; its read said so.
+    const std::string finalPath = Kit::LinkedTarget(folder + "/" + name);
     if (!Kit::MayReplaceWithFile(finalPath)) {
         return;
     }

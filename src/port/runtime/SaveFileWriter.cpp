@@ -83,16 +83,9 @@ bool ReadWhole(const fs::path& path, std::vector<std::uint8_t>& bytes, std::stri
 
 // The file a link at the target names: a save through a link is written where the link points, so
 // that the link keeps its role instead of being replaced by a file of its own.
-fs::path LinkedTarget(fs::path target) {
-    std::error_code ec;
-    for (int hop = 0; hop < 40 && fs::is_symlink(fs::symlink_status(target, ec)); ++hop) {
-        const fs::path to = fs::read_symlink(target, ec);
-        if (ec) {
-            break;
-        }
-        target = (to.is_absolute() ? to : target.parent_path() / to).lexically_normal();
-    }
-    return target;
+fs::path LinkedTarget(const fs::path& target) {
+    // The kit's rule, which the caches follow too.
+    return fs::path(Kit::LinkedTarget(target.native())).lexically_normal();
 }
 
 // A FIFO, a device or a socket at the target is never replaced by a file (a folder fails at the

@@ -154,6 +154,35 @@ TEST_F(ShaderDiskCacheTest, WhatIsNoCacheFileIsAMissAndOnlyAFileIsReplaced) {
     }
 }
 
+// As a save is, a store through a link replaces the file the link names, a relative link taken
+// from its own folder and one naming nothing yet making that file; the link itself stays.
+TEST_F(ShaderDiskCacheTest, AStoreThroughALinkReplacesTheFileItNames) {
+    Orro::ShaderDiskCache cache;
+    cache.Init("opengl");
+    TempDir elsewhere;
+    WriteAll(elsewhere / "kept.bin", "old");
+    const std::vector<std::uint8_t> payload = Payload(64, 5);
+    const struct {
+        std::uint64_t key;
+        fs::path target;
+    } links[] = {{0x201, elsewhere / "kept.bin"}, {0x202, elsewhere / "new.bin"}};
+    for (const auto& link : links) {
+        SCOPED_TRACE(link.target.string());
+        const fs::path path = cache.PathFor(link.key);
+        fs::create_symlink(link.target, path);
+        cache.Store(link.key, payload.data(), payload.size());
+        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(path)));
+        EXPECT_EQ(cache.Load(link.key), payload);
+        EXPECT_EQ(ReadAll(link.target).size(), Orro::ShaderDiskCache::kHeaderSize + payload.size());
+    }
+    const fs::path relative = cache.PathFor(0x203);
+    WriteAll(relative.parent_path() / "real.bin", "old");
+    fs::create_symlink("real.bin", relative);
+    cache.Store(0x203, payload.data(), payload.size());
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(relative)));
+    EXPECT_EQ(cache.Load(0x203), payload);
+}
+
 TEST_F(ShaderDiskCacheTest, StoresOutsideTheSizeRangeWriteNothing) {
     Orro::ShaderDiskCache cache;
     cache.Init("opengl");

@@ -138,8 +138,10 @@ void VulkanBackendCore::SavePipelineCache(bool wait) {
     if (mPipelineCache == VK_NULL_HANDLE || !mPipelineCacheDirty.exchange(false)) {
         return;
     }
-    // What stands at the path and is no file (a FIFO, a device, a folder, a link) stays.
-    if (!Kit::MayReplaceWithFile(mPipelineCachePath)) {
+    // As a save is, through a link to the file it names: the link keeps its role. What stands there
+    // and is no regular file (a FIFO, a device, a folder, a link loop) stays; its read said so.
+    const std::string target = Kit::LinkedTarget(mPipelineCachePath);
+    if (!Kit::MayReplaceWithFile(target)) {
         return;
     }
     mLastCacheSave.store(NowMs());
@@ -159,9 +161,9 @@ void VulkanBackendCore::SavePipelineCache(bool wait) {
         mPipelineCacheDirty.store(true);
         return;
     }
-    const std::string temporary = mPipelineCachePath + ".tmp";
+    const std::string temporary = target + ".tmp";
     // The temporary is written, forced to disk and renamed over the file; it is gone on a failure.
-    if (Kit::WriteFileAtomicallyThrough(mPipelineCachePath, temporary, data.data(), data.size()) !=
+    if (Kit::WriteFileAtomicallyThrough(target, temporary, data.data(), data.size()) !=
         Kit::AtomicWriteStatus::Written) {
         KIT_LOG_WARN("Vulkan: could not save the pipeline cache to {}; the previous file was kept",
                      mPipelineCachePath);

@@ -137,6 +137,27 @@ TEST_F(VulkanBackendTest, ASecondLaunchFindsThePipelineCacheAndCompilesNoSpirv) 
     EXPECT_EQ(Orro::GetSpirvCacheHits(), 4u);
 }
 
+// As a save is, the cache saved through a link replaces the file the link names; the link stays.
+TEST_F(VulkanBackendTest, TheCacheIsSavedThroughALinkToTheFileItNames) {
+    KorvaneTest::TempDir elsewhere;
+    const std::filesystem::path target = elsewhere.Write("cache.bin", "old");
+    const std::filesystem::path path = mHome.Path() / "vulkan_pipeline_cache.bin";
+    std::filesystem::create_symlink(target, path);
+    {
+        TestVk& vk = Start();
+        Use(kShadeId0);
+        Frame();
+        DrawTo(Target(8, 8), 8, 8);
+        Draw(Quad(-1, -1, 1, 1, 0, {1, 0, 0}));
+        vk.EndFrame();
+        mVk.reset(); // saves, waiting
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(path)));
+    EXPECT_GE(std::filesystem::file_size(target), 32u);
+    EXPECT_FALSE(std::filesystem::exists(target.string() + ".tmp"));
+    EXPECT_EQ(Start().GetPipelineCacheStatus(), "matches this driver");
+}
+
 TEST_F(VulkanBackendTest, ACacheFileTooShortOrFromAnotherDeviceStartsEmpty) {
     mHome.Write("vulkan_pipeline_cache.bin", std::string(31, 'x'));
     TestVk& vk = Start();
