@@ -7,6 +7,8 @@
 #include "SettingSwitch.h"
 #include "port/launcher/LumoCartridge.h"
 
+#include "kit/utils/filesystemtools/RegularFile.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -151,19 +153,8 @@ void Recolor(int species, double channels[3]) {
 
 // The whole file, or nothing: a short read is a failed read.
 bool ReadRom(const char* path, std::vector<std::uint8_t>& bytes) {
-    std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) {
-        return false;
-    }
-    bool ok = false;
-    long size = -1;
-    if (std::fseek(file, 0, SEEK_END) == 0 && (size = std::ftell(file)) > 0 && size <= kMaxRomBytes &&
-        std::fseek(file, 0, SEEK_SET) == 0) {
-        bytes.resize(static_cast<std::size_t>(size));
-        ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    }
-    std::fclose(file);
-    return ok;
+    // The checked reader: a FIFO is not waited on, a device or a larger file not read.
+    return Kit::ReadRegularFile(path, static_cast<std::uint64_t>(kMaxRomBytes), bytes).Read() && !bytes.empty();
 }
 
 bool LoadFrom(const char* path) {

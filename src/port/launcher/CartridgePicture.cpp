@@ -7,6 +7,8 @@
 
 #include "port/launcher/LumoCartridge.h"
 
+#include "kit/utils/filesystemtools/RegularFile.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -69,9 +71,9 @@ void Decode(CartPictureCacheEntry& entry, bool shiny) {
     if (entry.size < 1 || entry.size > kLargestRom) {
         return;
     }
-    std::ifstream file(entry.path, std::ios::binary);
-    std::vector<std::uint8_t> rom(static_cast<std::size_t>(entry.size));
-    if (!file.read(reinterpret_cast<char*>(rom.data()), static_cast<std::streamsize>(rom.size()))) {
+    // The size was looked at by path; what is read is checked again as it is opened.
+    std::vector<std::uint8_t> rom;
+    if (!Kit::ReadRegularFile(entry.path, kLargestRom, rom).Read() || rom.empty()) {
         return;
     }
     const PictureDecoder decoder = Cache().decoder != nullptr ? Cache().decoder : LoadLumoCoverPicture;

@@ -8,6 +8,7 @@
 #include "kit/config/Config.h"
 #include "kit/core/Context.h"
 #include "kit/log/Log.h"
+#include "kit/utils/filesystemtools/RegularFile.h"
 #include "kit/window/gui/Gui.h"
 #include "libtessaro/libkelvo/os.h"
 #include "orro/Orro3dGui.h"
@@ -34,6 +35,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <system_error>
 
 #include <langinfo.h>
@@ -71,7 +73,15 @@ bool ParseScriptLine(std::string line, LauncherScriptEntry& entry) {
 
 std::vector<LauncherScriptEntry> ReadScript(const std::string& path) {
     std::vector<LauncherScriptEntry> script;
-    std::ifstream in(path);
+    // A script is a short list of lines: through the checked reader, a FIFO never holds the first
+    // frame and a device is never read without end.
+    constexpr std::uint64_t kLargestScript = 1u << 20;
+    std::string text;
+    if (const Kit::RegularFileRead read = Kit::ReadRegularFile(path, kLargestScript, text); !read.Read()) {
+        std::fprintf(stderr, "[launcher] the script %s %s: no script is run\n", path.c_str(), read.Clause().c_str());
+        return script;
+    }
+    std::istringstream in(text);
     std::string line;
     LauncherScriptEntry entry;
     while (std::getline(in, line)) {

@@ -2,7 +2,8 @@
 
 #include "port/launcher/FileHelpers.h"
 
-#include <fstream>
+#include "kit/utils/filesystemtools/RegularFile.h"
+
 
 namespace fs = std::filesystem;
 
@@ -31,16 +32,16 @@ bool AcceptRawFlashSave(std::span<const std::uint8_t> bytes, std::vector<std::ui
 bool ImportRawSave(const fs::path& source, const fs::path& appFolder, std::string& newPath,
                    std::string& message) {
     newPath.clear();
-    std::ifstream in(source, std::ios::binary | std::ios::ate);
-    if (!in || in.tellg() != static_cast<std::streamoff>(kRawFlashSaveSize)) {
-        message = "Cannot read a raw 128 KiB Velodra 2 cartridge save from that file.";
+    // Through the checked reader: a FIFO or a device chosen by mistake never holds the launcher, and
+    // nothing larger than a save is read.
+    std::vector<std::uint8_t> image;
+    const Kit::RegularFileRead read = Kit::ReadRegularFile(source.native(), kRawFlashSaveSize, image);
+    if (read.status == Kit::RegularFileStatus::ReadFailed) {
+        message = "Could not read the complete save file.";
         return false;
     }
-    std::vector<std::uint8_t> image(kRawFlashSaveSize);
-    in.seekg(0);
-    in.read(reinterpret_cast<char*>(image.data()), static_cast<std::streamsize>(image.size()));
-    if (in.gcount() != static_cast<std::streamsize>(image.size())) {
-        message = "Could not read the complete save file.";
+    if (!read.Read() || image.size() != kRawFlashSaveSize) {
+        message = "Cannot read a raw 128 KiB Velodra 2 cartridge save from that file.";
         return false;
     }
     message.clear();

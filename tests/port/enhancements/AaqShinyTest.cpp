@@ -3,6 +3,7 @@
 #include "kit/config/ConsoleVariable.h"
 #include "libtessaro/bridge/consolevariablebridge.h"
 
+#include "support/HostilePaths.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -113,6 +114,21 @@ TEST_F(AaqShiny, UnusableRomsLeaveTheGamesColours) {
         EXPECT_NE(testing::internal::GetCapturedStderr().find("[aaq-shiny] no Aurix/Argolin/Quartzel ROM given"),
                   std::string::npos);
         EXPECT_EQ(AaqShiny_RecolorRgba5551(31 << 11 | 1, 25), 31 << 11 | 1);
+    }
+    // Nor is what is no cartridge file waited on or read.
+    const std::uint64_t bound =
+        KorvaneTest::LauncherLanguageBound("the shiny palettes' cartridge and the cartridge picture");
+    for (const KorvaneTest::Hostile kind : KorvaneTest::kHostilePaths) {
+        SCOPED_TRACE(KorvaneTest::HostileName(kind));
+        Port::Enhancements::ResetAaqShinyForTests();
+        const std::filesystem::path path = mDir / ("hostile" + std::to_string(static_cast<int>(kind)) + ".gbc");
+        KorvaneTest::MakeHostile(kind, path, bound);
+        ScopedEnv rom{"PORT_AAQ_SHINY_ROM", path.string()};
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(AaqShiny_GetPaletteTag(25, 3), 3);
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("[aaq-shiny] no Aurix/Argolin/Quartzel ROM given"),
+                  std::string::npos);
+        EXPECT_EQ(KorvaneTest::HostileFound(path, bound), KorvaneTest::HostileName(kind));
     }
     Port::Enhancements::ResetAaqShinyForTests();
     ScopedEnv off{"PORT_AAQ_SHINY", "0"};

@@ -5,11 +5,14 @@
 #include "port/launcher/LauncherRun.h"
 #include "port/launcher/LauncherWindow.h"
 
+#include "support/HostilePaths.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -63,7 +66,26 @@ TEST(LauncherScript, AFileIsReadInOrderAndAMissingOneIsEmpty) {
     EXPECT_EQ(script[0].argument, "10 20");
     EXPECT_EQ(script[1].command, "key");
     EXPECT_EQ(script[2].command, "quit");
+    testing::internal::CaptureStderr();
     EXPECT_TRUE(L::ReadScript((dir / "missing.txt").native()).empty());
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("does not exist: no script is run"), std::string::npos);
+}
+
+// What is no script file is not waited on nor read: the run has no script, and says so in one line.
+TEST(LauncherScript, WhatIsNoScriptFileIsRefusedAtOnce) {
+    const std::uint64_t bound = KorvaneTest::LauncherLanguageBound("the launcher's script");
+    for (const KorvaneTest::Hostile kind : KorvaneTest::kHostilePaths) {
+        SCOPED_TRACE(KorvaneTest::HostileName(kind));
+        TempDir dir;
+        const std::filesystem::path path = dir / "script.txt";
+        KorvaneTest::MakeHostile(kind, path, bound);
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(L::ReadScript(path.native()).empty());
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said.rfind("[launcher] the script " + path.native() + " is", 0), 0u) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_EQ(KorvaneTest::HostileFound(path, bound), KorvaneTest::HostileName(kind));
+    }
 }
 
 TEST(LauncherSizing, TheWindowFitsTheDisplaysScaleAndUsableArea) {

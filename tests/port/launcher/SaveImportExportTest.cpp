@@ -1,6 +1,7 @@
 #include "port/launcher/SaveImportExport.h"
 
 #include "support/FileSizeLimit.h"
+#include "support/HostilePaths.h"
 #include "support/KillHarness.h"
 #include "support/TempDir.h"
 #include "support/UniqueNames.h"
@@ -88,7 +89,12 @@ TEST(SaveImportExport, ImportsThatCannotBeMadeSayWhyAndLeaveNoFile) {
     dir.Write("big.sav", Image(131073));
     dir.Write("handheld.sav", Image(32768));
     fs::create_directory(dir / "folder.sav");
-    for (const char* name : {"big.sav", "handheld.sav", "missing.sav", "folder.sav"}) {
+    // Nor is a FIFO waited on or a device read: the file dialog's choice never holds the launcher.
+    KorvaneTest::MakeHostile(KorvaneTest::Hostile::Fifo, dir / "fifo.sav", 0);
+    KorvaneTest::MakeHostile(KorvaneTest::Hostile::LinkToDevice, dir / "zero.sav", 0);
+    KorvaneTest::MakeHostile(KorvaneTest::Hostile::OverBound, dir / "sparse.sav", 3ull << 30);
+    for (const char* name :
+         {"big.sav", "handheld.sav", "missing.sav", "folder.sav", "fifo.sav", "zero.sav", "sparse.sav"}) {
         newPath = "earlier";
         EXPECT_FALSE(L::ImportRawSave(dir / name, app, newPath, message)) << name;
         EXPECT_EQ(message, kRefusedImport) << name;

@@ -92,6 +92,10 @@ inline constexpr LauncherLanguageReader kLauncherLanguageReaders[] = {
     {"the launcher's image check", 64u << 20},
     {"the image a start reads", 64u << 20},
     {"the Mobile Velodra file", 0}, // the size of the data it holds
+    {"the launcher's progress patcher and save import", 131072},
+    {"the launcher's script", 1u << 20},
+    {"the text assets", 64u << 20},
+    {"the shiny palettes' cartridge and the cartridge picture", 8u << 20},
 };
 
 // The bound of a row above, by its reader's name (0 for none such, which no test expects).

@@ -4,6 +4,8 @@
 #include "port/save_codec/FlashDocument.h"
 #include "port/save_codec/FlashLayout.h"
 
+#include "kit/utils/filesystemtools/RegularFile.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -58,29 +60,15 @@ std::array<std::uint8_t, ProgressPatcher::kRecordSize> DefaultRecord() {
     return record;
 }
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-// Reads the file, keeping at most one image of it: a larger file is only counted, so a wrong
-// choice of file cannot take the memory of its size. `size` is the whole file's.
-bool ReadBounded(const std::string& path, std::vector<std::uint8_t>& bytes, std::uint64_t& size) {
-    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file) {
-        return false;
-    }
-    bytes.clear();
-    size = 0;
-    std::vector<std::uint8_t> chunk(ProgressPatcher::kImageSize);
-    while (true) {
-        const std::size_t got = std::fread(chunk.data(), 1, chunk.size(), file.get());
-        const std::size_t keep = std::min(got, ProgressPatcher::kImageSize - bytes.size());
-        bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(keep));
-        size += got;
-        if (got < chunk.size()) {
-            return std::ferror(file.get()) == 0;
-        }
-    }
+// Reads the file through the checked reader, holding at most one image of it: a larger file (or a
+// FIFO, a device) is only looked at, so a wrong choice of file cannot take the memory of its size
+// nor hold the launcher. `size` is the whole file's; `reason` says why nothing was read.
+bool ReadBounded(const std::string& path, std::vector<std::uint8_t>& bytes, std::uint64_t& size,
+                 std::string& reason) {
+    const Kit::RegularFileRead read = Kit::ReadRegularFile(path, ProgressPatcher::kImageSize, bytes);
+    size = read.size;
+    reason = read.Reason();
+    return read.Read() || read.status == Kit::RegularFileStatus::TooLarge;
 }
 
 void SetError(std::string* errorText, std::string message) {
@@ -114,8 +102,9 @@ bool ProgressPatcher::Load(const std::string& path, std::string* errorText) {
         mImage.assign(kImageSize, 0xFF);
     } else {
         std::uint64_t size = 0;
-        if (!ReadBounded(path, mImage, size)) {
-            SetError(errorText, "Could not read " + path);
+        std::string reason;
+        if (!ReadBounded(path, mImage, size, reason)) {
+            SetError(errorText, "Could not read " + path + " (" + reason + ")");
             return false;
         }
         if (size != kImageSize) {

@@ -4,29 +4,31 @@
 #include "kit/resource/archive/ArchiveManager.h"
 #include "kit/resource/File.h"
 #include "kit/resource/ResourceManager.h"
+#include "kit/utils/filesystemtools/RegularFile.h"
 #include "libtessaro/bridge/resourcebridge.h"
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <cstdint>
 #include <memory>
+#include <utility>
 
 namespace Port {
 
 namespace {
 
-// A folder of that name opens on Linux but holds no bytes: it is no copy of the asset.
+// Larger than any asset the program ships (its largest, a font, is a few MiB).
+constexpr std::uint64_t kLargestAsset = 64u << 20;
+
+// Only a regular file within that bound is a copy of the asset: a folder holds no bytes, a FIFO
+// would hold the start and a device never end. Anything else is left to the archives.
 bool ReadDiskFile(const std::string& path, std::string& text) {
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) {
+    std::string bytes;
+    if (!Kit::ReadRegularFile(path, kLargestAsset, bytes).Read()) {
         return false;
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file.is_open()) {
-        return false;
-    }
-    // A read error ends the text at what was read.
-    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    text = std::move(bytes);
     return true;
 }
 

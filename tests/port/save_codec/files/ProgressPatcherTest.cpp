@@ -5,6 +5,7 @@
 #include "port/save_codec/FlashEdit.h"
 
 #include "support/FlashImages.h"
+#include "support/HostilePaths.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -112,13 +113,17 @@ TEST_F(ProgressPatcherTest, AMissingSaveStartsErasedAndIsCreatedWithOnlyTheRecor
 
 TEST_F(ProgressPatcherTest, RefusesWhatIsNotASaveAndNeverSavesAfterAFailedLoad) {
     fs::create_directories(mDir / "folder.flash");
+    KorvaneTest::MakeHostile(KorvaneTest::Hostile::Fifo, mDir / "fifo.flash", 0);
+    KorvaneTest::MakeHostile(KorvaneTest::Hostile::LinkToDevice, mDir / "zero.flash", 0);
     const std::vector<std::pair<std::string, std::string>> cases = {
         {Store("short.flash", Image(131071, 0xFF)),
          "Not a Velodra 2 save: it must be 128 KiB (this file is 131071 bytes)"},
         {Store("long.flash", Image(131072 * 3 + 5, 0)),
          "Not a Velodra 2 save: it must be 128 KiB (this file is 393221 bytes)"},
         {Store("empty.flash", {}), "Not a Velodra 2 save: it must be 128 KiB (this file is 0 bytes)"},
-        {PathOf("folder.flash"), "Could not read " + PathOf("folder.flash")},
+        {PathOf("folder.flash"), "Could not read " + PathOf("folder.flash") + " (a folder)"},
+        {PathOf("fifo.flash"), "Could not read " + PathOf("fifo.flash") + " (not a regular file)"},
+        {PathOf("zero.flash"), "Could not read " + PathOf("zero.flash") + " (not a regular file)"},
     };
     for (const auto& [path, message] : cases) {
         ProgressPatcher patcher;

@@ -3,6 +3,7 @@
 #include "libtessaro/bridge/resourcebridge.h"
 
 #include "support/ResourceManagerFixture.h"
+#include "support/HostilePaths.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +51,9 @@ Read ReadAsset(const std::string& name) {
 TEST_F(TextAssetsTest, ADiskCopyWinsThenTheArchiveByTheExactName) {
     mHome.Write("fonts/pop_subset.ttf", "");
     std::filesystem::create_directories(mHome / "translation/en.csv");
+    // Nor is a FIFO waited on: the built-in copy is taken at once.
+    std::filesystem::create_directories(mHome / "fonts");
+    KorvaneTest::MakeHostile(KorvaneTest::Hostile::Fifo, mHome / "fonts/unifont_subset.hex", 0);
     struct Case {
         std::string name;
         Read expected;
