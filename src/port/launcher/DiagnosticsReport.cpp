@@ -2,10 +2,11 @@
 
 #include "port/launcher/FileHelpers.h"
 
+#include "kit/utils/filesystemtools/RegularFile.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <fstream>
 #include <string_view>
 #include <vector>
 
@@ -16,7 +17,7 @@ namespace Port::Launcher {
 namespace {
 
 constexpr std::size_t kLineLimit = 1024;
-constexpr std::streamoff kTailBytes = 16384;
+constexpr std::size_t kTailBytes = 16384;
 
 constexpr std::array<std::string_view, 6> kCredentialWords = {"port_env",      "password", "secret",
                                                               "authorization", "token",    "bearer"};
@@ -86,19 +87,14 @@ std::string RedactLine(std::string_view original, const std::vector<std::string>
 
 // The last bytes of the log from its first whole line on; nothing when it cannot be read or is empty.
 bool ReadLogTail(const fs::path& path, std::string& tail) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-    if (size <= 0) {
+    // Through the checked reader: a FIFO or a device put where a log is never holds the launcher.
+    std::vector<char> bytes;
+    const Kit::RegularFileRead read = Kit::ReadRegularFileTail(path.native(), kTailBytes, bytes);
+    if (!read.Read() || bytes.empty() || bytes.size() != std::min<std::uint64_t>(read.size, kTailBytes)) {
         return false;
     }
-    const std::streamoff count = size < kTailBytes ? size : kTailBytes;
-    tail.resize(static_cast<std::size_t>(count));
-    in.seekg(size - count);
-    in.read(tail.data(), count);
-    if (in.gcount() != count) {
-        return false;
-    }
-    if (size > kTailBytes) {
+    tail.assign(bytes.begin(), bytes.end());
+    if (read.size > kTailBytes) {
         const std::size_t feed = tail.find('\n');
         tail.erase(0, feed == std::string::npos ? std::string::npos : feed + 1);
     }

@@ -1,5 +1,6 @@
 #include "port/launcher/DiagnosticsReport.h"
 
+#include "support/HostilePaths.h"
 #include "support/TempDir.h"
 #include "support/UniqueNames.h"
 
@@ -128,6 +129,23 @@ TEST(DiagnosticsReport, BothLogsEndTheReportFromTheirFirstWholeLine) {
     const std::string tail = log.substr(log.find("line 00181"));
     EXPECT_EQ(report, kHeader + "\nRecent log (paths redacted):\n" + tail + "\n" +
                           "\nRecent log (paths redacted):\nlast run ended\nsaved to [path redacted]\n\n");
+}
+
+// What stands where a log is and is none is left out at once: a FIFO is not waited on, a device
+// not read, and nothing there is changed.
+TEST(DiagnosticsReport, WhatIsNoLogIsLeftOutUnread) {
+    for (const KorvaneTest::Hostile kind : {KorvaneTest::Hostile::Fifo, KorvaneTest::Hostile::LinkToDevice,
+                                            KorvaneTest::Hostile::Folder}) {
+        SCOPED_TRACE(KorvaneTest::HostileName(kind));
+        TempDir dir;
+        fs::create_directories(dir / "logs");
+        fs::create_directories(dir / "saves");
+        KorvaneTest::MakeHostile(kind, dir / "logs/korvane.log", 0);
+        KorvaneTest::MakeHostile(kind, dir / "saves/last_run.log", 0);
+        std::string path;
+        EXPECT_EQ(Write(dir.Path(), path), kHeader);
+        EXPECT_EQ(KorvaneTest::HostileFound(dir / "logs/korvane.log", 0), KorvaneTest::HostileName(kind));
+    }
 }
 
 TEST(DiagnosticsReport, ATailWithoutALineFeedIsAnEmptySection) {

@@ -48,6 +48,10 @@ RegularFileRead ReadRegularFile(const std::string& path, std::uint64_t limit, st
 RegularFileRead ReadRegularFileHead(const std::string& path, std::uint64_t limit, std::size_t count,
                                     std::vector<std::uint8_t>& bytes);
 
+// The last `count` bytes of a regular file of any size (all of a shorter one), for the end of a log:
+// nothing is read of anything else, and no more than `count` bytes of the file.
+RegularFileRead ReadRegularFileTail(const std::string& path, std::size_t count, std::vector<char>& bytes);
+
 // Hands the whole file to `take` in pieces of at most `piece` bytes, in order, through one buffer
 // of that size, for a digest of a file too large to hold twice. On any outcome but Read, `take` saw
 // nothing (refused before the first read) or a part (a read error after it).

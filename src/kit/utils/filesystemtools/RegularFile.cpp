@@ -221,6 +221,38 @@ RegularFileRead ReadRegularFileHead(const std::string& path, std::uint64_t limit
     return result;
 }
 
+RegularFileRead ReadRegularFileTail(const std::string& path, std::size_t count, std::vector<char>& bytes) {
+    bytes.clear();
+    int fd = -1;
+    RegularFileRead result = OpenRegular(path, UINT64_MAX, fd);
+    if (!result.Read()) {
+        return result;
+    }
+    const std::uint64_t n = std::min<std::uint64_t>(count, result.size);
+    bytes.resize(static_cast<std::size_t>(n));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got = ::pread(fd, bytes.data() + done, bytes.size() - done,
+                                    static_cast<off_t>(result.size - n + done));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            const int error = errno;
+            ::close(fd);
+            bytes.clear();
+            return Found(RegularFileStatus::ReadFailed, error, result.size, UINT64_MAX);
+        }
+        if (got == 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    ::close(fd);
+    bytes.resize(done);
+    return result;
+}
+
 RegularFileRead ReadRegularFileInPieces(const std::string& path, std::uint64_t limit, std::size_t piece,
                                         const std::function<void(const std::uint8_t*, std::size_t)>& take) {
     int fd = -1;

@@ -70,6 +70,11 @@ TEST(ReadRegularFile, HeadsAndPiecesTakeOnlyARegularFileWithinTheBound) {
     EXPECT_TRUE(whole.Read());
     EXPECT_EQ(whole.size, 9u);
     EXPECT_EQ(std::string(head.begin(), head.end()), "123456789") << "a shorter file is all its bytes";
+    std::vector<char> tail;
+    EXPECT_TRUE(Kit::ReadRegularFileTail(file, 3, tail).Read());
+    EXPECT_EQ(std::string(tail.begin(), tail.end()), "789");
+    EXPECT_TRUE(Kit::ReadRegularFileTail(file, 64, tail).Read());
+    EXPECT_EQ(std::string(tail.begin(), tail.end()), "123456789");
     std::string pieces;
     EXPECT_TRUE(Kit::ReadRegularFileInPieces(file, kBound, 2, [&](const std::uint8_t* bytes, std::size_t n) {
                     EXPECT_LE(n, 2u);
@@ -85,6 +90,10 @@ TEST(ReadRegularFile, HeadsAndPiecesTakeOnlyARegularFileWithinTheBound) {
         const Kit::RegularFileRead headRead = Kit::ReadRegularFileHead(path.string(), kBound, 4, head);
         EXPECT_FALSE(headRead.Read());
         EXPECT_TRUE(head.empty());
+        std::vector<char> tail(2, 'x');
+        const Kit::RegularFileRead tailRead = Kit::ReadRegularFileTail(path.string(), 4, tail);
+        EXPECT_EQ(tailRead.Read(), kind == Hostile::OverBound) << "a tail has no bound but its length";
+        EXPECT_EQ(tail.size(), kind == Hostile::OverBound ? 4u : 0u);
         std::size_t taken = 0;
         const Kit::RegularFileRead pieceRead = Kit::ReadRegularFileInPieces(
             path.string(), kBound, 1024, [&](const std::uint8_t*, std::size_t n) { taken += n; });
