@@ -4,15 +4,14 @@
 
 #include <atomic>
 #include <cctype>
+#include <cpuid.h>
 #include <cstdio>
 #include <cstdlib>
-#include <cpuid.h>
 #include <cstring>
 #include <immintrin.h>
 #include <memory>
 #include <mutex>
 #include <vector>
-
 
 namespace {
 

@@ -154,7 +154,8 @@ void Recolor(int species, double channels[3]) {
 // The whole file, or nothing: a short read is a failed read.
 bool ReadRom(const char* path, std::vector<std::uint8_t>& bytes) {
     // The checked reader: a FIFO is not waited on, a device or a larger file not read.
-    return Kit::ReadRegularFile(path, static_cast<std::uint64_t>(kMaxRomBytes), bytes).Read() && !bytes.empty();
+    return Kit::ReadRegularFile(path, static_cast<std::uint64_t>(kMaxRomBytes), bytes).Read() &&
+           !bytes.empty();
 }
 
 bool LoadFrom(const char* path) {

@@ -40,8 +40,9 @@ int SaveStoreFile(Store* store, const char* path, std::size_t (*serialize)(const
     }
     // A file the next start would refuse to read is not written: the one on disk stays.
     if (size > static_cast<std::size_t>(ENH_LARGEST_STORE_FILE)) {
-        std::fprintf(stderr, "[enhancements] %s would be %zu bytes, more than the %d it may hold: not saved\n",
-                     path, size, static_cast<int>(ENH_LARGEST_STORE_FILE));
+        std::fprintf(stderr,
+                     "[enhancements] %s would be %zu bytes, more than the %d it may hold: not saved\n", path,
+                     size, static_cast<int>(ENH_LARGEST_STORE_FILE));
         std::free(bytes);
         return -1;
     }

@@ -19,8 +19,8 @@
 #include "StoreFile.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -541,7 +541,8 @@ int Enh_ReadWholeFile(const char* path, uint8_t** out, size_t* size) {
     *out = nullptr;
     *size = 0;
     std::vector<std::uint8_t> file;
-    const Kit::RegularFileRead read = Kit::ReadRegularFile(path, static_cast<std::uint64_t>(ENH_LARGEST_STORE_FILE), file);
+    const Kit::RegularFileRead read =
+        Kit::ReadRegularFile(path, static_cast<std::uint64_t>(ENH_LARGEST_STORE_FILE), file);
     switch (read.status) {
     case Kit::RegularFileStatus::Read:
         break;

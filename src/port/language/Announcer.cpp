@@ -135,7 +135,8 @@ std::string BuildSlot(const std::string& path, const LanguageRomRecord& record, 
     }
     const std::uint8_t* const image = bytes.data();
     // An empty digest is a build that knows none: it matches no file.
-    if (bytes.size() != kImageSize || record.digest.empty() || Port_Sha1(image, kImageSize) != record.digest) {
+    if (bytes.size() != kImageSize || record.digest.empty() ||
+        Port_Sha1(image, kImageSize) != record.digest) {
         return kNotKnown;
     }
     out.data.clear();

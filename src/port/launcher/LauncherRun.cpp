@@ -4,7 +4,6 @@
 #include "port/launcher/Launcher.h"
 #include "port/launcher/LauncherRun.h"
 
-#include "port/save_editor/SaveEditor.h"
 #include "kit/config/Config.h"
 #include "kit/core/Context.h"
 #include "kit/log/Log.h"
@@ -19,6 +18,7 @@
 #include "port/launcher/LauncherWindow.h"
 #include "port/launcher/PadPlayers.h"
 #include "port/launcher/StartChecks.h"
+#include "port/save_editor/SaveEditor.h"
 #include "port/Screenshots.h"
 
 #include <imgui.h>
@@ -28,9 +28,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
-#include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -78,7 +78,8 @@ std::vector<LauncherScriptEntry> ReadScript(const std::string& path) {
     constexpr std::uint64_t kLargestScript = 1u << 20;
     std::string text;
     if (const Kit::RegularFileRead read = Kit::ReadRegularFile(path, kLargestScript, text); !read.Read()) {
-        std::fprintf(stderr, "[launcher] the script %s %s: no script is run\n", path.c_str(), read.Clause().c_str());
+        std::fprintf(stderr, "[launcher] the script %s %s: no script is run\n", path.c_str(),
+                     read.Clause().c_str());
         return script;
     }
     std::istringstream in(text);

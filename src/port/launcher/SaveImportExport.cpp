@@ -4,7 +4,6 @@
 
 #include "kit/utils/filesystemtools/RegularFile.h"
 
-
 namespace fs = std::filesystem;
 
 namespace Port::Launcher {

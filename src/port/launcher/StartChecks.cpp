@@ -59,7 +59,8 @@ std::string CheckRom(const LauncherSettings& settings) {
         return "No ROM loaded";
     }
     std::vector<std::uint8_t> head;
-    const Kit::RegularFileRead read = Kit::ReadRegularFileHead(settings.rom, kExpectedRomSize, kHeaderSize, head);
+    const Kit::RegularFileRead read =
+        Kit::ReadRegularFileHead(settings.rom, kExpectedRomSize, kHeaderSize, head);
     // Larger than the release: no dump of it, and not a byte of it is hashed.
     if (read.status == Kit::RegularFileStatus::TooLarge) {
         return "Not the original dump";

@@ -170,26 +170,26 @@ TEST_F(MobileFile, AnUnreadableFileIsNeverSavedOver) {
     // Found by a load, or by the first save when nothing loaded it.
     for (const KorvaneTest::Hostile kind :
          {KorvaneTest::Hostile::Folder, KorvaneTest::Hostile::Fifo, KorvaneTest::Hostile::LinkToDevice})
-    for (const bool loadFirst : {true, false}) {
-        SCOPED_TRACE(KorvaneTest::HostileName(kind));
-        Forget();
-        Open();
-        fs::remove_all(mMobile);
-        fs::create_directories(fs::path(mMobile).parent_path());
-        KorvaneTest::MakeHostile(kind, mMobile, 0);
-        ::testing::internal::CaptureStderr();
-        if (loadFirst) {
+        for (const bool loadFirst : {true, false}) {
+            SCOPED_TRACE(KorvaneTest::HostileName(kind));
+            Forget();
+            Open();
+            fs::remove_all(mMobile);
+            fs::create_directories(fs::path(mMobile).parent_path());
+            KorvaneTest::MakeHostile(kind, mMobile, 0);
+            ::testing::internal::CaptureStderr();
+            if (loadFirst) {
+                EXPECT_EQ(Load(), 0);
+            }
+            EXPECT_EQ(port_CartlinkSaveMobile(1, mBlock1, kN1, mBlock2, kN2, 7), 0);
+            EXPECT_EQ(port_CartlinkSaveMobile(1, mBlock1, kN1, mBlock2, kN2, 7), 0);
+            const std::string text = ::testing::internal::GetCapturedStderr();
+            EXPECT_THAT(text, HasSubstr("[lumopak] controller 2: cannot read " + mMobile)) << loadFirst;
+            EXPECT_THAT(Port::TakeSaveFailure(), HasSubstr("Cannot read the Mobile Velodra file " + mMobile));
+            EXPECT_EQ(KorvaneTest::HostileFound(mMobile, 0), KorvaneTest::HostileName(kind));
             EXPECT_EQ(Load(), 0);
+            EXPECT_TRUE(OutUntouched());
         }
-        EXPECT_EQ(port_CartlinkSaveMobile(1, mBlock1, kN1, mBlock2, kN2, 7), 0);
-        EXPECT_EQ(port_CartlinkSaveMobile(1, mBlock1, kN1, mBlock2, kN2, 7), 0);
-        const std::string text = ::testing::internal::GetCapturedStderr();
-        EXPECT_THAT(text, HasSubstr("[lumopak] controller 2: cannot read " + mMobile)) << loadFirst;
-        EXPECT_THAT(Port::TakeSaveFailure(), HasSubstr("Cannot read the Mobile Velodra file " + mMobile));
-        EXPECT_EQ(KorvaneTest::HostileFound(mMobile, 0), KorvaneTest::HostileName(kind));
-        EXPECT_EQ(Load(), 0);
-        EXPECT_TRUE(OutUntouched());
-    }
 }
 
 TEST_F(MobileFile, AFailedSaveIsReported) {

@@ -121,13 +121,15 @@ TEST_F(AaqShiny, UnusableRomsLeaveTheGamesColours) {
     for (const KorvaneTest::Hostile kind : KorvaneTest::kHostilePaths) {
         SCOPED_TRACE(KorvaneTest::HostileName(kind));
         Port::Enhancements::ResetAaqShinyForTests();
-        const std::filesystem::path path = mDir / ("hostile" + std::to_string(static_cast<int>(kind)) + ".gbc");
+        const std::filesystem::path path =
+            mDir / ("hostile" + std::to_string(static_cast<int>(kind)) + ".gbc");
         KorvaneTest::MakeHostile(kind, path, bound);
         ScopedEnv rom{"PORT_AAQ_SHINY_ROM", path.string()};
         testing::internal::CaptureStderr();
         EXPECT_EQ(AaqShiny_GetPaletteTag(25, 3), 3);
-        EXPECT_NE(testing::internal::GetCapturedStderr().find("[aaq-shiny] no Aurix/Argolin/Quartzel ROM given"),
-                  std::string::npos);
+        EXPECT_NE(
+            testing::internal::GetCapturedStderr().find("[aaq-shiny] no Aurix/Argolin/Quartzel ROM given"),
+            std::string::npos);
         EXPECT_EQ(KorvaneTest::HostileFound(path, bound), KorvaneTest::HostileName(kind));
     }
     Port::Enhancements::ResetAaqShinyForTests();

@@ -235,11 +235,14 @@ const UnopenableCase kUnopenable[] = {
      [](const std::filesystem::path& p) { std::filesystem::create_symlink(p.filename(), p); }},
     {"a FIFO", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
     {"a link to /dev/zero",
-     [](const std::filesystem::path& p) { KorvaneTest::MakeHostile(KorvaneTest::Hostile::LinkToDevice, p, 0); }},
+     [](const std::filesystem::path& p) {
+         KorvaneTest::MakeHostile(KorvaneTest::Hostile::LinkToDevice, p, 0);
+     }},
     // No store grows this large: it is not read, nor moved aside as damaged.
     {"a sparse file over the bound",
      [](const std::filesystem::path& p) {
-         ASSERT_EQ(static_cast<std::uint64_t>(ENH_LARGEST_STORE_FILE), KorvaneTest::LauncherLanguageBound("the trainer memory and hue stores"));
+         ASSERT_EQ(static_cast<std::uint64_t>(ENH_LARGEST_STORE_FILE),
+                   KorvaneTest::LauncherLanguageBound("the trainer memory and hue stores"));
          KorvaneTest::MakeHostile(KorvaneTest::Hostile::OverBound, p, 3ull << 30);
      }},
 };
@@ -284,7 +287,8 @@ TEST(TrainerMemoryFile, AStoreOverTheBoundIsNotWritten) {
     const std::string path = dir.Write("game.flash.memory", "old").string();
     Store s;
     TrainerMemoryKey key = 1;
-    while ((TrainerMemoryStore_Count(s.store) + 1) * 172 + 16 <= static_cast<std::size_t>(ENH_LARGEST_STORE_FILE)) {
+    while ((TrainerMemoryStore_Count(s.store) + 1) * 172 + 16 <=
+           static_cast<std::size_t>(ENH_LARGEST_STORE_FILE)) {
         TrainerMemoryStore_MarkCardSeen(s.store, key++, 25, 30);
     }
     ASSERT_EQ(TrainerMemoryStore_Save(s.store, path.c_str()), 0) << "the largest store that may be read";

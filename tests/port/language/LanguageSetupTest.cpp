@@ -78,8 +78,9 @@ TEST_F(LanguageRoms, WhatIsNoImageIsRefusedBeforeAByteIsHeldOrHashed) {
         MakeHostile(kind, path, bound);
         const std::uint64_t digests = Port::DigestsComputedForTests();
         EXPECT_EQ(Lang_LoadLanguageRom(path.string()),
-                  kind == Hostile::OverBound ? "is not a ROM the port knows (67108865 bytes, larger than 67108864)"
-                                             : "cannot be read");
+                  kind == Hostile::OverBound
+                      ? "is not a ROM the port knows (67108865 bytes, larger than 67108864)"
+                      : "cannot be read");
         EXPECT_FALSE(Lang_HasLanguageRom());
         EXPECT_EQ(Lang_IdentifyLanguageRomFile(path.string()), "");
         EXPECT_EQ(Lang_RomHeaderLanguage(path.string()), "");

@@ -135,7 +135,8 @@ TEST(CartlinkCardInfo, TheDotWarnsOfAFileThatIsNoKnownCartridge) {
 
 // A ROM or a save that is no such file is looked at no further, at once, and left as it was.
 TEST(CartlinkCardInfo, WhatIsNoCartridgeOrSaveIsNotRead) {
-    const std::uint64_t bound = KorvaneTest::LauncherLanguageBound("the launcher's Cartlink cartridge and save");
+    const std::uint64_t bound =
+        KorvaneTest::LauncherLanguageBound("the launcher's Cartlink cartridge and save");
     const std::string gen1 = FirstGenerationSave();
     for (const KorvaneTest::Hostile kind : KorvaneTest::kHostilePaths) {
         SCOPED_TRACE(KorvaneTest::HostileName(kind));
@@ -147,8 +148,8 @@ TEST(CartlinkCardInfo, WhatIsNoCartridgeOrSaveIsNotRead) {
         EXPECT_EQ(KorvaneTest::HostileFound(rom, bound), KorvaneTest::HostileName(kind));
         const std::filesystem::path save = dir / "hostile.sav";
         KorvaneTest::MakeHostile(kind, save, bound);
-        const L::CartlinkCardInfo info =
-            L::InspectCartlinkCard(dir.Write("good.lumo", Header("ZANTREL MORVIC", 0, 1)).native(), save.native());
+        const L::CartlinkCardInfo info = L::InspectCartlinkCard(
+            dir.Write("good.lumo", Header("ZANTREL MORVIC", 0, 1)).native(), save.native());
         EXPECT_EQ(info.title, "Lumetta Morvic");
         EXPECT_EQ(info.trainer, "");
     }

@@ -134,8 +134,8 @@ TEST(DiagnosticsReport, BothLogsEndTheReportFromTheirFirstWholeLine) {
 // What stands where a log is and is none is left out at once: a FIFO is not waited on, a device
 // not read, and nothing there is changed.
 TEST(DiagnosticsReport, WhatIsNoLogIsLeftOutUnread) {
-    for (const KorvaneTest::Hostile kind : {KorvaneTest::Hostile::Fifo, KorvaneTest::Hostile::LinkToDevice,
-                                            KorvaneTest::Hostile::Folder}) {
+    for (const KorvaneTest::Hostile kind :
+         {KorvaneTest::Hostile::Fifo, KorvaneTest::Hostile::LinkToDevice, KorvaneTest::Hostile::Folder}) {
         SCOPED_TRACE(KorvaneTest::HostileName(kind));
         TempDir dir;
         fs::create_directories(dir / "logs");

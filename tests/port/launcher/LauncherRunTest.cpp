@@ -68,7 +68,8 @@ TEST(LauncherScript, AFileIsReadInOrderAndAMissingOneIsEmpty) {
     EXPECT_EQ(script[2].command, "quit");
     testing::internal::CaptureStderr();
     EXPECT_TRUE(L::ReadScript((dir / "missing.txt").native()).empty());
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("does not exist: no script is run"), std::string::npos);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("does not exist: no script is run"),
+              std::string::npos);
 }
 
 // What is no script file is not waited on nor read: the run has no script, and says so in one line.

@@ -59,7 +59,8 @@ TEST(LauncherRomCheck, SmallFilesAreToldApartByTheirFirstBytes) {
         {"a pipe is not waited on", (dir / "pipe.z64").native(), "Cannot open the file"},
         {"a folder", (dir / "folder.z64").native(), "Cannot open the file"},
         {"a link to a device", (dir / "zero.z64").native(), "Cannot open the file"},
-        {"past the release's size, not a byte of it read", (dir / "huge.z64").native(), "Not the original dump"},
+        {"past the release's size, not a byte of it read", (dir / "huge.z64").native(),
+         "Not the original dump"},
         {"63 bytes", dir.Write("short.z64", Header(0x80, 0x37, "ZANTREL VELODRA 2", 63)).native(),
          "Not a Vantix ROM"},
         {"byte-swapped", dir.Write("swapped.v64", Header(0x37, 0x80, "AZTNER LEVOLARD")).native(),
@@ -72,8 +73,8 @@ TEST(LauncherRomCheck, SmallFilesAreToldApartByTheirFirstBytes) {
          "Not Zantrel Velodra 2"},
         {"another sequel", dir.Write("three.z64", Header(0x80, 0x37, "ZANTREL VELODRA 3")).native(),
          "Not Zantrel Velodra 2"},
-        {"the title, and every image accepted", dir.Write("tiny.z64", Header(0x80, 0x37, "ZANTREL VELODRA 2")).native(),
-         ""},
+        {"the title, and every image accepted",
+         dir.Write("tiny.z64", Header(0x80, 0x37, "ZANTREL VELODRA 2")).native(), ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(L::CheckRom(WithRom(c.path)), c.expected) << c.what;

@@ -232,8 +232,8 @@ RegularFileRead ReadRegularFileTail(const std::string& path, std::size_t count, 
     bytes.resize(static_cast<std::size_t>(n));
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t got = ::pread(fd, bytes.data() + done, bytes.size() - done,
-                                    static_cast<off_t>(result.size - n + done));
+        const ssize_t got =
+            ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(result.size - n + done));
         if (got < 0 && errno == EINTR) {
             continue;
         }

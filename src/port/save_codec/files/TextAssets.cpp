@@ -7,10 +7,10 @@
 #include "kit/utils/filesystemtools/RegularFile.h"
 #include "libtessaro/bridge/resourcebridge.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <cstdint>
 #include <memory>
 #include <utility>
 

@@ -2,8 +2,8 @@
 
 #include "libtessaro/bridge/resourcebridge.h"
 
-#include "support/ResourceManagerFixture.h"
 #include "support/HostilePaths.h"
+#include "support/ResourceManagerFixture.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
