@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 
 DlBufferPair gDlBuffers;
 DlCursor gDlCursor;
@@ -22,6 +23,23 @@ std::uintptr_t Address(const void* p) {
     return reinterpret_cast<std::uintptr_t>(p);
 }
 
+// One line for the first refused write since the buffers were made: a mode that keeps drawing past
+// the end would otherwise print it every frame.
+bool sRefusalReported = false;
+
+void ReportRefusal(const char* line) {
+    if (!sRefusalReported) {
+        sRefusalReported = true;
+        std::fputs(line, stderr);
+    }
+}
+
+// The cursor lies in the buffer being written (its end included).
+bool InWrittenBuffer(const DisplayCommand* c) {
+    const DisplayCommand* start = gDlBuffers.buffers[gDlBuffers.index];
+    return start != nullptr && Address(c) >= Address(start) && Address(c) <= Address(start) + gDlBuffers.size;
+}
+
 // Bytes between the cursor and the top; 0 once commands have run into the dynamic data.
 std::uint64_t FreeBytes() {
     const std::uintptr_t top = Address(gDlBuffers.top);
@@ -34,6 +52,7 @@ std::uint64_t FreeBytes() {
 extern "C" {
 
 void Gfx_CreateDynamicBuffers(uint32_t consoleSize, int32_t side) {
+    sRefusalReported = false;
     const std::uint32_t size = static_cast<std::uint32_t>((2 * std::uint64_t{consoleSize}) & 0xFFFFFFF0u);
     auto* first = static_cast<DisplayCommand*>(
         Heap_AllocTagged(size, side, static_cast<std::uint32_t>(kTagFirst), nullptr));
@@ -73,6 +92,7 @@ void Gfx_FreeDynamicBuffers(void) {
     Heap_Free(gDlBuffers.buffers[0]);
     gDlBuffers = DlBufferPair{};
     gDlCursor = nullptr;
+    sRefusalReported = false;
 }
 
 void Gfx_GetDisplayListSpan(DisplayCommand** start, uint32_t* length) {
@@ -98,6 +118,32 @@ uint32_t Gfx_DisplayListSpaceLeft(void) {
     return Gfx_GetDynamicFree();
 }
 
+int32_t Gfx_CursorHasRoom(const DisplayCommand* c, uint32_t n) {
+    if (c == nullptr) {
+        ReportRefusal("[gfx] no display-list buffer to draw into: nothing is drawn\n");
+        return 0;
+    }
+    if (InWrittenBuffer(c) && Address(c) + std::uint64_t{n} * sizeof(DisplayCommand) > Address(gDlBuffers.top)) {
+        ReportRefusal("[gfx] the display list is full: the rest of the frame is not drawn\n");
+        return 0;
+    }
+    return 1;
+}
+
+void Gfx_KeepRoomForEnd(DisplayCommand** cursor, uint32_t n) {
+    DisplayCommand* c = *cursor;
+    if (c == nullptr || !InWrittenBuffer(c)) {
+        return;
+    }
+    const std::uintptr_t start = Address(gDlBuffers.buffers[gDlBuffers.index]);
+    const std::uint64_t need = std::uint64_t{n} * sizeof(DisplayCommand);
+    const std::uintptr_t top = Address(gDlBuffers.top);
+    if (Address(c) + need > top && top >= start + need) {
+        ReportRefusal("[gfx] the display list is full: the rest of the frame is not drawn\n");
+        *cursor = reinterpret_cast<DisplayCommand*>(top - need);
+    }
+}
+
 void Gfx_WriteRenderDefaults(DisplayCommand** cursor) {
     static constexpr DisplayCommand kDefaults[] = {
         {0xE7000000, 0}, {0xE3000800, 0x00800000}, {0xE3000F00, 0},          {0xE3001001, 0},
@@ -105,12 +151,18 @@ void Gfx_WriteRenderDefaults(DisplayCommand** cursor) {
         {0xE3001700, 0}, {0xE2001E01, 0},          {0xE3001801, 0},          {0xE3001A01, 0},
         {0xE3000A01, 0}, {0xE200001C, 0x0F0A4000}, {0xFCFFFFFF, 0xFFFE793C}, {0xE7000000, 0},
     };
+    if (Gfx_CursorHasRoom(*cursor, std::size(kDefaults)) == 0) {
+        return;
+    }
     for (const DisplayCommand& c : kDefaults) {
         *(*cursor)++ = c;
     }
 }
 
 void Gfx_WriteGeometryDefaults(DisplayCommand** cursor) {
+    if (Gfx_CursorHasRoom(*cursor, 3) == 0) {
+        return;
+    }
     Gfx_Put(cursor, 0xD9C0F9FB, 0);
     Gfx_Put(cursor, 0xD9FFFFFF, 0x00200404);
     Gfx_Put(cursor, 0xD7000000, 0);

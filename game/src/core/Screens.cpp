@@ -131,6 +131,19 @@ GameScreen* Screen_Create(uint8_t mode, uint8_t displayOption, uint8_t count, ui
     return s;
 }
 
+GameScreen* Screen_OpenWithBuffers(uint32_t consoleBytes, uint8_t mode, uint8_t displayOption, uint8_t count,
+                                   uint8_t depthFlag, uint8_t frameOption) {
+    Gfx_CreateDynamicBuffers(consoleBytes, 0);
+    if (gDlBuffers.buffers[0] == nullptr) {
+        return nullptr;
+    }
+    GameScreen* screen = Screen_Create(mode, displayOption, count, depthFlag, frameOption, 1);
+    if (screen == nullptr) {
+        Gfx_FreeDynamicBuffers();
+    }
+    return screen;
+}
+
 void Screen_Activate(GameScreen* screen) {
     if (screen == nullptr) {
         return;
@@ -185,6 +198,7 @@ void Gfx_FinishFrame(void) {
             Debug_DrawHeapMeter(cursor, highRes);
         }
     }
+    Gfx_KeepRoomForEnd(cursor, 2);
     Gfx_Put(cursor, 0xE9000000, 0);
     Gfx_Put(cursor, 0xDF000000, 0);
 }

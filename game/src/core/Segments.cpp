@@ -2,6 +2,8 @@
 
 #include "game/core/Segments.h"
 
+#include "game/core/DisplayBuffers.h"
+
 #include "port/runtime/CodeAddresses.h"
 #include "port/runtime/ConsoleLibrary.h"
 #include "port/runtime/CrossCheck.h"
@@ -89,6 +91,9 @@ uint32_t Segment_HostToSegAddr(uint32_t index, const void* pointer) {
 
 void Gfx_WriteSegmentCommands(DisplayCommand** cursor) {
     DisplayCommand* c = *cursor;
+    if (Gfx_CursorHasRoom(c, SEGMENT_COUNT) == 0) {
+        return;
+    }
     for (std::uint32_t i = 0; i < SEGMENT_COUNT; ++i) {
         c[i] = DisplayCommand{0xDB060000u + 4 * i, reinterpret_cast<std::uintptr_t>(gSegments[i].base)};
     }

@@ -68,6 +68,12 @@ extern int16_t gScreenViewport640[8];
  * one depth image to side 0. Fade state: covered; fill colour: the video thread's blank colour. */
 GameScreen* Screen_Create(uint8_t mode, uint8_t displayOption, uint8_t count, uint8_t depthFlag,
                           uint8_t frameOption, int32_t allocate);
+/* What every mode opens before its first frame: the display-list buffers for consoleBytes
+ * (Gfx_CreateDynamicBuffers) and then the screen (Screen_Create with allocate). Null, with the
+ * buffers given back, when either finds no room: a mode then leaves at once, since nothing it draws
+ * could be shown and no frame would pass. */
+GameScreen* Screen_OpenWithBuffers(uint32_t consoleBytes, uint8_t mode, uint8_t displayOption, uint8_t count,
+                                   uint8_t depthFlag, uint8_t frameOption);
 /* Makes it current, waits one video frame, fills the blank image with its colour, opens a list. */
 void Screen_Activate(GameScreen* screen);
 /* Closes the list and hands the frame over; the retraces it took (0 without a current screen). */

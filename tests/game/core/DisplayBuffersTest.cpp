@@ -123,6 +123,51 @@ TEST_F(DisplayBuffers, DynamicDataAndCommandsMeetWithoutOverlapping) {
     EXPECT_EQ(sFrameEnds.back(), gDlBuffers.buffers[0]);
 }
 
+// Without buffers, or with the buffer written up to its dynamic data, the writers write nothing (a
+// write would land on address 0 or on the frame's matrices) and say so once; a frame that ran full
+// still ends its list below the top.
+TEST_F(DisplayBuffers, TheWritersRefuseANullOrAFullCursorWithOneLine) {
+    Gfx_FreeDynamicBuffers();
+    testing::internal::CaptureStderr();
+    Screen_BeginDisplayList();
+    Gfx_Put(&gDlCursor, 0xE7000000, 0);
+    Gfx_WriteRenderDefaults(&gDlCursor);
+    EXPECT_EQ(gDlCursor, nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "[gfx] no display-list buffer to draw into: nothing is drawn\n");
+
+    // 0x200 bytes, 16 of them dynamic data: room for 31 commands.
+    Gfx_CreateDynamicBuffers(0x100, 0);
+    auto* data = static_cast<std::uint64_t*>(Gfx_AllocDynamic(16));
+    ASSERT_NE(data, nullptr);
+    data[0] = data[1] = 0x5A5A5A5A5A5A5A5Au;
+    const auto* top = reinterpret_cast<const DisplayCommand*>(data);
+    const DisplayCommand* start = gDlCursor;
+    testing::internal::CaptureStderr();
+    Screen_BeginDisplayList();
+    EXPECT_EQ(gDlCursor - start, 16 + 3) << "the render defaults' 16 did not fit after the segments";
+    for (int i = 0; i < 13; ++i) {
+        Gfx_Put(&gDlCursor, 0xE7000000, 0);
+    }
+    EXPECT_EQ(gDlCursor, top) << "12 fitted, the 13th was refused";
+    Gfx_WriteSegmentCommands(&gDlCursor);
+    EXPECT_EQ(gDlCursor, top);
+    Gfx_FinishFrame();
+    EXPECT_EQ(gDlCursor, top);
+    EXPECT_EQ(Word(top[-2].w0, top[-2].w1), Word(0xE9000000, 0));
+    EXPECT_EQ(Word(top[-1].w0, top[-1].w1), Word(0xDF000000, 0)) << "the list still ends";
+    EXPECT_EQ(data[0], 0x5A5A5A5A5A5A5A5Au);
+    EXPECT_EQ(data[1], 0x5A5A5A5A5A5A5A5Au);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "[gfx] the display list is full: the rest of the frame is not drawn\n");
+
+    // A list of the caller's own is the caller's to bound.
+    DisplayCommand own[2] = {};
+    DisplayCommand* cursor = own;
+    Gfx_Put(&cursor, 0xDF000000, 0);
+    EXPECT_EQ(cursor, own + 1);
+    EXPECT_EQ(own[0].w0, 0xDF000000u);
+}
+
 // A 320 x 240 colour image with a depth image of its size, and the list they are written into.
 class RenderTargets : public DisplayBuffers {
   protected:

@@ -241,6 +241,8 @@ TEST_F(Draw2D, TheFullScreenPictureTakesItsTilesInOrderInBothModes) {
         if (highRes) {
             UseHighRes();
         }
+        // Each mode's picture in a list of its own: both overrun the buffer.
+        Gfx_RestartDisplayList();
         Mark();
         Gfx_DrawFullScreenImage(picture.data());
         const std::vector<DisplayCommand> w = Written();

@@ -29,11 +29,7 @@ constexpr std::int32_t kSoundFadeFrames = 4;
 // when any of them found no room.
 GameScreen* OpenScreen() {
     const std::uint32_t extra = Game::Ask(&GameApplication::Enh_GetSummaryBarsHeapExtra, 0u);
-    Gfx_CreateDynamicBuffers(BATTLE_DISPLAY_LIST_BYTES + extra, 0);
-    if (gDlBuffers.buffers[0] == nullptr) {
-        return nullptr;
-    }
-    GameScreen* screen = Screen_Create(0, 1, 3, 1, 2, 1);
+    GameScreen* screen = Screen_OpenWithBuffers(BATTLE_DISPLAY_LIST_BYTES + extra, 0, 1, 3, 1, 2);
     if (screen == nullptr ||
         Segment_LoadRom(BATTLE_ASSET_SEGMENT, BATTLE_ASSET_ROM_START, BATTLE_ASSET_ROM_END, 0) == nullptr ||
         Assets_Init(BATTLE_ASSET_FLAGS) == nullptr) {

@@ -266,8 +266,7 @@ uint32_t MainMenu_Run(uint32_t entryCode, void* pointer) {
     const std::int32_t entryItem = MainMenu_EntryItem(entryCode, &checkScreen);
 
     Heap_PushTag(kMenuTag);
-    Gfx_CreateDynamicBuffers(MAIN_MENU_DISPLAY_LIST_BYTES, 0);
-    GameScreen* screen = gDlBuffers.buffers[0] != nullptr ? Screen_Create(1, 0, 2, 0, 2, 1) : nullptr;
+    GameScreen* screen = Screen_OpenWithBuffers(MAIN_MENU_DISPLAY_LIST_BYTES, 1, 0, 2, 0, 2);
     if (screen == nullptr || Assets_Init(kAssetFlags) == nullptr) {
         // Nothing can be shown: back to the title with the heap as it was.
         Assets_Forget();

@@ -189,12 +189,11 @@ uint32_t Minigame01_Main(uint32_t /*argument*/, void* session) {
         Sound_StopEffect(4095);
     }
     Heap_PushTag(kMgkpTag);
-    Gfx_CreateDynamicBuffers(0x30000, 0);
-    GameScreen* screen = Screen_Create(0, 1, 3, 1, 2, 1);
-    Assets_Init(291);
+    GameScreen* screen = Screen_OpenWithBuffers(0x30000, 0, 1, 3, 1, 2);
     if (screen == nullptr) {
         return static_cast<uint32_t>(MgEntry_LeaveWithoutScreen(s, kMgkpTag, MG01_GAME));
     }
+    Assets_Init(291);
     Image_LoadGroup(151);
     Segment_LoadRom(1, 0x446E30, 0x447D00, 0);
     MgDebugMenu_Init();

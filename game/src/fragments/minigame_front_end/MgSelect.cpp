@@ -130,8 +130,7 @@ uint32_t func_87E01424(uint32_t /*argument*/, void* session) {
     for (PadState* pad : PadStatePtrs) {
         Pad_EnableStickAsDpad(pad);
     }
-    Gfx_CreateDynamicBuffers(0x20000, 0);
-    GameScreen* screen = Screen_Create(0, 0, 2, 1, 2, 1);
+    GameScreen* screen = Screen_OpenWithBuffers(0x20000, 0, 0, 2, 1, 2);
     // The overlay's data comes fresh with every load of the overlay.
     std::memset(&s, 0, sizeof s);
     MgUnlock_ResetCodes();

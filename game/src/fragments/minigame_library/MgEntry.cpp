@@ -47,10 +47,11 @@ GameScreen* MgEntry_OpenWithScreen(const MgSession* session, int32_t tag, uint16
         Sound_StopEffect(4095);
     }
     Heap_PushTag(tag);
-    Gfx_CreateDynamicBuffers(0x20000, 0);
-    GameScreen* screen = screenKind == MG_RUN_SCREEN_TRIPLE ? Screen_Create(0, 1, 3, 1, 2, 1)
-                                                            : Screen_Create(0, 0, 2, 1, 2, 1);
-    Assets_Init(assetFlags);
+    GameScreen* screen = screenKind == MG_RUN_SCREEN_TRIPLE ? Screen_OpenWithBuffers(0x20000, 0, 1, 3, 1, 2)
+                                                            : Screen_OpenWithBuffers(0x20000, 0, 0, 2, 1, 2);
+    if (screen != nullptr) {
+        Assets_Init(assetFlags);
+    }
     return screen;
 }
 

@@ -222,9 +222,8 @@ void MgRun_SetUp(MgRun* run, const MgRunGame* game, MgSession* session) {
     if (InDemo(run)) {
         Sound_StopEffect(4095);
     }
-    Gfx_CreateDynamicBuffers(0x20000, 0);
-    GameScreen* screen = game->screenKind == MG_RUN_SCREEN_TRIPLE ? Screen_Create(0, 1, 3, 1, 2, 1)
-                                                                  : Screen_Create(0, 0, 2, 1, 2, 1);
+    GameScreen* screen = game->screenKind == MG_RUN_SCREEN_TRIPLE ? Screen_OpenWithBuffers(0x20000, 0, 1, 3, 1, 2)
+                                                                  : Screen_OpenWithBuffers(0x20000, 0, 0, 2, 1, 2);
     Assets_Init(game->assetFlags);
     MgEntry_PrepareScreens(game->layout, &run->intro, &run->panel, session,
                            static_cast<std::uint32_t>(game->textFlags), &LoadGameAssets, run);

@@ -135,8 +135,7 @@ uint32_t MobileVelodra_Main(uint32_t /*ignored*/, void* pointer) {
         return 0;
     }
     Heap_PushTag(kMainTag);
-    Gfx_CreateDynamicBuffers(0x10000, 0);
-    GameScreen* screen = Screen_Create(1, 0, 2, 0, 2, 1);
+    GameScreen* screen = Screen_OpenWithBuffers(0x10000, 1, 0, 2, 0, 2);
     if (screen == nullptr) {
         // No frame could be shown or read: the mode ends as when the cartridge choice is cancelled.
         std::fputs("[mobile velodra] no room for the mode's screen: the mode ends\n", stderr);

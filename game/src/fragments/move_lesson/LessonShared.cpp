@@ -29,8 +29,11 @@ namespace Lesson {
 GameScreen* OpenScene(std::int32_t tag, std::span<const std::int32_t> messageGroups,
                       std::span<const std::int32_t> imageGroups) {
     Heap_PushTag(tag);
-    Gfx_CreateDynamicBuffers(0x20000, 0);
-    GameScreen* screen = Screen_Create(0, 1, 2, 1, 2, 1);
+    GameScreen* screen = Screen_OpenWithBuffers(0x20000, 0, 1, 2, 1, 2);
+    if (screen == nullptr) {
+        Heap_PopTag(tag);
+        return nullptr;
+    }
     Assets_Init(295);
     for (const std::int32_t group : messageGroups) {
         Message_LoadGroup(group);

@@ -17,7 +17,8 @@ namespace Lesson {
 
 // Both scenes' opening inside a region of the tag: display-list buffers, the screen, the asset set
 // with the message and image groups, the text and the shared data segment. The screen, not yet
-// active.
+// active; null, with nothing loaded and the region popped, when the screen or the buffers found no
+// room.
 GameScreen* OpenScene(std::int32_t tag, std::span<const std::int32_t> messageGroups,
                       std::span<const std::int32_t> imageGroups);
 // The text, the assets and the buffers given back (the caller pops its regions).

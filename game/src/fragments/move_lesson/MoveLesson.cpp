@@ -398,6 +398,14 @@ uint32_t MoveLesson_Main(uint32_t /*argument*/, void* pointer) {
         return 0;
     }
     GameScreen* screen = Lesson::OpenScene(kTag, kMessageGroups, kImageGroups);
+    if (screen == nullptr) {
+        // Without its screen no frame would pass and no message could be read.
+        std::fputs("[move lesson] no room for the scene's screen; the lesson is skipped\n", stderr);
+        if (l.port >= 0) {
+            Cartlink_ReleasePort(l.port);
+        }
+        return 0;
+    }
     if (l.port >= 0) {
         Cartlink_LoadAllScanSpecies(l.port);
     }

@@ -80,6 +80,13 @@ PresentScene& P() {
     return gPresent;
 }
 
+// The present is won whether or not its scene can be shown.
+void RecordWithoutScene() {
+    Save_EnsureBankLoaded(3);
+    Save_SetProgressPair(P().species != kFirstRoundSpecies ? 1 : 0, 1);
+    Present_Record(P().roundFlag);
+}
+
 std::int32_t T() {
     return gPresent.halfSecond;
 }
@@ -283,15 +290,18 @@ uint32_t Present_Main(uint32_t /*argument*/, void* pointer) {
     p.roundFlag = pointer != nullptr ? *static_cast<const std::int16_t*>(pointer) : 0;
     p.species = p.roundFlag != 0 ? kSecondRoundSpecies : kFirstRoundSpecies;
     if (gPresentGeoList == 0) {
-        // The present is won whether or not its scene can be shown.
         std::fputs("[present] the scene's data is missing; the present is recorded without it\n", stderr);
         Port::NoticeMissingPart("the present's scene", "the present is recorded without it");
-        Save_EnsureBankLoaded(3);
-        Save_SetProgressPair(p.species != kFirstRoundSpecies ? 1 : 0, 1);
-        Present_Record(p.roundFlag);
+        RecordWithoutScene();
         return 0;
     }
     GameScreen* screen = Lesson::OpenScene(kTag, kMessageGroups, kImageGroups);
+    if (screen == nullptr) {
+        // Without its screen no frame would pass and the scene would never end.
+        std::fputs("[present] no room for the scene's screen; the present is recorded without it\n", stderr);
+        RecordWithoutScene();
+        return 0;
+    }
     Present_Setup();
     Screen_Activate(screen);
     MgBackdrop_Init(&p.backdrop, screen);

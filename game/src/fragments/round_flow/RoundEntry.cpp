@@ -275,11 +275,7 @@ void WriteFaces(const RoundState& state) {
 }
 
 bool OpenScreen() {
-    Gfx_CreateDynamicBuffers(kDisplayListBytes, 0);
-    if (gDlBuffers.buffers[0] == nullptr) {
-        return false;
-    }
-    GameScreen* screen = Screen_Create(1, 0, 2, 0, 2, 1);
+    GameScreen* screen = Screen_OpenWithBuffers(kDisplayListBytes, 1, 0, 2, 0, 2);
     if (screen == nullptr) {
         return false;
     }

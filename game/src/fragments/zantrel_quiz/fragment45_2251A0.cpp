@@ -552,8 +552,7 @@ uint32_t Quiz_Main(uint32_t /*argument*/, void* info) {
     gQuiz.noHuman = (record->players & 0x0F) == 0 ? 1 : 0;
     Heap_PushTag(kTag);
     Save_EnsureBankLoaded(3);
-    Gfx_CreateDynamicBuffers(0x10000, 0);
-    GameScreen* screen = Screen_Create(1, 0, 2, 0, 2, 1);
+    GameScreen* screen = Screen_OpenWithBuffers(0x10000, 1, 0, 2, 0, 2);
     if (screen == nullptr) {
         // Nothing could be shown or answered: the quiz is cancelled before it loads anything, and
         // its caller reads the answer a cancelled quiz leaves.

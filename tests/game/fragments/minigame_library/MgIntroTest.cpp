@@ -183,6 +183,8 @@ TEST_F(MgIntroTest, CartridgeNamesPulseEverySeventyTwoFramesAndAreDrawnOnlyToThe
     // The mark's alpha follows glow = sin(5 f degrees) + 0.5, the badge's the opposite.
     std::vector<std::uint32_t> markAlpha;
     for (int f = 1; f <= 145; ++f) {
+        // Each frame in a list of its own: 145 of them overrun the buffer.
+        Gfx_RestartDisplayList();
         Mark();
         MgIntro_Draw(&mScreen);
         const std::vector<DisplayCommand> envs = OpsOf(Drawn(), 0xFB);

@@ -124,16 +124,19 @@ TEST_F(MgLibraryWiring, ASeriesWinIsTalliedForTheWinnersCreature) {
     EXPECT_EQ(gMgSession.entries[0].winsByCreature[0], 0);
 }
 
-// A mini-game whose screen finds no room in the heap cannot run (no fade would end, no frame time
-// pass): its entry leaves at once with one line, as left, or as the demo's end in demo play, and
-// hands the heap back as it found it.
-TEST_F(MgLibraryWiring, AMiniGameWithoutRoomForItsScreenLeavesAtOnce) {
+// A mini-game whose screen or display-list buffers find no room in the heap cannot run (no fade
+// would end, no frame time pass, and a list opened without buffers writes through a null cursor): its
+// entry leaves at once with one line, as left, or as the demo's end in demo play, and hands the heap
+// back as it found it. The sizes leave room for the buffers and not the screen (0x90000; game 1's
+// larger buffers fit in none of them), or for a screen and not the buffers (0x78000 for the games
+// with two framebuffers, 0xA0000 and 0xB0000 for game 1's three).
+TEST_F(MgLibraryWiring, AMiniGameWithoutRoomForItsScreenOrItsBuffersLeavesAtOnce) {
+    // Games 3, 6, 9, 10 and 11 open through the same routines as 0, 2 and 4, once their data is there.
     const struct {
         std::int32_t game;
         FragmentEntryFunction entry;
-    } games[] = {{0, gMinigame00Fragment.entry}, {1, gMinigame01Fragment.entry},
-                 {2, gMinigame02Fragment.entry}, {4, gMinigame04Fragment.entry},
-                 {5, gMinigame05Fragment.entry}, {7, gMinigame07Fragment.entry},
+    } games[] = {{0, gMinigame00Fragment.entry}, {1, gMinigame01Fragment.entry}, {2, gMinigame02Fragment.entry},
+                 {4, gMinigame04Fragment.entry}, {5, gMinigame05Fragment.entry}, {7, gMinigame07Fragment.entry},
                  {8, gMinigame08Fragment.entry}};
     // The race leaves earlier without its scene and speeds: give it them, so that the screen decides.
     const Mg08Data keptRaceData = gMg08Data;
@@ -141,8 +144,9 @@ TEST_F(MgLibraryWiring, AMiniGameWithoutRoomForItsScreenLeavesAtOnce) {
     gMg08Data.verticalSpeed = 0.3f;
     gMg08Data.courseZScale = 0.1f;
     for (const auto& g : games) {
+        for (const std::int32_t room : {0x90000, 0xA0000, 0xB0000, 0x78000})
         for (const std::uint8_t kind : {std::uint8_t{0}, std::uint8_t{MG_KIND_DEMO}}) {
-            SCOPED_TRACE(std::to_string(g.game) + " kind " + std::to_string(kind));
+            SCOPED_TRACE(std::to_string(g.game) + " room " + std::to_string(room) + " kind " + std::to_string(kind));
             gMgSession.kind = kind;
             gMgSession.humans = kind == MG_KIND_DEMO ? 0x0F : 0x01;
             std::uint32_t outcome = 99;
@@ -150,8 +154,7 @@ TEST_F(MgLibraryWiring, AMiniGameWithoutRoomForItsScreenLeavesAtOnce) {
             testing::internal::CaptureStderr();
             OnGameThread(
                 [&] {
-                    // Room for the display-list buffers, not for the framebuffers.
-                    void* filler = Heap_Alloc(static_cast<std::uint32_t>(Heap_GetFreeBytes() - 0x90000), 1);
+                    void* filler = Heap_Alloc(static_cast<std::uint32_t>(Heap_GetFreeBytes() - room), 1);
                     const std::int32_t before = Heap_GetFreeBytes();
                     outcome = g.entry(0, &gMgSession);
                     change = Heap_GetFreeBytes() - before;
@@ -161,10 +164,10 @@ TEST_F(MgLibraryWiring, AMiniGameWithoutRoomForItsScreenLeavesAtOnce) {
             const std::string errors = testing::internal::GetCapturedStderr();
             EXPECT_EQ(outcome, kind == MG_KIND_DEMO ? 3u : 0u);
             EXPECT_EQ(change, 0);
-            EXPECT_NE(errors.find("[minigame] mini-game " + std::to_string(g.game) +
-                                  " found no room for its screen; it is left\n"),
-                      std::string::npos)
-                << errors;
+            const std::string line =
+                "[minigame] mini-game " + std::to_string(g.game) + " found no room for its screen; it is left\n";
+            EXPECT_NE(errors.find(line), std::string::npos) << errors;
+            EXPECT_EQ(errors.find(line), errors.rfind(line)) << "one line";
         }
     }
     gMg08Data = keptRaceData;

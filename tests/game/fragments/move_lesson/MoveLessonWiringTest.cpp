@@ -10,6 +10,7 @@
 #include "game/audio/SoundCues.h"
 #include "game/audio/SoundFrontEnd.h"
 #include "game/core/GameFlow.h"
+#include "game/core/Heap.h"
 #include "game/core/Pads.h"
 
 #include "port/runtime/PlayerNotices.h"
@@ -213,6 +214,42 @@ TEST_F(LessonMode, TheTitlesDebugCommandPlaysTheBrowserToItsEnd) {
     EXPECT_EQ(said.find("[move lesson]"), std::string::npos) << said;
     EXPECT_EQ(species, 1);
     EXPECT_EQ(Log(), (std::vector<std::string>{"fragment16 0", "fragment57 0", "fragment16 0"}));
+}
+
+// With the heap nearly full when the scene starts (room for the display-list buffers but not the
+// screen, or for neither) no frame could pass: the lesson is skipped at once with one line, and the
+// title follows as after a played lesson.
+TEST_F(LessonMode, WithoutRoomForItsScreenTheSceneIsSkippedAtOnce) {
+    LessonData data(mOverlays);
+    for (const std::int32_t room : {0xA0000, 0x78000, 0x60000}) {
+        SCOPED_TRACE(room);
+        mOverlays.Clear();
+        data.Install();
+        mOverlays.OnRun(MOVE_LESSON_NAME, [room](std::uint32_t argument, void* pointer) {
+            void* filler = Heap_Alloc(static_cast<std::uint32_t>(Heap_GetFreeBytes() - room), 1);
+            const std::uint32_t result = MoveLesson_Main(argument, pointer);
+            Heap_Free(filler);
+            return result;
+        });
+        mOverlays.Script("fragment16", {2u | 17u << 8, 0});
+        ScriptedPads pads(EveryTenthFrameA(8000));
+        std::int32_t after = 0;
+        std::string said;
+        OnGameThread([&] {
+            Pad_Init();
+            GameState_Set(0);
+            GameState_Set(GAME_STATE_TITLE);
+            testing::internal::CaptureStderr();
+            GameMain_Step();
+            said = testing::internal::GetCapturedStderr();
+            after = GameState_Get();
+        });
+        EXPECT_EQ(after, GAME_STATE_MAIN_MENU);
+        const std::string line = "[move lesson] no room for the scene's screen; the lesson is skipped\n";
+        EXPECT_NE(said.find(line), std::string::npos) << said;
+        EXPECT_EQ(said.find(line), said.rfind(line)) << "one line";
+        EXPECT_EQ(Log(), (std::vector<std::string>{"fragment16 0", "fragment57 0", "fragment16 0"}));
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "PresentModeFixture.h"
 
 #include "game/core/GameFlow.h"
+#include "game/core/Heap.h"
 #include "game/core/ModeHandlers.h"
 #include "game/core/Pads.h"
 
@@ -50,6 +51,38 @@ TEST_F(PresentMode, TheEpiloguePlaysThePresentThroughAndSavesIt) {
         EXPECT_EQ(sEye.x, 10.0f) << "the track's constant key";
         EXPECT_EQ(sEye.y, 11.0f);
         EXPECT_GT(sEye.z, 300.0f) << "the track's key of the box's frame";
+    }
+}
+
+// With the heap nearly full when the scene starts (room for the display-list buffers but not the
+// screen, or for neither) no frame could pass: the scene leaves at once with one line, and the
+// present is in the save all the same.
+TEST_F(PresentMode, WithoutRoomForItsScreenThePresentIsRecordedWithoutItsScene) {
+    for (const std::int32_t room : {0xA0000, 0x78000, 0x60000}) {
+        SCOPED_TRACE(room);
+        sHeard.clear();
+        mOverlays.Clear();
+        mOverlays.OnRun(PRESENT_NAME, [room](std::uint32_t argument, void* pointer) {
+            void* filler = Heap_Alloc(static_cast<std::uint32_t>(Heap_GetFreeBytes() - room), 1);
+            const std::uint32_t result = Present_Main(argument, pointer);
+            Heap_Free(filler);
+            return result;
+        });
+        ScriptedPads pads(EveryTenthFrameA(3000));
+        Saved saved{};
+        std::string said;
+        OnGameThread([&] {
+            Pad_Init();
+            testing::internal::CaptureStderr();
+            saved = PlayEpilogue(0);
+            said = testing::internal::GetCapturedStderr();
+        });
+        EXPECT_EQ(saved, (Saved{1, 1, 1}));
+        const std::string line = "[present] no room for the scene's screen; the present is recorded without it\n";
+        EXPECT_NE(said.find(line), std::string::npos) << said;
+        EXPECT_EQ(said.find(line), said.rfind(line)) << "one line";
+        EXPECT_EQ(Log(), (std::vector<std::string>{"fragment58 0"}));
+        EXPECT_EQ(std::count(sHeard.begin(), sHeard.end(), "cue 2"), 0) << "no message was shown";
     }
 }
 
