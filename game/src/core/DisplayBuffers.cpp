@@ -34,10 +34,26 @@ void ReportRefusal(const char* line) {
     }
 }
 
-// The cursor lies in the buffer being written (its end included).
-bool InWrittenBuffer(const DisplayCommand* c) {
-    const DisplayCommand* start = gDlBuffers.buffers[gDlBuffers.index];
-    return start != nullptr && Address(c) >= Address(start) && Address(c) <= Address(start) + gDlBuffers.size;
+// The start and end of the buffer being written; both 0 without buffers.
+std::uintptr_t WrittenStart() {
+    return Address(gDlBuffers.buffers[gDlBuffers.index]);
+}
+
+std::uintptr_t WrittenEnd() {
+    const std::uintptr_t start = WrittenStart();
+    return start != 0 ? start + gDlBuffers.size : 0;
+}
+
+// The list's commands grow below the top and stay strictly below it, so that a cursor at the top or
+// above always writes a list of its own into the dynamic data a caller took (which ends with the
+// buffer); a cursor outside the buffer writes a list the caller bounds.
+bool Fits(const DisplayCommand* c, std::uint64_t bytes) {
+    const std::uintptr_t start = WrittenStart();
+    const std::uintptr_t at = Address(c);
+    if (start == 0 || at < start || at > WrittenEnd()) {
+        return true;
+    }
+    return at < Address(gDlBuffers.top) ? at + bytes < Address(gDlBuffers.top) : at + bytes <= WrittenEnd();
 }
 
 // Bytes between the cursor and the top; 0 once commands have run into the dynamic data.
@@ -123,7 +139,7 @@ int32_t Gfx_CursorHasRoom(const DisplayCommand* c, uint32_t n) {
         ReportRefusal("[gfx] no display-list buffer to draw into: nothing is drawn\n");
         return 0;
     }
-    if (InWrittenBuffer(c) && Address(c) + std::uint64_t{n} * sizeof(DisplayCommand) > Address(gDlBuffers.top)) {
+    if (!Fits(c, std::uint64_t{n} * sizeof(DisplayCommand))) {
         ReportRefusal("[gfx] the display list is full: the rest of the frame is not drawn\n");
         return 0;
     }
@@ -132,16 +148,16 @@ int32_t Gfx_CursorHasRoom(const DisplayCommand* c, uint32_t n) {
 
 void Gfx_KeepRoomForEnd(DisplayCommand** cursor, uint32_t n) {
     DisplayCommand* c = *cursor;
-    if (c == nullptr || !InWrittenBuffer(c)) {
+    const std::uintptr_t start = WrittenStart();
+    const std::uintptr_t top = Address(gDlBuffers.top);
+    const std::uint64_t need = std::uint64_t{n} * sizeof(DisplayCommand);
+    if (c == nullptr || Address(c) < start || Address(c) >= top || Fits(c, need) || top < start + need + 1) {
         return;
     }
-    const std::uintptr_t start = Address(gDlBuffers.buffers[gDlBuffers.index]);
-    const std::uint64_t need = std::uint64_t{n} * sizeof(DisplayCommand);
-    const std::uintptr_t top = Address(gDlBuffers.top);
-    if (Address(c) + need > top && top >= start + need) {
-        ReportRefusal("[gfx] the display list is full: the rest of the frame is not drawn\n");
-        *cursor = reinterpret_cast<DisplayCommand*>(top - need);
-    }
+    ReportRefusal("[gfx] the display list is full: the rest of the frame is not drawn\n");
+    // The last whole command slot from which n commands still end below the top.
+    const std::uintptr_t last = (top - 1 - need - start) / sizeof(DisplayCommand) * sizeof(DisplayCommand);
+    *cursor = reinterpret_cast<DisplayCommand*>(start + last);
 }
 
 void Gfx_WriteRenderDefaults(DisplayCommand** cursor) {

@@ -54,14 +54,16 @@ uint32_t Gfx_GetDynamicFree(void);
 /* The same: what a drawing that needs room for its commands and data asks before it starts. */
 uint32_t Gfx_DisplayListSpaceLeft(void);
 
-/* Nonzero when n commands can be written at c: c is not null and, when it lies in the buffer being
- * written, the n commands end at or below its top (where the dynamic data begins). A cursor outside
- * that buffer writes a list of its caller's own, which the caller bounds. A refusal writes nothing;
- * the first since the buffers were made prints one line, "[gfx] no display-list buffer to draw
- * into: nothing is drawn" or "[gfx] the display list is full: the rest of the frame is not drawn". */
+/* Nonzero when n commands can be written at c. The list grows from the start of the buffer being
+ * written and its commands end strictly below the top (where the dynamic data begins); a cursor at
+ * the top or above writes a list into dynamic data its caller took, bounded by the buffer's end; a
+ * cursor outside that buffer writes a list of its caller's own, which the caller bounds. A refusal
+ * writes nothing; the first since the buffers were made or freed prints one line, "[gfx] no
+ * display-list buffer to draw into: nothing is drawn" or "[gfx] the display list is full: the rest
+ * of the frame is not drawn". */
 int32_t Gfx_CursorHasRoom(const DisplayCommand* c, uint32_t n);
-/* A frame that ran into the top still closes its list: when fewer than n commands fit at the
- * cursor in the buffer being written, it steps back over the last commands until n do. */
+/* A frame that ran into the top still closes its list: when n commands no longer fit at a cursor in
+ * the list, it steps back over the last commands until they do. */
 void Gfx_KeepRoomForEnd(DisplayCommand** cursor, uint32_t n);
 
 /* Appends one command at the cursor, which moves on; nothing when Gfx_CursorHasRoom refuses it. */
@@ -69,8 +71,8 @@ static inline void Gfx_Put(DisplayCommand** cursor, uint64_t w0, uint64_t w1) {
     DisplayCommand* c = *cursor;
     const uintptr_t at = (uintptr_t)c;
     const uintptr_t start = (uintptr_t)gDlBuffers.buffers[gDlBuffers.index];
-    /* The common case inline: a command well inside the buffer being written. */
-    if (!(c != 0 && start != 0 && at >= start && at + sizeof(DisplayCommand) <= (uintptr_t)gDlBuffers.top) &&
+    /* The common case inline: a command well below the top of the buffer being written. */
+    if (!(c != 0 && start != 0 && at >= start && at + sizeof(DisplayCommand) < (uintptr_t)gDlBuffers.top) &&
         Gfx_CursorHasRoom(c, 1) == 0) {
         return;
     }

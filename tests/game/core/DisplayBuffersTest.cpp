@@ -135,7 +135,7 @@ TEST_F(DisplayBuffers, TheWritersRefuseANullOrAFullCursorWithOneLine) {
     EXPECT_EQ(gDlCursor, nullptr);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "[gfx] no display-list buffer to draw into: nothing is drawn\n");
 
-    // 0x200 bytes, 16 of them dynamic data: room for 31 commands.
+    // 0x200 bytes, 16 of them dynamic data: the list's commands end below the top, 30 of them.
     Gfx_CreateDynamicBuffers(0x100, 0);
     auto* data = static_cast<std::uint64_t*>(Gfx_AllocDynamic(16));
     ASSERT_NE(data, nullptr);
@@ -145,20 +145,28 @@ TEST_F(DisplayBuffers, TheWritersRefuseANullOrAFullCursorWithOneLine) {
     testing::internal::CaptureStderr();
     Screen_BeginDisplayList();
     EXPECT_EQ(gDlCursor - start, 16 + 3) << "the render defaults' 16 did not fit after the segments";
-    for (int i = 0; i < 13; ++i) {
+    for (int i = 0; i < 12; ++i) {
         Gfx_Put(&gDlCursor, 0xE7000000, 0);
     }
-    EXPECT_EQ(gDlCursor, top) << "12 fitted, the 13th was refused";
+    EXPECT_EQ(gDlCursor, top - 1) << "11 fitted, the 12th was refused";
     Gfx_WriteSegmentCommands(&gDlCursor);
-    EXPECT_EQ(gDlCursor, top);
+    EXPECT_EQ(gDlCursor, top - 1);
     Gfx_FinishFrame();
-    EXPECT_EQ(gDlCursor, top);
-    EXPECT_EQ(Word(top[-2].w0, top[-2].w1), Word(0xE9000000, 0));
-    EXPECT_EQ(Word(top[-1].w0, top[-1].w1), Word(0xDF000000, 0)) << "the list still ends";
+    EXPECT_EQ(gDlCursor, top - 1);
+    EXPECT_EQ(Word(top[-3].w0, top[-3].w1), Word(0xE9000000, 0));
+    EXPECT_EQ(Word(top[-2].w0, top[-2].w1), Word(0xDF000000, 0)) << "the list still ends";
     EXPECT_EQ(data[0], 0x5A5A5A5A5A5A5A5Au);
     EXPECT_EQ(data[1], 0x5A5A5A5A5A5A5A5Au);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "[gfx] the display list is full: the rest of the frame is not drawn\n");
+
+    // A list built in the dynamic data is written there, up to the buffer's end and no further.
+    DisplayCommand* list = reinterpret_cast<DisplayCommand*>(data);
+    Gfx_Put(&list, 0xDF000000, 0);
+    EXPECT_EQ(list, top + 1);
+    EXPECT_EQ(top[0].w0, 0xDF000000u);
+    Gfx_Put(&list, 0xDF000000, 0);
+    EXPECT_EQ(list, top + 1) << "the buffer's end";
 
     // A list of the caller's own is the caller's to bound.
     DisplayCommand own[2] = {};

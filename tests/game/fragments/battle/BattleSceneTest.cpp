@@ -157,8 +157,9 @@ TEST_F(SplitBarTest, EffectsDrawNeedsTheMatrixArea) {
     ASSERT_NE(gVisualDriver.matrixArea, nullptr);
     EXPECT_EQ(withArea, (std::vector<std::uint64_t>{0xDB0E0000u, 0xDA380007u, 0xDA380005u, 0xE7000001u,
                                                      0xE7000002u, 0xDA380007u, 0xE7000002u}));
-    // No room for the area: everything but the flat projection.
-    gDlBuffers.top = reinterpret_cast<std::uint8_t*>(gDlCursor + 2);
+    // No room for the area, room for the commands: everything but the flat projection.
+    ASSERT_GT(Gfx_GetDynamicFree(), 64 * sizeof(DisplayCommand));
+    gDlBuffers.top = reinterpret_cast<std::uint8_t*>(gDlCursor + 64);
     const std::vector<std::uint64_t> without = draw(true);
     EXPECT_EQ(gVisualDriver.matrixArea, nullptr);
     EXPECT_EQ(without, (std::vector<std::uint64_t>{0xDB0E0000u, 0xDA380007u, 0xDA380005u, 0xE7000001u,
