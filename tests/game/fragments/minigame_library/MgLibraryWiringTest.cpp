@@ -144,30 +144,31 @@ TEST_F(MgLibraryWiring, AMiniGameWithoutRoomForItsScreenOrItsBuffersLeavesAtOnce
     gMg08Data.verticalSpeed = 0.3f;
     gMg08Data.courseZScale = 0.1f;
     for (const auto& g : games) {
-        for (const std::int32_t room : {0x90000, 0xA0000, 0xB0000, 0x78000})
-        for (const std::uint8_t kind : {std::uint8_t{0}, std::uint8_t{MG_KIND_DEMO}}) {
-            SCOPED_TRACE(std::to_string(g.game) + " room " + std::to_string(room) + " kind " + std::to_string(kind));
-            gMgSession.kind = kind;
-            gMgSession.humans = kind == MG_KIND_DEMO ? 0x0F : 0x01;
-            std::uint32_t outcome = 99;
-            std::int32_t change = -1;
-            testing::internal::CaptureStderr();
-            OnGameThread(
-                [&] {
-                    void* filler = Heap_Alloc(static_cast<std::uint32_t>(Heap_GetFreeBytes() - room), 1);
-                    const std::int32_t before = Heap_GetFreeBytes();
-                    outcome = g.entry(0, &gMgSession);
-                    change = Heap_GetFreeBytes() - before;
-                    Heap_Free(filler);
-                },
-                60);
-            const std::string errors = testing::internal::GetCapturedStderr();
-            EXPECT_EQ(outcome, kind == MG_KIND_DEMO ? 3u : 0u);
-            EXPECT_EQ(change, 0);
-            const std::string line =
-                "[minigame] mini-game " + std::to_string(g.game) + " found no room for its screen; it is left\n";
-            EXPECT_NE(errors.find(line), std::string::npos) << errors;
-            EXPECT_EQ(errors.find(line), errors.rfind(line)) << "one line";
+        for (const std::int32_t room : {0x90000, 0xA0000, 0xB0000, 0x78000}) {
+            for (const std::uint8_t kind : {std::uint8_t{0}, std::uint8_t{MG_KIND_DEMO}}) {
+                SCOPED_TRACE(std::to_string(g.game) + " room " + std::to_string(room) + " kind " + std::to_string(kind));
+                gMgSession.kind = kind;
+                gMgSession.humans = kind == MG_KIND_DEMO ? 0x0F : 0x01;
+                std::uint32_t outcome = 99;
+                std::int32_t change = -1;
+                testing::internal::CaptureStderr();
+                OnGameThread(
+                    [&] {
+                        void* filler = Heap_Alloc(static_cast<std::uint32_t>(Heap_GetFreeBytes() - room), 1);
+                        const std::int32_t before = Heap_GetFreeBytes();
+                        outcome = g.entry(0, &gMgSession);
+                        change = Heap_GetFreeBytes() - before;
+                        Heap_Free(filler);
+                    },
+                    60);
+                const std::string errors = testing::internal::GetCapturedStderr();
+                EXPECT_EQ(outcome, kind == MG_KIND_DEMO ? 3u : 0u);
+                EXPECT_EQ(change, 0);
+                const std::string line =
+                    "[minigame] mini-game " + std::to_string(g.game) + " found no room for its screen; it is left\n";
+                EXPECT_NE(errors.find(line), std::string::npos) << errors;
+                EXPECT_EQ(errors.find(line), errors.rfind(line)) << "one line";
+            }
         }
     }
     gMg08Data = keptRaceData;

@@ -78,7 +78,8 @@ TEST_F(PresentMode, WithoutRoomForItsScreenThePresentIsRecordedWithoutItsScene) 
             said = testing::internal::GetCapturedStderr();
         });
         EXPECT_EQ(saved, (Saved{1, 1, 1}));
-        const std::string line = "[present] no room for the scene's screen; the present is recorded without it\n";
+        const std::string line =
+            "[present] no room for the scene's screen; the present is recorded without it\n";
         EXPECT_NE(said.find(line), std::string::npos) << said;
         EXPECT_EQ(said.find(line), said.rfind(line)) << "one line";
         EXPECT_EQ(Log(), (std::vector<std::string>{"fragment58 0"}));
