@@ -247,21 +247,27 @@ TEST_F(MgFrontEndWiring, TheControllersAreNotReadWhileTheSaveDialogShowsAMessage
     EXPECT_GT(mScript->Reads(), readsAfter) << "read again once the message is gone";
 }
 
-// A heap without room for the front end's screen ends the mode with a message rather than wait for a
-// fade that cannot come.
+// A heap without room for the front end's screen, or for its display-list buffers, ends the mode
+// with a message rather than wait for a fade that cannot come: 0x90000 bytes hold the buffers but
+// not the framebuffers, 0x7F000 the framebuffers but not the buffers' 0x80000.
 TEST_F(MgFrontEndWiring, WithoutRoomForItsScreenTheFrontEndEndsTheMode) {
-    testing::internal::CaptureStderr();
-    OnGameThread([] {
-        Pad_Init();
-        // Room for the display-list buffers, not for the framebuffers.
-        void* filler = Heap_Alloc(static_cast<std::uint32_t>(Heap_GetFreeBytes() - 0x90000), 1);
-        MgSession_Dispatch(0);
-        Heap_Free(filler);
-    });
-    const std::string errors = testing::internal::GetCapturedStderr();
-    EXPECT_NE(errors.find("[minigame] the front end found no room for its screen\n"), std::string::npos) << errors;
-    EXPECT_EQ(gMgSelectState.result, MG_NUMBER_END);
-    EXPECT_EQ(Log(), (std::vector<std::string>{}));
+    for (const std::int32_t room : {0x90000, 0x7F000}) {
+        SCOPED_TRACE(room);
+        mOverlays.Clear();
+        testing::internal::CaptureStderr();
+        OnGameThread([room] {
+            Pad_Init();
+            void* filler = Heap_Alloc(static_cast<std::uint32_t>(Heap_GetFreeBytes() - room), 1);
+            MgSession_Dispatch(0);
+            Heap_Free(filler);
+        });
+        const std::string errors = testing::internal::GetCapturedStderr();
+        const std::string line = "[minigame] the front end found no room for its screen\n";
+        EXPECT_NE(errors.find(line), std::string::npos) << errors;
+        EXPECT_EQ(errors.find(line), errors.rfind(line)) << "one line";
+        EXPECT_EQ(gMgSelectState.result, MG_NUMBER_END);
+        EXPECT_EQ(Log(), (std::vector<std::string>{}));
+    }
 }
 
 // The series' tables as a table set gives them: every card gives its 3 tokens to the game's
