@@ -166,8 +166,8 @@ int32_t OrderSel_Run(OrderRecord* request) {
     OrderSelectState* state = &gOrderSelectState;
     sScreen = Screen{};
     Heap_PushTag(kTag);
-    Gfx_CreateDynamicBuffers(kDisplayListBytes + Game::Ask(&GameApplication::Enh_GetSummaryBarsHeapExtra, 0u), 0);
-    sScreen.screen = Screen_Create(1, 0, 2, 0, 2, 1);
+    sScreen.screen = Screen_OpenWithBuffers(
+        kDisplayListBytes + Game::Ask(&GameApplication::Enh_GetSummaryBarsHeapExtra, 0u), 1, 0, 2, 0, 2);
     Assets_Init(kAssets);
     sScreen.picture = static_cast<const UiBackgroundImage*>(Assets_GetEntry8(OrderSel_SelectBackground(request)));
     Text_Init(kFonts, 0);
@@ -179,7 +179,7 @@ int32_t OrderSel_Run(OrderRecord* request) {
         sScreen.list = UiLib_CreateDirtyRects(arena, 1, kDirtyRects);
         Arena_ShrinkToFit(arena);
     }
-    if (sScreen.list != nullptr) {
+    if (sScreen.screen != nullptr && sScreen.list != nullptr) {
         OrderSel_Init(state, request);
         OrderSel_OpenAll(state);
         Screen_Activate(sScreen.screen);
@@ -190,7 +190,8 @@ int32_t OrderSel_Run(OrderRecord* request) {
             OrderSel_HandOver(state);
         }
     } else {
-        // Without the list no frame could be drawn: the players go back as if one had quit.
+        // Without the screen, its buffers or the list no frame could be drawn: the players go back as
+        // if one had quit.
         std::fprintf(stderr, "[order] no room for the order selection's screen\n");
         sScreen.result = 0;
     }

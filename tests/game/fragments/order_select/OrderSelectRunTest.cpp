@@ -8,6 +8,7 @@
 #include "game/core/BattleModeHandlers.h"
 #include "game/core/GameFlow.h"
 #include "game/core/GameFlowValues.h"
+#include "game/core/Heap.h"
 #include "game/core/MatchSession.h"
 #include "game/core/Pads.h"
 #include "game/core/RomAssetTable.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace KorvaneTest {
@@ -146,6 +148,44 @@ TEST_F(OrderSelectRun, APlayerAndTheComputerHandTheirLineUpsToTheBattle) {
     EXPECT_EQ(sSeen.species[0], 15);
     EXPECT_EQ(sSeen.species[1], 25);
     EXPECT_EQ(std::vector<int>(sSeen.picks, sSeen.picks + 3), (std::vector<int>{2, 0, 5}));
+}
+
+// The order step's entry over a heap with only sRoom bytes left free; its answers.
+std::int32_t sRoom = 0;
+std::vector<std::uint32_t> sResults;
+std::uint32_t OrderSelOverAFullHeap(std::uint32_t argument, void* pointer) {
+    void* filler = Heap_Alloc(static_cast<std::uint32_t>(Heap_GetFreeBytes() - sRoom), 1);
+    sResults.push_back(OrderSel_Entry(argument, pointer));
+    Heap_Free(filler);
+    return sResults.back();
+}
+
+// With the heap nearly full when the order step starts, room for the screen but not the display-list
+// buffers (whose 0x140000 bytes are the larger), or for neither, no frame could be drawn: the step
+// leaves at once with one line, as if a player had quit, and no battle starts.
+TEST_F(OrderSelectRun, WithoutRoomForItsScreenOrItsBuffersTheOrderStepLeavesAtOnce) {
+    mOverlays.Link(ORDER_SELECT_NAME, &OrderSelOverAFullHeap);
+    for (const std::int32_t room : {0x138000, 0x120000}) {
+        SCOPED_TRACE(room);
+        sRoom = room;
+        sResults.clear();
+        ScriptedPads pads({});
+        testing::internal::CaptureStderr();
+        OnGameThread([&] {
+            Pad_Init();
+            RomAssetTable_Load();
+            GameState_Set(GAME_STATE_VERSUS);
+            GameMain_Step();
+            Pad_ResetForTests();
+        });
+        const std::string said = testing::internal::GetCapturedStderr();
+        const std::string line = "[order] no room for the order selection's screen\n";
+        EXPECT_NE(said.find(line), std::string::npos) << said;
+        EXPECT_EQ(said.find(line), said.rfind(line)) << "one line";
+        EXPECT_EQ(sResults, (std::vector<std::uint32_t>{0}));
+        EXPECT_EQ(mBattles, 0);
+        EXPECT_EQ(sSeen.frames, 0);
+    }
 }
 
 } // namespace
