@@ -23,6 +23,7 @@
 #include "game/graphics/Text.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 
@@ -133,8 +134,13 @@ const FragmentRegistryEntry gRoomSceneFragment = {ROOM_SCENE_ROM_START, 0x824000
 uint32_t Room_Main(uint32_t argument, void* /*pointer*/) {
     const std::int32_t port = static_cast<std::int32_t>(argument & 0xFFu);
     Heap_PushTag(kTag);
-    Gfx_CreateDynamicBuffers(kDisplayListBytes, 0);
-    GameScreen* screen = Screen_Create(0, 0, 3, 1, 2, 1);
+    GameScreen* screen = Screen_OpenWithBuffers(kDisplayListBytes, 0, 0, 3, 1, 2);
+    if (screen == nullptr) {
+        // Without its screen or its buffers no frame would pass: the room is left before it loads.
+        std::fputs("[room] no room for the room's screen: the room is left\n", stderr);
+        Heap_PopTag(kTag);
+        return 0;
+    }
     Assets_Init(kAssets);
     std::memset(&gRoomState, 0, sizeof gRoomState);
     CartlinkSaveBox_Init(&gRoomState.saveBox);

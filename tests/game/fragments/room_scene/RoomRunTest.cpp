@@ -7,12 +7,14 @@
 
 #include "game/core/GameFlow.h"
 #include "game/core/GameFlowValues.h"
+#include "game/core/Heap.h"
 #include "game/core/ModeHandlers.h"
 #include "game/core/Pads.h"
 #include "game/fragments/room_scene/RoomScene.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace KorvaneTest {
@@ -60,6 +62,40 @@ TEST_F(RoomRun, TheViewerRunsTheRoomForItsPortAndBLeavesWhenNothingChanged) {
     // The read that saw B, then the twelve frames of the exit fade.
     EXPECT_GE(pads.Reads(), kPressAt + 1 + 12);
     EXPECT_LT(pads.Reads(), kPressAt + 30);
+}
+
+// With the heap nearly full when the room starts, room for its screen but not its display-list
+// buffers (whose 0xC4000 bytes are the larger), or for neither, no frame could pass: the room is
+// left at once with one line, before it reads a controller, and the game goes back to the hub.
+std::int32_t sRoom = 0;
+std::uint32_t RoomOverAFullHeap(std::uint32_t argument, void* pointer) {
+    void* filler = Heap_Alloc(static_cast<std::uint32_t>(Heap_GetFreeBytes() - sRoom), 1);
+    const std::uint32_t result = gRoomSceneFragment.entry(argument, pointer);
+    Heap_Free(filler);
+    return result;
+}
+
+TEST_F(RoomRun, WithoutRoomForItsScreenOrItsBuffersTheRoomIsLeftAtOnce) {
+    mOverlays.Link(ROOM_SCENE_NAME, &RoomOverAFullHeap);
+    for (const std::int32_t room : {0xA0000, 0x80000}) {
+        SCOPED_TRACE(room);
+        sRoom = room;
+        mOverlays.Script("fragment10", {2});
+        ScriptedPads pads(std::vector<PadFrame>(40, Port1(0)));
+        std::int32_t next = -1;
+        testing::internal::CaptureStderr();
+        OnGameThread([&] {
+            Pad_Init();
+            GameFlow_RunCartridgeViewer();
+            next = GameState_Get();
+        });
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(next, GAME_STATE_HUB);
+        const std::string line = "[room] no room for the room's screen: the room is left\n";
+        EXPECT_NE(said.find(line), std::string::npos) << said;
+        EXPECT_EQ(said.find(line), said.rfind(line)) << "one line";
+        EXPECT_EQ(gRoomState.port, 0) << "the room never started";
+    }
 }
 
 } // namespace
