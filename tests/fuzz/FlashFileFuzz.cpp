@@ -190,7 +190,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         switch (op) {
         case 0: { // read up to 2 KiB anywhere, in 16-bit units
             const std::size_t offset = (std::size_t{a} << 8 | b) * 2;
-            const std::size_t count = std::min<std::size_t>(std::size_t{a % 16 + 1} * kPage, kChip - offset);
+            const std::size_t count = std::min<std::size_t>((std::size_t{a} % 16 + 1) * kPage, kChip - offset);
             std::vector<std::uint8_t> part(count, 0);
             Dma(part.data(), static_cast<std::uint32_t>(offset / 2), count, 0);
             if (!std::equal(part.begin(), part.end(), chip.begin() + static_cast<std::ptrdiff_t>(offset))) {
