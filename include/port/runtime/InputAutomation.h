@@ -44,6 +44,7 @@ bool Port_PlannerOpen(void);
 void Port_InsertPlannedPress(uint64_t frame, uint16_t buttons, uint64_t duration);
 }
 
+#include <chrono>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -57,13 +58,23 @@ struct ReplayRecord {
     ControllerPad pads[kControllerPadPorts] = {};
 };
 
+// What a recording may hold. Hours of play recorded change by change are some hundred thousand
+// changes; the header's "#" lines are a handful, followed by an "# end" line every ten seconds.
+inline constexpr std::size_t kLargestReplayChanges = std::size_t{1} << 21; // 185 MB as records
+inline constexpr std::size_t kKeptRecordingComments = 64;
+inline constexpr std::size_t kKeptCommentLength = 256;
+
 struct ParsedRecording {
     std::vector<ReplayRecord> records;
+    // More input changes than kLargestReplayChanges: `records` is then empty, the file no recording.
+    bool tooManyChanges = false;
     // The value of the last "# end" line; 0 without one.
     std::uint64_t endLine = 0;
     std::optional<std::string> bootScene;
     std::optional<std::string> controllers; // what follows the last "# controllers " prefix
-    std::vector<std::string> comments;      // every "#" line, for the recorded settings
+    // The first kKeptRecordingComments "#" lines but the "# end" ones, each cut to kKeptCommentLength
+    // bytes, for the recorded settings: a file of nothing but "#" lines keeps no more.
+    std::vector<std::string> comments;
 };
 
 // A recording's text, from any bytes: unparseable lines and unknown "#" lines are skipped.
@@ -71,6 +82,9 @@ ParsedRecording ParseRecording(const void* data, std::size_t size);
 
 // Closes the files and pipes and forgets the switches and lists.
 void ResetInputAutomationForTests();
+// How long a script has to open its ends of the bot's or the planner's pipes, until the next reset
+// (tests only).
+void SetScriptConnectTimeForTests(std::chrono::milliseconds time);
 // Records the replay list holds, applied or still to come (tests only).
 std::size_t ReplayRecordsHeldForTests();
 

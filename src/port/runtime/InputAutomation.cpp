@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +36,12 @@
 #include <memory>
 #include <mutex>
 #include <string_view>
+#include <thread>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Port {
 
@@ -226,6 +233,141 @@ bool Sent(std::FILE* pipe) {
     return std::fflush(pipe) == 0 && std::ferror(pipe) == 0;
 }
 
+// A file the program writes for the user (a recording, the sync log), opened as stdio's "w" does
+// but never waiting on a FIFO nor writing into a device or a folder: those are said in one line.
+std::FILE* OpenOwnFile(const std::string& path, const char* tag, const char* what) {
+    Kit::RegularFileRead found;
+    const int fd = Kit::OpenRegularFileForWriting(path, /*truncate=*/true, found);
+    std::FILE* file = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
+    if (file == nullptr) {
+        if (fd >= 0) {
+            found.status = Kit::RegularFileStatus::CannotOpen;
+            found.error = errno;
+            ::close(fd);
+        }
+        std::fprintf(stderr, "[%s] cannot write the %s %s: it %s; going on without it\n", tag, what, path.c_str(),
+                     found.Clause().c_str());
+    }
+    return file;
+}
+
+// How long a script has to open its ends of the bot's or the planner's pipes.
+constexpr std::chrono::milliseconds kScriptConnectTime{5000};
+std::atomic<std::int64_t> sScriptConnectMilliseconds{kScriptConnectTime.count()};
+
+void CloseDescriptor(int& fd) {
+    if (fd >= 0) {
+        ::close(fd);
+        fd = -1;
+    }
+}
+
+bool MakeBlocking(int fd) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+}
+
+// Whether a writer has opened the FIFO read through `fd` (opened without waiting). The read end
+// alone cannot tell "no writer yet" from "a writer that has written nothing" by reading blocking
+// (both would wait or end), so: data or a writer that came and went shows in poll; a writer with
+// nothing written yet makes a read that would wait; no writer ever makes it read the end. A byte
+// read on the way is handed back in `byte`.
+bool WriterConnected(int fd, int& byte, int& error) {
+    pollfd ready{fd, POLLIN, 0};
+    if (::poll(&ready, 1, 0) > 0 && (ready.revents & (POLLIN | POLLHUP)) != 0) {
+        return true;
+    }
+    unsigned char c = 0;
+    const ssize_t got = ::read(fd, &c, 1);
+    if (got == 1) {
+        byte = c;
+        return true;
+    }
+    if (got < 0 && errno == EAGAIN) {
+        return true;
+    }
+    if (got < 0 && errno != EINTR) {
+        error = errno;
+    }
+    return false;
+}
+
+// Opens a script's pair of pipes: `outPath` for writing, `inPath` for reading. Neither open waits on
+// the script: the input end is opened at once (so that a script which opens its write end first gets
+// on) and the output end is tried until a reader is there, both until the deadline. A script that
+// never opens an end, or dies between its two opens, so leaves the game running with `reason` said.
+// The ends block from then on: the script paces the game.
+bool OpenScriptPipes(const char* outPath, const char* inPath, std::FILE*& out, std::FILE*& in, std::string& reason) {
+    int outFd = -1;
+    int inFd = ::open(inPath, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const auto fail = [&](const std::string& why) {
+        CloseDescriptor(outFd);
+        CloseDescriptor(inFd);
+        reason = why;
+        return false;
+    };
+    if (inFd < 0) {
+        return fail(std::string(inPath) + ": " + std::strerror(errno));
+    }
+    struct stat status {};
+    if (::fstat(inFd, &status) != 0) {
+        return fail(std::string(inPath) + ": " + std::strerror(errno));
+    }
+    if (S_ISDIR(status.st_mode)) {
+        return fail(std::string(inPath) + " is a folder");
+    }
+    // A file of replies (or a device) is read as it is; only a FIFO waits for its script.
+    bool inConnected = !S_ISFIFO(status.st_mode);
+    int byte = -1;
+    const std::int64_t milliseconds = sScriptConnectMilliseconds.load(std::memory_order_relaxed);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    for (;;) {
+        if (outFd < 0) {
+            outFd = ::open(outPath, O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+            // ENXIO: a FIFO that nothing reads yet.
+            if (outFd < 0 && errno != ENXIO) {
+                return fail(std::string(outPath) + ": " + std::strerror(errno));
+            }
+        }
+        int error = 0;
+        if (!inConnected) {
+            inConnected = WriterConnected(inFd, byte, error);
+            if (error != 0) {
+                return fail(std::string(inPath) + ": " + std::strerror(error));
+            }
+        }
+        if (outFd >= 0 && inConnected) {
+            break;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            char seconds[32];
+            std::snprintf(seconds, sizeof(seconds), "%.3g", static_cast<double>(milliseconds) / 1000.0);
+            return fail(std::string("no script opened its end of ") + (outFd < 0 ? outPath : inPath) + " within " +
+                        seconds + " s");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (!MakeBlocking(outFd) || !MakeBlocking(inFd)) {
+        return fail(std::strerror(errno));
+    }
+    out = ::fdopen(outFd, "w");
+    if (out == nullptr) {
+        return fail(std::strerror(errno));
+    }
+    outFd = -1;
+    in = ::fdopen(inFd, "r");
+    if (in == nullptr) {
+        const int error = errno;
+        CloseFile(out);
+        return fail(std::strerror(error));
+    }
+    inFd = -1;
+    if (byte >= 0) {
+        std::ungetc(byte, in);
+    }
+    return true;
+}
+
 // ---- 3. recording parser -------------------------------------------------------------------------
 
 bool ParseInputLine(std::string_view line, ReplayRecord& record) {
@@ -262,14 +404,18 @@ ParsedRecording ParseRecording(const void* data, std::size_t size) {
         const std::string_view line = end == std::string_view::npos ? text : text.substr(0, end);
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
         if (StartsWith(line, "#")) {
-            parsed.comments.emplace_back(line);
             if (std::string_view rest = line; StartsWith(rest, "# end")) {
                 rest.remove_prefix(5);
                 unsigned long long value = 0;
                 if (ReadUnsigned(rest, value)) {
                     parsed.endLine = value;
                 }
-            } else if (StartsWith(line, "# boot scene ")) {
+                continue;
+            }
+            if (parsed.comments.size() < kKeptRecordingComments) {
+                parsed.comments.emplace_back(line.substr(0, kKeptCommentLength));
+            }
+            if (StartsWith(line, "# boot scene ")) {
                 parsed.bootScene = std::string(TrimLineEnd(line.substr(13)));
             } else if (StartsWith(line, "# controllers ")) {
                 parsed.controllers = std::string(line.substr(14));
@@ -278,6 +424,11 @@ ParsedRecording ParseRecording(const void* data, std::size_t size) {
         }
         ReplayRecord record;
         if (ParseInputLine(line, record)) {
+            if (parsed.records.size() == kLargestReplayChanges) {
+                parsed.records = {};
+                parsed.tooManyChanges = true;
+                return parsed;
+            }
             parsed.records.push_back(record);
         }
     }
@@ -312,6 +463,12 @@ ReplayFile& Replay() {
             return;
         }
         file.parsed = ParseRecording(bytes.data(), bytes.size());
+        if (file.parsed.tooManyChanges) {
+            std::fprintf(stderr, "[input] cannot read replay file %s: it holds more than %zu input changes\n", path,
+                         kLargestReplayChanges);
+            file.parsed = {};
+            return;
+        }
         file.readable = true;
     });
     return file;
@@ -390,7 +547,7 @@ void OpenRecording(const ReplayFile& replay) {
     if (path.empty()) {
         return;
     }
-    std::FILE* file = std::fopen(path.c_str(), "w");
+    std::FILE* file = OpenOwnFile(path, "input", "input recording");
     if (file == nullptr) {
         return;
     }
@@ -477,7 +634,7 @@ void ReadSyncPoints() {
         }
     }
     if (const char* log = Env("PORT_SYNC_LOG"); log != nullptr) {
-        state.syncLog = std::fopen(log, "w");
+        state.syncLog = OpenOwnFile(log, "sync", "sync log");
     }
     std::fprintf(stderr, "[sync] %zu sync points\n", state.syncPoints.size());
 }
@@ -593,12 +750,8 @@ void OpenBot() {
     if (out == nullptr || in == nullptr) {
         return;
     }
-    state.botOut = std::fopen(out, "w");
-    state.botIn = state.botOut != nullptr ? std::fopen(in, "r") : nullptr;
-    if (state.botOut == nullptr || state.botIn == nullptr) {
-        CloseFile(state.botOut);
-        CloseFile(state.botIn);
-        std::fprintf(stderr, "[bot] cannot open %s / %s\n", out, in);
+    if (std::string reason; !OpenScriptPipes(out, in, state.botOut, state.botIn, reason)) {
+        std::fprintf(stderr, "[bot] cannot open %s / %s: %s; going on without the bot\n", out, in, reason.c_str());
         return;
     }
     if (const char* from = Env("PORT_BOT_FROM"); from != nullptr) {
@@ -814,13 +967,9 @@ bool Port_PlannerOpen(void) {
     if (out == nullptr || in == nullptr) {
         return false;
     }
-    // Opening a pipe waits for the script's end of it.
-    state.plannerOut = std::fopen(out, "w");
-    state.plannerIn = state.plannerOut != nullptr ? std::fopen(in, "r") : nullptr;
-    if (state.plannerOut == nullptr || state.plannerIn == nullptr) {
-        Port::CloseFile(state.plannerOut);
-        Port::CloseFile(state.plannerIn);
-        std::fprintf(stderr, "[planner] cannot open %s / %s\n", out, in);
+    if (std::string reason; !Port::OpenScriptPipes(out, in, state.plannerOut, state.plannerIn, reason)) {
+        std::fprintf(stderr, "[planner] cannot open %s / %s: %s; going on without the planner\n", out, in,
+                     reason.c_str());
         return false;
     }
     if (const char* idle = Port::Env("PORT_PLANNER_IDLE"); idle != nullptr) {
@@ -1001,10 +1150,15 @@ void ResetInputAutomationForTests() {
         state.extraHeld[port] = 0;
     }
     sReplayFile = std::make_unique<ReplayFile>();
+    sScriptConnectMilliseconds.store(kScriptConnectTime.count());
     {
         std::lock_guard lock(Settings().mutex);
         Settings().values.clear();
     }
+}
+
+void SetScriptConnectTimeForTests(std::chrono::milliseconds time) {
+    sScriptConnectMilliseconds.store(time.count());
 }
 
 std::size_t ReplayRecordsHeldForTests() {

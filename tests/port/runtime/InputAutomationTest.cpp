@@ -18,9 +18,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -34,6 +38,7 @@ namespace KorvaneTest {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 using ::testing::internal::CaptureStderr;
 using ::testing::internal::GetCapturedStderr;
 
@@ -232,6 +237,31 @@ TEST_F(InputAutomation, AReplayPathThatIsNoRecordingIsRefusedAtOnce) {
     }
 }
 
+// The recording and the sync log, named as a FIFO (with no reader), a link to a device or a folder,
+// are refused at once in a line and left as they are; the run goes on without them.
+TEST_F(InputAutomation, ARecordingOrSyncLogThatIsNoFileIsRefusedAtOnce) {
+    const KorvaneTest::HostileStartFile recording = KorvaneTest::StartFile("last_input.rec");
+    for (const bool syncLog : {false, true}) {
+        for (const KorvaneTest::Hostile kind : KorvaneTest::HostileKindsFor(recording)) {
+            SCOPED_TRACE(std::string(syncLog ? "sync log: " : "recording: ") + KorvaneTest::HostileName(kind));
+            Port::ResetRuntimeForTests();
+            std::filesystem::remove_all(mDir / recording.file);
+            std::filesystem::remove_all(mDir / "sync.log");
+            const std::filesystem::path path = mDir / (syncLog ? "sync.log" : recording.file);
+            KorvaneTest::MakeHostile(kind, path, 0);
+            ScopedEnv record{"PORT_RECORD", syncLog ? std::optional<std::string>("") : std::nullopt};
+            ScopedEnv log{"PORT_SYNC_LOG", syncLog ? std::optional<std::string>(path.string()) : std::nullopt};
+            const std::string what = syncLog ? "[sync] cannot write the sync log " : "[input] cannot write the input recording ";
+            CaptureStderr();
+            Port_InputSetUp();
+            Retrace();
+            const std::string messages = GetCapturedStderr();
+            EXPECT_THAT(messages, HasSubstr(what + path.string() + ": it "));
+            EXPECT_EQ(KorvaneTest::HostileFound(path, 0), KorvaneTest::HostileName(kind));
+        }
+    }
+}
+
 // ---- the parser, on outside bytes -------------------------------------------------------------
 
 TEST(RecordingParser, SkipsWhatDoesNotParseAndTruncatesWhatDoes) {
@@ -263,10 +293,53 @@ TEST(RecordingParser, SkipsWhatDoesNotParseAndTruncatesWhatDoes) {
     EXPECT_EQ(parsed.endLine, 12u);
     EXPECT_EQ(parsed.bootScene, "state:5");
     EXPECT_EQ(parsed.controllers, "2 9 4");
-    EXPECT_EQ(parsed.comments.size(), 6u);
+    EXPECT_EQ(parsed.comments, (std::vector<std::string>{std::string(kHeader, std::strlen(kHeader) - 1),
+                                                         "# boot scene state:5\r", "# controllers 2 9 4",
+                                                         "# something newer"}))
+        << "the \"# end\" lines are read, not kept";
 
     EXPECT_TRUE(Port::ParseRecording(nullptr, 10).records.empty());
     EXPECT_TRUE(Port::ParseRecording("", 0).records.empty());
+}
+
+// The file's bound is no bound on what is kept of it: a file of "#" lines keeps a few of them, cut
+// short, and one of more input changes than a recording holds is refused as a whole.
+TEST_F(InputAutomation, AReplayKeepsABoundedPartOfWhatItReads) {
+    std::string comments = std::string(kHeader) + "# clnk timing\n";
+    for (std::size_t i = 0; i < 4 * Port::kKeptRecordingComments; ++i) {
+        comments += "# " + std::string(2 * Port::kKeptCommentLength, 'c') + "\n# end 5\n";
+    }
+    const Port::ParsedRecording parsed = Port::ParseRecording(comments.data(), comments.size());
+    ASSERT_EQ(parsed.comments.size(), Port::kKeptRecordingComments);
+    for (const std::string& comment : parsed.comments) {
+        EXPECT_LE(comment.size(), Port::kKeptCommentLength);
+    }
+    mDir.Write("comments.rec", comments);
+    {
+        ScopedEnv replay{"PORT_REPLAY", (mDir / "comments.rec").string()};
+        EXPECT_TRUE(Port_CartlinkTimingEnabled()) << "the header's lines are among those kept";
+    }
+
+    Port::ResetRuntimeForTests();
+    std::string changes;
+    const std::string line = "1 0 0 0 0 0 0 0 0 0 0 0 0\n";
+    changes.reserve(line.size() * (Port::kLargestReplayChanges + 1));
+    for (std::size_t i = 0; i <= Port::kLargestReplayChanges; ++i) {
+        changes += line;
+    }
+    EXPECT_FALSE(Port::ParseRecording(changes.data(), changes.size() - line.size()).tooManyChanges);
+
+    const std::filesystem::path path = mDir.Write("changes.rec", changes);
+    changes = {};
+    ScopedEnv replay{"PORT_REPLAY", path.string()};
+    ScopedEnv record{"PORT_RECORD", ""};
+    CaptureStderr();
+    Port_InputSetUp();
+    const std::string messages = GetCapturedStderr();
+    EXPECT_THAT(messages, HasSubstr("[input] cannot read replay file " + path.string() + ": it holds more than " +
+                                    std::to_string(Port::kLargestReplayChanges) + " input changes\n"));
+    EXPECT_THAT(messages, Not(HasSubstr("[input] replaying")));
+    EXPECT_EQ(Port::ReplayRecordsHeldForTests(), 0u);
 }
 
 // ---- sync points ------------------------------------------------------------------------------
@@ -405,8 +478,9 @@ TEST_F(InputAutomation, InRealTimeThePadReadTakesTheLivePads) {
 // ---- bot and planner over pipes ---------------------------------------------------------------
 
 // How a script ends once its replies are given: it closes its write end and reads on until the
-// system closes its own, or it exits, both ends closed at once and nothing more read.
-enum class ScriptEnding { ClosesItsWriteEnd, Exits };
+// system closes its own, or it exits, both ends closed at once and nothing more read. Or it never
+// gets that far: it never opens its ends, or opens its write end (the system's input) and exits.
+enum class ScriptEnding { ClosesItsWriteEnd, Exits, NeverOpens, OpensOneEndAndExits };
 
 // The far end of a pair of pipes: reads the system's lines and answers each request with the
 // next reply of its list; an empty optional ends the script instead.
@@ -416,26 +490,45 @@ class ScriptThread {
 
     ScriptThread(std::filesystem::path out, std::filesystem::path in, Replies replies,
                  ScriptEnding ending = ScriptEnding::ClosesItsWriteEnd)
-        : mOut(std::move(out)), mIn(std::move(in)) {
+        : mOut(std::move(out)), mIn(std::move(in)), mOpensOneEnd(ending == ScriptEnding::OpensOneEndAndExits) {
         EXPECT_EQ(::mkfifo(mOut.c_str(), 0600), 0);
         EXPECT_EQ(::mkfifo(mIn.c_str(), 0600), 0);
         mThread = std::thread([this, replies = std::move(replies), ending] { Run(replies, ending); });
     }
-    ~ScriptThread() {
-        if (mThread.joinable()) {
-            mThread.join();
-        }
-    }
+    ~ScriptThread() { Join(); }
     // Everything the system wrote, once the script has ended.
     std::vector<std::string> Lines() {
-        if (mThread.joinable()) {
-            mThread.join();
-        }
+        Join();
         return mLines;
     }
 
   private:
+    void Join() {
+        // A script that opens its write end after the system gave up would wait for a reader for
+        // ever: a reader that comes and goes lets its open end.
+        while (mOpensOneEnd && !mDone.load()) {
+            const int reader = ::open(mIn.c_str(), O_RDONLY | O_NONBLOCK);
+            if (reader >= 0) {
+                ::close(reader);
+            }
+            std::this_thread::yield();
+        }
+        if (mThread.joinable()) {
+            mThread.join();
+        }
+    }
+
     void Run(const Replies& replies, ScriptEnding ending) {
+        if (ending == ScriptEnding::NeverOpens) {
+            return;
+        }
+        if (ending == ScriptEnding::OpensOneEndAndExits) {
+            if (std::FILE* toSystem = std::fopen(mIn.c_str(), "w")) {
+                std::fclose(toSystem);
+            }
+            mDone.store(true);
+            return;
+        }
         // The system opens its output first, then its input.
         std::FILE* fromSystem = std::fopen(mOut.c_str(), "r");
         std::FILE* toSystem = std::fopen(mIn.c_str(), "w");
@@ -465,6 +558,8 @@ class ScriptThread {
     std::filesystem::path mOut;
     std::filesystem::path mIn;
     std::vector<std::string> mLines;
+    bool mOpensOneEnd;
+    std::atomic<bool> mDone{false};
     std::thread mThread;
 };
 
@@ -518,7 +613,8 @@ TEST_F(InputAutomation, ABotThatCannotBeOpenedSaysSoAndStaysOff) {
     Port_InputSetUp();
     EXPECT_EQ(Retrace(PadOne(kPadButtonA)).pad[0].button, kPadButtonA);
     EXPECT_THAT(GetCapturedStderr(), HasSubstr("[bot] cannot open " + (mDir / "no" / "such" / "out").string() +
-                                               " / " + (mDir / "in").string() + "\n"));
+                                               " / " + (mDir / "in").string() + ": " + (mDir / "in").string() +
+                                               ": No such file or directory; going on without the bot\n"));
 }
 
 TEST_F(InputAutomation, ThePlannerSchedulesPressesOfPadOneAndIsAskedWhenIdleOnPollsAndAtCommands) {
@@ -610,6 +706,10 @@ TEST_F(InputAutomation, AScriptThatEndsTurnsItsFeatureOffWithItsPipesClosedAndTh
         {"planner: exits after a reply", true, {"ok\n"}, Exits, 4, false},
         {"planner: exits before the first reply", true, {}, Exits, 2, false},
         {"planner: gone at the move line", true, {"ok\n"}, Exits, 3, true},
+        {"bot: never opens", false, {}, NeverOpens, 1, false},
+        {"bot: opens one end and exits", false, {}, OpensOneEndAndExits, 1, false},
+        {"planner: never opens", true, {}, NeverOpens, 1, false},
+        {"planner: opens one end and exits", true, {}, OpensOneEndAndExits, 1, false},
     };
     for (const EndingCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -625,6 +725,10 @@ TEST_F(InputAutomation, AScriptThatEndsTurnsItsFeatureOffWithItsPipesClosedAndTh
         ScopedEnv record{"PORT_RECORD", ""};
         const std::size_t before = OpenDescriptors();
         ScriptThread script(outPath, inPath, c.replies, c.ending);
+        const bool connects = c.ending != NeverOpens && c.ending != OpensOneEndAndExits;
+        if (!connects) {
+            Port::SetScriptConnectTimeForTests(std::chrono::milliseconds(200));
+        }
         CaptureStderr();
         Port_InputSetUp();
         for (int i = 0; i < c.retraces; ++i) {
@@ -643,7 +747,13 @@ TEST_F(InputAutomation, AScriptThatEndsTurnsItsFeatureOffWithItsPipesClosedAndTh
         script.Lines(); // before the capture ends: its flush of every stream waits for a reading script
         const std::string atEnd = GetCapturedStderr();
         EXPECT_EQ(left, 0) << "the system's end of the reply pipe is still open";
-        const std::string line = "[" + tag + "] the script closed its pipe\n";
+        // A script that never connects is said at once with the end it left open: the output end,
+        // which the system opens first and waits on, is the one such a script never reads.
+        const std::string line =
+            connects ? "[" + tag + "] the script closed its pipe\n"
+                     : "[" + tag + "] cannot open " + outPath.string() + " / " + inPath.string() +
+                           ": no script opened its end of " + outPath.string() + " within 0.2 s; going on without the " +
+                           tag + "\n";
         EXPECT_THAT(atEnd, HasSubstr(line));
         EXPECT_EQ(atEnd.find(line), atEnd.rfind(line)) << "said once";
         if (left != 0) {
@@ -655,7 +765,7 @@ TEST_F(InputAutomation, AScriptThatEndsTurnsItsFeatureOffWithItsPipesClosedAndTh
         for (int i = 0; i < 3; ++i) {
             const Pads pads = Retrace(PadOne(kPadButtonB));
             // The bot's pads give way to live input again; the planner's replay of nothing holds.
-            EXPECT_EQ(pads.pad[0].button, c.planner ? 0 : kPadButtonB);
+            EXPECT_EQ(pads.pad[0].button, c.planner && connects ? 0 : kPadButtonB);
         }
         Port_MarkPhase("move");
         EXPECT_EQ(GetCapturedStderr(), "");

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -106,6 +107,42 @@ inline std::uint64_t LauncherLanguageBound(std::string_view reader) {
         }
     }
     return 0;
+}
+
+// ---- The files every start reads or opens for the console library, the GUI and the input ----------
+// One row a file (its name in the data folder) with the bound its reader reads up to, or 0 for a
+// file the program only writes: one over any size is no harm to it, so that kind is not its to refuse.
+struct HostileStartFile {
+    const char* file;
+    std::uint64_t bound;
+};
+
+inline constexpr HostileStartFile kHostileStartFiles[] = {
+    {"gamecontrollerdb.txt", 4ull << 20},
+    {"imgui.ini", 1ull << 20},
+    {"cvars.cfg", 1ull << 20},
+    {"logs/korvane.log", 0},
+    {"last_input.rec", 0},
+};
+
+inline constexpr HostileStartFile StartFile(std::string_view file) {
+    for (const HostileStartFile& row : kHostileStartFiles) {
+        if (file == row.file) {
+            return row;
+        }
+    }
+    return {nullptr, 0};
+}
+
+// The kinds the file's reader or writer must refuse and leave as they are.
+inline std::vector<Hostile> HostileKindsFor(const HostileStartFile& row) {
+    std::vector<Hostile> kinds;
+    for (const Hostile kind : kHostilePaths) {
+        if (kind != Hostile::OverBound || row.bound != 0) {
+            kinds.push_back(kind);
+        }
+    }
+    return kinds;
 }
 
 } // namespace KorvaneTest

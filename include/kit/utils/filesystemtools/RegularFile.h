@@ -63,6 +63,13 @@ RegularFileRead ReadRegularFileInPieces(const std::string& path, std::uint64_t l
 // gives the last path reached, which is a link and so is never replaced (MayReplaceWithFile).
 std::string LinkedTarget(const std::string& path);
 
+// Opens the path for writing as a file of the program's own (a log, a recording), created when
+// missing and emptied when `truncate` is set, without waiting on it: a FIFO (with or without a
+// reader), a device or a folder is refused and left as it is. Gives the descriptor, blocking from
+// here on, or -1 with `found` saying what is there (NotRegular, Folder, or CannotOpen with the
+// system's error).
+int OpenRegularFileForWriting(const std::string& path, bool truncate, RegularFileRead& found);
+
 // Whether a writer may put a file at the path by a rename: nothing is found there, or a regular
 // file (not a link). A FIFO, a device, a folder or a link is never replaced.
 bool MayReplaceWithFile(const std::string& path);

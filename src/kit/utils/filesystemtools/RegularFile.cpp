@@ -312,6 +312,39 @@ std::string LinkedTarget(const std::string& path) {
     return target;
 }
 
+int OpenRegularFileForWriting(const std::string& path, bool truncate, RegularFileRead& found) {
+    found = Found(RegularFileStatus::Read, 0, 0, 0);
+    // Not emptied at the open: what turns out to be no regular file keeps its contents.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        const int error = errno;
+        // ENXIO: a FIFO nobody reads (or a socket); EISDIR: a folder.
+        found = Found(error == ENXIO   ? RegularFileStatus::NotRegular
+                      : error == EISDIR ? RegularFileStatus::Folder
+                                        : RegularFileStatus::CannotOpen,
+                      error, 0, 0);
+        return -1;
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        const int error = errno;
+        found = Found(S_ISDIR(status.st_mode) ? RegularFileStatus::Folder
+                      : status.st_mode != 0    ? RegularFileStatus::NotRegular
+                                               : RegularFileStatus::CannotOpen,
+                      error, 0, 0);
+        ::close(fd);
+        return -1;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if ((truncate && ::ftruncate(fd, 0) != 0) || flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        found = Found(RegularFileStatus::CannotOpen, errno, 0, 0);
+        ::close(fd);
+        return -1;
+    }
+    found.size = truncate ? 0 : static_cast<std::uint64_t>(status.st_size);
+    return fd;
+}
+
 bool MayReplaceWithFile(const std::string& path) {
     // Where nothing can be found (no such file, a folder of the path missing or a file) the write
     // itself fails or succeeds and says so; only something found to be no file is kept from it.
