@@ -149,6 +149,8 @@ class ConsoleVariable : public Component {
     mutable std::shared_mutex mMutex;
     Table mVariables;
     std::shared_ptr<Config> mConfig;
+    // The legacy file was found to be no file it can read, and said so (once a run).
+    std::atomic<bool> mLegacyRefused{false};
     // Open save batches, and whether a save was asked for meanwhile; under their own lock.
     std::mutex mBatchMutex;
     int mBatchDepth = 0;

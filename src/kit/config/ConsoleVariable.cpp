@@ -4,22 +4,24 @@
 #include "kit/core/Context.h"
 #include "kit/log/Log.h"
 #include "kit/utils/StringHelper.h"
+#include "kit/utils/filesystemtools/RegularFile.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <deque>
-#include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <optional>
 #include <sstream>
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include <unistd.h>
 
 namespace Kit {
 
@@ -43,6 +45,9 @@ struct CVarAccess {
 namespace {
 
 using Json = nlohmann::json;
+
+// The old format's files were a few kilobytes of "name = value" lines.
+constexpr std::uint64_t kLargestLegacyFile = 1ull << 20;
 
 constexpr std::array<const char*, 5> kColorParts = {".A", ".B", ".G", ".R", ".Type"};
 
@@ -453,12 +458,16 @@ void ConsoleVariable::Load() {
         }
     }
 
+    // Read with a bound and never waited on: a FIFO, a device or a huge file where the old file was
+    // is said once and left as it is.
     const std::string legacyPath = Context::GetPathRelativeToAppDirectory("cvars.cfg");
     std::optional<std::size_t> imported;
-    if (std::ifstream legacy(legacyPath, std::ios::binary); legacy) {
-        std::ostringstream text;
-        text << legacy.rdbuf();
-        imported = ImportLegacyLines(variables, text.str());
+    std::string text;
+    if (const RegularFileRead read = ReadRegularFile(legacyPath, kLargestLegacyFile, text); read.Read()) {
+        imported = ImportLegacyLines(variables, text);
+    } else if (read.status != RegularFileStatus::Missing && !mLegacyRefused.exchange(true)) {
+        KIT_LOG_WARN("The old console variables file {} {}: it is not imported and is left as it is", legacyPath,
+                     read.Clause());
     }
     {
         std::unique_lock lock(mMutex);
@@ -472,9 +481,9 @@ void ConsoleVariable::Load() {
         KIT_LOG_WARN("Kept {}: its variables could not be saved to the settings file", legacyPath);
         return;
     }
-    std::error_code ec;
-    if (!std::filesystem::remove(legacyPath, ec) && ec) {
-        KIT_LOG_WARN("Could not delete {}: {}", legacyPath, ec.message());
+    // Only the file that was read goes: unlink never takes a folder put there since.
+    if (::unlink(legacyPath.c_str()) != 0 && errno != ENOENT) {
+        KIT_LOG_WARN("Could not delete {}: {}", legacyPath, std::strerror(errno));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "kit/log/Logger.h"
 
 #include "kit/log/Log.h"
+#include "kit/utils/filesystemtools/RegularFile.h"
 
 #include <spdlog/async.h>
 #include <spdlog/async_logger.h>
@@ -9,6 +10,10 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 
 #include <iostream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
 
 namespace Kit {
 namespace {
@@ -18,6 +23,25 @@ constexpr std::size_t kWorkerThreads = 1;
 constexpr std::size_t kMaxFileSize = 10 * 1024 * 1024;
 constexpr std::size_t kMaxFiles = 10;
 constexpr const char* kPattern = "[%Y-%m-%d %H:%M:%S.%e] [%@] [%l] %v";
+
+// The logging library opens its file by name and would wait there on a FIFO without a reader; a
+// device or a folder is no log either. Such a thing is said in one line and left as it is, and the
+// log goes to the terminal only. What cannot be opened for another reason (its folder is missing,
+// say) is the library's to make or to report.
+bool LogFileUsable(const std::string& path) {
+    RegularFileRead found;
+    const int fd = OpenRegularFileForWriting(path, /*truncate=*/false, found);
+    if (fd >= 0) {
+        ::close(fd);
+        return true;
+    }
+    if (found.status == RegularFileStatus::CannotOpen) {
+        return true;
+    }
+    std::cout << "The log file " << path << " " << found.Clause()
+              << ": the log goes to the terminal only until it is moved away" << std::endl;
+    return false;
+}
 
 } // namespace
 
@@ -49,11 +73,14 @@ void Logger::OnInit(const nlohmann::json&) {
         auto consoleSink =
             std::make_shared<spdlog::sinks::stdout_color_sink_mt>(spdlog::color_mode::automatic);
         consoleSink->set_level(spdlog::level::warn);
-        auto fileSink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(mLogFilePath, kMaxFileSize,
-                                                                               kMaxFiles, false);
-        fileSink->set_level(spdlog::level::info);
-        spdlog::sinks_init_list sinks{consoleSink, fileSink};
-        auto logger = std::make_shared<spdlog::async_logger>(mAppName, sinks, pool,
+        std::vector<spdlog::sink_ptr> sinks{consoleSink};
+        if (LogFileUsable(mLogFilePath)) {
+            auto fileSink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(mLogFilePath, kMaxFileSize,
+                                                                                   kMaxFiles, false);
+            fileSink->set_level(spdlog::level::info);
+            sinks.push_back(std::move(fileSink));
+        }
+        auto logger = std::make_shared<spdlog::async_logger>(mAppName, sinks.begin(), sinks.end(), pool,
                                                              spdlog::async_overflow_policy::block);
         logger->set_level(spdlog::level::info);
         logger->flush_on(spdlog::level::info);

@@ -6,18 +6,21 @@
 #include "kit/controller/controldevice/controller/Controller.h"
 #include "kit/controller/controldevice/controller/ControllerRumble.h"
 #include "kit/core/Context.h"
+#include "kit/utils/filesystemtools/RegularFile.h"
 #include "libtessaro/bridge/controllerbridge.h"
 
 #include <SDL3/SDL_error.h>
 #include <SDL3/SDL_gamepad.h>
 #include <SDL3/SDL_hints.h>
 #include <SDL3/SDL_init.h>
+#include <SDL3/SDL_iostream.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -43,6 +46,27 @@ std::atomic<std::int64_t> sTimeBase{0};
 
 std::int64_t TicksNow() {
     return ConsoleTicksFromNanoseconds(sClock.load(std::memory_order_relaxed)());
+}
+
+// The community's whole database is well under a megabyte.
+constexpr std::uint64_t kLargestMappingDatabase = 4ull << 20;
+
+// Without the mappings the gamepads still work with SDL's own; not fatal. The file is read here, not
+// by SDL, which would wait on a FIFO and read a device or a huge file to its end.
+void AddMappingDatabase() {
+    const std::string path = Kit::Context::LocateFileAcrossAppDirectories("gamecontrollerdb.txt");
+    std::vector<std::uint8_t> bytes;
+    const Kit::RegularFileRead read = Kit::ReadRegularFile(path, kLargestMappingDatabase, bytes);
+    if (!read.Read()) {
+        KIT_LOG_ERROR("Failed add SDL game controller mappings from \"{}\" ({})", path, read.Reason());
+        return;
+    }
+    SDL_IOStream* stream = SDL_IOFromConstMem(bytes.data(), bytes.size());
+    if (const int added = stream != nullptr ? SDL_AddGamepadMappingsFromIO(stream, true) : -1; added >= 0) {
+        KIT_LOG_INFO("Added SDL game controllers from \"{}\" ({})", path, added);
+    } else {
+        KIT_LOG_ERROR("Failed add SDL game controller mappings from \"{}\" ({})", path, SDL_GetError());
+    }
 }
 
 } // namespace
@@ -73,13 +97,7 @@ int osContInit(void* /*queue*/, uint8_t* controllerBits, void* statusRecords) {
         *controllerBits = 0;
         static_cast<std::uint8_t*>(statusRecords)[kStatusByteOffset] |= 1;
 
-        // Without the mappings the gamepads still work with SDL's own; not fatal.
-        const std::string path = Kit::Context::LocateFileAcrossAppDirectories("gamecontrollerdb.txt");
-        if (const int added = SDL_AddGamepadMappingsFromFile(path.c_str()); added >= 0) {
-            KIT_LOG_INFO("Added SDL game controllers from \"{}\" ({})", path, added);
-        } else {
-            KIT_LOG_ERROR("Failed add SDL game controller mappings from \"{}\" ({})", path, SDL_GetError());
-        }
+        AddMappingDatabase();
         SDL_SetHint(SDL_HINT_JOYSTICK_THREAD, "1");
         if (!SDL_InitSubSystem(SDL_INIT_GAMEPAD)) {
             KIT_LOG_ERROR("Failed to initialize SDL game controllers ({})", SDL_GetError());

@@ -2,6 +2,8 @@
 #include "kit/config/Config.h"
 #include "support/AllocationCount.h"
 
+#include "support/HostilePaths.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -376,6 +378,26 @@ TEST_F(ConsoleVariableTest, LegacyFileOverridesTheSettingsAndStaysWhenNothingCan
     mDir.Write("cvars.cfg", "nothing to import\n");
     MakeVariables();
     EXPECT_FALSE(fs::exists(mDir / "cvars.cfg"));
+}
+
+// A FIFO, a link to a device, a folder or a huge file named as the old file is said once, imported
+// from nothing, and left as it is: neither waited on, read to its end nor deleted.
+TEST_F(ConsoleVariableTest, ALegacyFileThatIsNoFileIsRefusedAtOnceAndKept) {
+    const KorvaneTest::HostileStartFile row = KorvaneTest::StartFile("cvars.cfg");
+    const fs::path path = mDir / row.file;
+    for (const KorvaneTest::Hostile kind : KorvaneTest::HostileKindsFor(row)) {
+        SCOPED_TRACE(KorvaneTest::HostileName(kind));
+        fs::remove_all(path);
+        KorvaneTest::MakeHostile(kind, path, row.bound);
+        KorvaneTest::LogCapture log;
+        auto variables = LoadFrom(R"({"CVars": {"gInt": 1}})");
+        variables->ClearBlock("gOther"); // loads again: said once
+        EXPECT_EQ(variables->GetInteger("gInt", 0), 1);
+        const std::string line = "The old console variables file " + path.string() + " is ";
+        EXPECT_TRUE(log.HasLine("warning", line)) << log.Text();
+        EXPECT_EQ(log.Text().find(line), log.Text().rfind(line));
+        EXPECT_EQ(KorvaneTest::HostileFound(path, row.bound), KorvaneTest::HostileName(kind));
+    }
 }
 
 TEST_F(ConsoleVariableTest, ConcurrentReadersAndWritersSeeWholeValues) {

@@ -1,5 +1,6 @@
 #include "kit/log/Logger.h"
 #include "kit/log/Log.h"
+#include "support/HostilePaths.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <filesystem>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -159,6 +162,32 @@ TEST(Logger, AFileThatCannotBeOpenedFailsInit) {
 
     logger.reset();
     EXPECT_EQ(spdlog::default_logger_raw(), before);
+}
+
+// A FIFO (which the logging library would wait on for ever), a link to a device or a folder where the
+// log file belongs is said in one line and left as it is; the log goes on, to the terminal.
+TEST(Logger, ALogFileThatIsNoFileIsRefusedAtOnceAndTheLogGoesToTheTerminal) {
+    const KorvaneTest::HostileStartFile row = KorvaneTest::StartFile("logs/korvane.log");
+    for (const KorvaneTest::Hostile kind : KorvaneTest::HostileKindsFor(row)) {
+        SCOPED_TRACE(KorvaneTest::HostileName(kind));
+        KorvaneTest::TempDir dir;
+        std::filesystem::create_directories(dir / "logs");
+        const std::filesystem::path path = dir / row.file;
+        KorvaneTest::MakeHostile(kind, path, row.bound);
+        auto logger = std::make_shared<Kit::Logger>("Korvane", path.string());
+        testing::internal::CaptureStdout();
+        logger->Init(nlohmann::json::object());
+        KIT_LOG_WARN("still logging");
+        logger.reset();
+        const std::string console = testing::internal::GetCapturedStdout();
+        const std::vector<std::string> lines = Lines(console);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.front(), "The log file " + path.string() + " is " +
+                                     (kind == KorvaneTest::Hostile::Folder ? "a folder" : "not a regular file") +
+                                     ": the log goes to the terminal only until it is moved away");
+        EXPECT_NE(console.find("still logging"), std::string::npos) << console;
+        EXPECT_EQ(KorvaneTest::HostileFound(path, row.bound), KorvaneTest::HostileName(kind));
+    }
 }
 
 TEST(Logger, ASecondLoggerOfTheSameNameFailsWithoutHarmingTheFirst) {

@@ -3,6 +3,7 @@
 #include "libtessaro/bridge/controllerbridge.h"
 
 #include "support/FakeControlDeck.h"
+#include "support/HostilePaths.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -12,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -95,6 +97,28 @@ TEST_F(ConsoleLibrary, ContInitLoadsTheMappingsWhenPresentAndGoesOnWithoutThem) 
         EXPECT_EQ(mBits, 0x01);
         EXPECT_EQ(mStatus[2], 0x81);
         EXPECT_EQ(deck->GetControllerBits(), &mBits);
+    }
+}
+
+// A FIFO, a link to a device, a folder or a huge file where the mappings belong is said in one
+// line at once, left as it is, and the gamepads go on with SDL's own mappings.
+TEST_F(ConsoleLibrary, AMappingFileThatIsNoFileIsRefusedAtOnce) {
+    const KorvaneTest::HostileStartFile row = KorvaneTest::StartFile("gamecontrollerdb.txt");
+    const std::filesystem::path path = mDir / row.file;
+    for (const KorvaneTest::Hostile kind : KorvaneTest::HostileKindsFor(row)) {
+        SCOPED_TRACE(KorvaneTest::HostileName(kind));
+        std::filesystem::remove_all(path);
+        KorvaneTest::MakeHostile(kind, path, row.bound);
+        LogCapture log;
+        mBits = 0xF0;
+        auto deck = InitWithDeck();
+        EXPECT_EQ(CountLines(log.Text(), "Failed add SDL game controller mappings from \"" + path.string() + "\" ("), 1u)
+            << log.Text();
+        EXPECT_EQ(mBits, 0x01);
+        EXPECT_EQ(KorvaneTest::HostileFound(path, row.bound), KorvaneTest::HostileName(kind));
+        ControllerBridgeSetControlDeck(nullptr);
+        ConsoleResetForTests();
+        SDL_Quit();
     }
 }
 

@@ -144,6 +144,8 @@ class Gui : public Component {
     // window. Returns what the library's begin call returns; DrawGameView ends the window.
     bool BeginMainGameWindow(ImGuiWindowFlags extraFlags = ImGuiWindowFlags_None);
 
+    // Reads imgui.ini (a regular file of a bounded size) into the library.
+    void LoadLayoutFile();
     // Writes the library's window layout to imgui.ini whole, through a temporary file and a rename.
     void SaveLayoutFile();
 
@@ -155,6 +157,8 @@ class Gui : public Component {
     // at (which lives as long as its context).
     std::string mImGuiIniPath;
     std::string mImGuiLogPath;
+    // Something that is no layout file stood at the layout's path at the start: it is left alone.
+    bool mLayoutFileRefused = false;
     std::shared_ptr<GameOverlay> mGameOverlay;
     std::shared_ptr<GuiWindow> mMenuBar;
     std::shared_ptr<GuiWindow> mMenu;

@@ -10,6 +10,7 @@
 #include "kit/resource/ResourceLoader.h"
 #include "kit/resource/ResourceManager.h"
 #include "kit/utils/filesystemtools/AtomicFile.h"
+#include "kit/utils/filesystemtools/RegularFile.h"
 #include "kit/window/gui/ConsoleWindow.h"
 #include "kit/window/gui/GameOverlay.h"
 #include "kit/window/gui/GuiWindow.h"
@@ -26,6 +27,12 @@
 #include <type_traits>
 
 namespace Kit {
+namespace {
+
+// A layout of some hundred windows is tens of kilobytes.
+constexpr std::uint64_t kLargestLayoutFile = 1ull << 20;
+
+} // namespace
 
 static_assert(std::is_same_v<ImTextureID, GuiTextureId>,
               "the window hands out the GUI library's texture ids");
@@ -87,11 +94,27 @@ Gui::~Gui() {
     }
 }
 
+// Read here rather than by the library, which would wait on a FIFO and read a device or a huge
+// file to its end. A first start has none; anything else that is no layout file is said once and
+// kept from the saves, so the windows start at their default places and nothing is changed.
+void Gui::LoadLayoutFile() {
+    std::string text;
+    const RegularFileRead read = ReadRegularFile(mImGuiIniPath, kLargestLayoutFile, text);
+    if (read.Read()) {
+        ImGui::LoadIniSettingsFromMemory(text.data(), text.size());
+    } else if (read.status != RegularFileStatus::Missing) {
+        mLayoutFileRefused = true;
+        KIT_LOG_ERROR("The window layout file {} {}: the windows take their default places, and their layout is "
+                      "saved again once it is moved away",
+                      mImGuiIniPath, read.Clause());
+    }
+}
+
 void Gui::SaveLayoutFile() {
     ImGuiContext* const current = ImGui::GetCurrentContext();
     ImGui::SetCurrentContext(mImGuiContext);
     // As the library does at its end: nothing before the first frame has read the layout.
-    if (mImGuiContext->SettingsLoaded) {
+    if (mImGuiContext->SettingsLoaded && !mLayoutFileRefused) {
         std::size_t size = 0;
         const char* text = ImGui::SaveIniSettingsToMemory(&size);
         std::string error;
@@ -199,7 +222,7 @@ void Gui::OnInit(const nlohmann::json& initJson) {
         mImGuiLogPath = Context::GetPathRelativeToAppDirectory("imgui_log.txt");
         mImGuiIo->IniFilename = nullptr;
         mImGuiIo->LogFilename = mImGuiLogPath.c_str();
-        ImGui::LoadIniSettingsFromDisk(mImGuiIniPath.c_str());
+        LoadLayoutFile();
     }
     // Multi-viewports would be enabled here when SupportsViewports() and "gEnableMultiViewports"
     // allow them; the library in use has no platform windows.

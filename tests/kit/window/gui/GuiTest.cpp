@@ -8,6 +8,7 @@
 
 #include "support/FakeGameOverlay.h"
 #include "support/GuiHarness.h"
+#include "support/HostilePaths.h"
 #include "support/LogCapture.h"
 #include "TestWindows.h"
 
@@ -97,6 +98,31 @@ TEST(Gui, TheLayoutFileIsReadAtTheStartAndReplacedWholeNeverWrittenInPlace) {
     EXPECT_NE(harness.Dir.Read("imgui.ini").find("Pos=77,50"), std::string::npos);
     for (const auto& entry : std::filesystem::directory_iterator(harness.Dir.Path())) {
         EXPECT_EQ(entry.path().filename().string().find(".tmp."), std::string::npos) << entry.path();
+    }
+}
+
+// A FIFO, a link to a device, a folder or a huge file at the layout's path is said in one line at
+// the start; the windows take their default places, and neither a frame's save nor the last one
+// replaces it.
+TEST(Gui, ALayoutFileThatIsNoFileIsRefusedAtOnceAndLeftAsItIs) {
+    const KorvaneTest::HostileStartFile row = KorvaneTest::StartFile("imgui.ini");
+    for (const KorvaneTest::Hostile kind : KorvaneTest::HostileKindsFor(row)) {
+        SCOPED_TRACE(KorvaneTest::HostileName(kind));
+        GuiHarness harness;
+        const std::filesystem::path path = harness.Dir / row.file;
+        KorvaneTest::MakeHostile(kind, path, row.bound);
+        LogCapture log;
+        harness.Init();
+        EXPECT_TRUE(harness.Gui->IsInitialized());
+        EXPECT_TRUE(log.HasLine("error", "The window layout file " + path.string() + " is ")) << log.Text();
+        ImGui::GetIO().IniSavingRate = 0.001f;
+        harness.Frame();
+        ImGui::MarkIniSettingsDirty();
+        harness.Frame();
+        harness.Window.reset();
+        harness.Gui.reset();
+        harness.Context.reset();
+        EXPECT_EQ(KorvaneTest::HostileFound(path, row.bound), KorvaneTest::HostileName(kind));
     }
 }
 
