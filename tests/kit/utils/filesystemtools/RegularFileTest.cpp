@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 using KorvaneTest::Hostile;
 
@@ -182,4 +185,55 @@ TEST(AppendLineToList, NeverWritesIntoAnythingButARegularFile) {
         EXPECT_NE(error.find(path.string()), std::string::npos) << error;
         EXPECT_EQ(KorvaneTest::HostileFound(path, 0), KorvaneTest::HostileName(kind));
     }
+}
+
+// A file the program writes is opened only when it is one: a FIFO, with a reader or none, a device
+// or a folder is refused at once and left as it is.
+TEST(OpenRegularFileForWriting, OpensOnlyARegularFileAndNeverWaits) {
+    struct Case {
+        Hostile kind;
+        bool reader; // a FIFO with a reader at its other end
+        Kit::RegularFileStatus status;
+    };
+    const Case cases[] = {
+        {Hostile::Fifo, false, Kit::RegularFileStatus::NotRegular},
+        {Hostile::Fifo, true, Kit::RegularFileStatus::NotRegular},
+        {Hostile::LinkToDevice, false, Kit::RegularFileStatus::NotRegular},
+        {Hostile::Folder, false, Kit::RegularFileStatus::Folder},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(KorvaneTest::HostileName(c.kind)) + (c.reader ? " with a reader" : ""));
+        KorvaneTest::TempDir dir;
+        const fs::path path = dir / "out.log";
+        KorvaneTest::MakeHostile(c.kind, path, 0);
+        const int reader = c.reader ? ::open(path.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+        Kit::RegularFileRead found;
+        EXPECT_EQ(Kit::OpenRegularFileForWriting(path.string(), true, found), -1);
+        EXPECT_EQ(found.status, c.status);
+        if (reader >= 0) {
+            ::close(reader);
+        }
+        EXPECT_EQ(KorvaneTest::HostileFound(path, 0), KorvaneTest::HostileName(c.kind));
+    }
+
+    KorvaneTest::TempDir dir;
+    for (const bool truncate : {false, true}) {
+        SCOPED_TRACE(truncate ? "emptied" : "kept");
+        const std::string path = dir.Write("out.log", "12345").string();
+        Kit::RegularFileRead found;
+        const int fd = Kit::OpenRegularFileForWriting(path, truncate, found);
+        ASSERT_GE(fd, 0);
+        EXPECT_EQ(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0) << "blocking once open";
+        EXPECT_EQ(found.size, truncate ? 0u : 5u);
+        ::close(fd);
+        EXPECT_EQ(dir.Read("out.log"), truncate ? "" : "12345");
+    }
+    Kit::RegularFileRead found;
+    const int made = Kit::OpenRegularFileForWriting((dir / "new.log").string(), true, found);
+    EXPECT_GE(made, 0);
+    ::close(made);
+    EXPECT_TRUE(fs::is_regular_file(dir / "new.log")) << "made when missing";
+    EXPECT_EQ(Kit::OpenRegularFileForWriting((dir / "no/such.log").string(), true, found), -1);
+    EXPECT_EQ(found.status, Kit::RegularFileStatus::CannotOpen);
+    EXPECT_EQ(found.Clause(), "cannot be opened (No such file or directory)");
 }
