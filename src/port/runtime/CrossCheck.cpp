@@ -8,12 +8,15 @@
 #include "kit/utils/filesystemtools/RegularFile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 // Index: 1. switches and state / 2. random overrides / 3. marks and retrace segments / 4. battle
 // overrides and battle state / 5. battle phases / 6. visuals and drawing
@@ -151,7 +154,19 @@ void Port_XcheckInit(void) {
     }
     sState.initialised = true;
     if (const char* path = std::getenv("PORT_XCHECK"); path != nullptr && path[0] != '\0') {
-        sState.trace = std::fopen(path, "w");
+        // Never waited on (a FIFO) nor written into a device or a folder named by mistake.
+        Kit::RegularFileRead found;
+        const int fd = Kit::OpenRegularFileForWriting(path, /*truncate=*/true, found);
+        sState.trace = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
+        if (sState.trace == nullptr) {
+            if (fd >= 0) {
+                found.status = Kit::RegularFileStatus::CannotOpen;
+                found.error = errno;
+                ::close(fd);
+            }
+            std::fprintf(stderr, "[xcheck] PORT_XCHECK: cannot write %s: it %s; going on without the trace\n", path,
+                         found.Clause().c_str());
+        }
     }
     if (const char* seed = std::getenv("PORT_XCHECK_RNG"); seed != nullptr) {
         sState.seedSet = true;

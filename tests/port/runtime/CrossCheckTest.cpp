@@ -134,6 +134,26 @@ TEST_F(CrossCheck, RetraceRecordingsReplaceTheCountsOfEachMiniGame) {
     }
 }
 
+// A trace named as a FIFO (with no reader), a link to a device or a folder is refused at once in a
+// line and left as it is; the checks go on without it.
+TEST_F(CrossCheck, ATraceThatIsNoFileIsRefusedAtOnce) {
+    using KorvaneTest::Hostile;
+    for (const Hostile kind : {Hostile::Fifo, Hostile::LinkToDevice, Hostile::Folder}) {
+        SCOPED_TRACE(KorvaneTest::HostileName(kind));
+        Port::ResetCrossCheckForTests();
+        const std::filesystem::path path = mDir / ("trace" + std::to_string(static_cast<int>(kind)));
+        KorvaneTest::MakeHostile(kind, path, 0);
+        ScopedEnv trace("PORT_XCHECK", path.string());
+        ScopedEnv seed("PORT_XCHECK_RNG", "1");
+        testing::internal::CaptureStderr();
+        const std::int32_t enabled = Port_XcheckRngEnabled();
+        const std::string line = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(enabled, 1);
+        EXPECT_EQ(line.rfind("[xcheck] PORT_XCHECK: cannot write " + path.string() + ": it is ", 0), 0u) << line;
+        EXPECT_EQ(KorvaneTest::HostileFound(path, 0), KorvaneTest::HostileName(kind));
+    }
+}
+
 // A battle of two sides with one monster in play each, built field by field.
 struct SyntheticBattle {
     BattleSide sides[2] = {};
