@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 struct SDL_AudioStream;
@@ -61,6 +62,9 @@ int ReadSwitchNumber(const char* name);
 bool ReadSwitchFlag(const char* name);
 // The variable's text, empty when unset.
 std::string ReadSwitchText(const char* name);
+// A dump file a switch names, emptied, in the stdio mode; null when it is no regular file (a FIFO,
+// which is never waited on, a device, a folder) or cannot be made, with `why` saying what it is.
+std::FILE* OpenDumpFile(const std::string& path, const char* mode, std::string& why);
 void ResetMainOutput();
 void ResetLumoOutput();
 } // namespace Detail

@@ -1,13 +1,18 @@
 #include "port/audio/AudioStreamDevice.h"
 #include "port/runtime/Timers.h"
 
+#include "kit/utils/filesystemtools/RegularFile.h"
+
 #include <SDL3/SDL.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
+
+#include <unistd.h>
 
 
 namespace Port {
@@ -143,6 +148,21 @@ bool ReadSwitchFlag(const char* name) {
 std::string ReadSwitchText(const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr ? std::string(value) : std::string();
+}
+
+std::FILE* OpenDumpFile(const std::string& path, const char* mode, std::string& why) {
+    Kit::RegularFileRead found;
+    const int fd = Kit::OpenRegularFileForWriting(path, /*truncate=*/true, found);
+    std::FILE* file = fd >= 0 ? ::fdopen(fd, mode) : nullptr;
+    if (file == nullptr) {
+        if (fd >= 0) {
+            found.status = Kit::RegularFileStatus::CannotOpen;
+            found.error = errno;
+            ::close(fd);
+        }
+        why = found.Clause();
+    }
+    return file;
 }
 
 } // namespace Detail

@@ -158,7 +158,12 @@ void Port_QueueLumoAudio(const void* pcm, uint32_t bytes) {
     if (!sLumo.wavOpened) {
         sLumo.wavOpened = true;
         if (!sLumo.wavPath.empty()) {
-            sLumo.wav = std::fopen(sLumo.wavPath.c_str(), "wb");
+            std::string why;
+            sLumo.wav = Port::Detail::OpenDumpFile(sLumo.wavPath, "wb", why);
+            if (sLumo.wav == nullptr) {
+                Port::Detail::PrintAudioLine("[lumosound] cannot write the sound dump %s: it %s\n",
+                                             sLumo.wavPath.c_str(), why.c_str());
+            }
         }
     }
     if (pcm == nullptr || bytes == 0) {

@@ -85,11 +85,15 @@ struct MainOutput {
         if (!dumpOpened) {
             dumpOpened = true;
             if (!dumpPath.empty()) {
-                dumpPcm = std::fopen(dumpPath.c_str(), "wb");
-                dumpFrames = std::fopen((dumpPath + ".frames").c_str(), "w");
-                if (dumpPcm == nullptr || dumpFrames == nullptr) {
-                    Port::Detail::PrintAudioLine("[audio] cannot write the audio dump %s\n",
-                                                 dumpPath.c_str());
+                std::string why;
+                const std::string framesPath = dumpPath + ".frames";
+                dumpPcm = Port::Detail::OpenDumpFile(dumpPath, "wb", why);
+                if (dumpPcm == nullptr) {
+                    Port::Detail::PrintAudioLine("[audio] cannot write the audio dump %s: it %s\n", dumpPath.c_str(),
+                                                 why.c_str());
+                } else if (dumpFrames = Port::Detail::OpenDumpFile(framesPath, "w", why); dumpFrames == nullptr) {
+                    Port::Detail::PrintAudioLine("[audio] cannot write the audio dump %s: it %s\n",
+                                                 framesPath.c_str(), why.c_str());
                 }
             }
         }

@@ -2,11 +2,13 @@
 #include "port/audio/SoundSettings.h"
 
 #include "FakeAudioDevice.h"
+#include "support/HostilePaths.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -120,6 +122,29 @@ TEST_F(LumoAudioTest, TheMainRateIsHandedOnAsAskedAndReopensAnOpenStream) {
     // Opening at the rate it already has does nothing.
     Port_OpenLumoAudioStream(32000);
     EXPECT_EQ(mDevice.StreamCount(), 2u);
+}
+
+// The handheld's sound dump named as a FIFO (with no reader), a link to a device or a folder is said
+// in a line and left as it is; the sound goes on.
+TEST_F(LumoAudioTest, ADumpThatIsNoFileIsRefusedAtOnce) {
+    using KorvaneTest::Hostile;
+    for (const Hostile kind : {Hostile::Fifo, Hostile::LinkToDevice, Hostile::Folder}) {
+        SCOPED_TRACE(KorvaneTest::HostileName(kind));
+        KorvaneTest::TempDir dir;
+        const std::filesystem::path path = dir / "lumo.raw";
+        KorvaneTest::MakeHostile(kind, path, 0);
+        ScopedEnv wav("PORT_LUMO_WAV", path.string());
+        Port::ResetAudioOutput();
+        testing::internal::CaptureStderr();
+        Port_QueueLumoAudio(mPcm.data(), 16);
+        Port_QueueLumoAudio(mPcm.data(), 16);
+        const std::string out = testing::internal::GetCapturedStderr();
+        const std::string line = "[lumosound] cannot write the sound dump " + path.string() + ": it is ";
+        EXPECT_NE(out.find(line), std::string::npos) << out;
+        EXPECT_EQ(out.find(line), out.rfind(line)) << "said once";
+        EXPECT_EQ(KorvaneTest::HostileFound(path, 0), KorvaneTest::HostileName(kind));
+        Port::ResetAudioOutput();
+    }
 }
 
 TEST_F(LumoAudioTest, AnyQuickStarvationRaisesTheTargetAndIsCounted) {

@@ -3,11 +3,13 @@
 
 #include "FakeAudioDevice.h"
 #include "support/AudioDriver.h"
+#include "support/HostilePaths.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -153,6 +155,35 @@ TEST_F(PcmOutputTest, TheDumpHoldsEveryAcceptedBufferAndAnIndexOfThem) {
     EXPECT_EQ(dir.Read("a.pcm"), std::string(16, '\xAB') + std::string(16, '\xCD'));
     EXPECT_EQ(dir.Read("a.pcm.frames"), "5 4\n6 4\n");
     EXPECT_EQ(mDevice.StreamCount(), 0u);
+}
+
+// A dump, or its index, named as a FIFO (with no reader), a link to a device or a folder is said in
+// a line and left as it is; the sound goes on.
+TEST_F(PcmOutputTest, ADumpThatIsNoFileIsRefusedAtOnce) {
+    using KorvaneTest::Hostile;
+    for (const bool index : {false, true}) {
+        for (const Hostile kind : {Hostile::Fifo, Hostile::LinkToDevice, Hostile::Folder}) {
+            SCOPED_TRACE(std::string(index ? "index: " : "dump: ") + KorvaneTest::HostileName(kind));
+            KorvaneTest::TempDir dir;
+            const std::string path = (dir / "a.pcm").string();
+            const std::filesystem::path hostile = index ? path + ".frames" : path;
+            KorvaneTest::MakeHostile(kind, hostile, 0);
+            ScopedEnv dump("PORT_AUDIO_DUMP", path);
+            ScopedEnv sound("PORT_SOUND", "0");
+            Port::ResetAudioOutput();
+            testing::internal::CaptureStderr();
+            sFakeRetrace = 5;
+            ASSERT_EQ(Port_SetAudioRate(kAsked), 32006);
+            EXPECT_EQ(Port_QueueAudioBuffer(mPcm.data(), 16), 0);
+            EXPECT_EQ(Port_QueueAudioBuffer(mPcm.data(), 16), 0);
+            const std::string out = testing::internal::GetCapturedStderr();
+            const std::string line = "[audio] cannot write the audio dump " + hostile.string() + ": it is ";
+            EXPECT_NE(out.find(line), std::string::npos) << out;
+            EXPECT_EQ(out.find(line), out.rfind(line)) << "said once";
+            EXPECT_EQ(KorvaneTest::HostileFound(hostile, 0), KorvaneTest::HostileName(kind));
+            Port::ResetAudioOutput();
+        }
+    }
 }
 
 TEST_F(PcmOutputTest, AFailedStartSaysSoOnceAndLeavesTheClockRunning) {
