@@ -11,6 +11,7 @@
 #include "port/runtime/ApplicationHooks.h"
 #include "port/runtime/BootScene.h"
 #include "port/runtime/CrossCheck.h"
+#include "port/runtime/DiagnosticFiles.h"
 #include "port/runtime/MessageQueues.h"
 #include "port/runtime/PadStates.h"
 #include "port/runtime/RecordingEnd.h"
@@ -231,24 +232,6 @@ void CloseFile(std::FILE*& file) {
 // script went away, SIGPIPE being ignored) is the script's end, as the end of its replies is.
 bool Sent(std::FILE* pipe) {
     return std::fflush(pipe) == 0 && std::ferror(pipe) == 0;
-}
-
-// A file the program writes for the user (a recording, the sync log), opened as stdio's "w" does
-// but never waiting on a FIFO nor writing into a device or a folder: those are said in one line.
-std::FILE* OpenOwnFile(const std::string& path, const char* tag, const char* what) {
-    Kit::RegularFileRead found;
-    const int fd = Kit::OpenRegularFileForWriting(path, /*truncate=*/true, found);
-    std::FILE* file = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
-    if (file == nullptr) {
-        if (fd >= 0) {
-            found.status = Kit::RegularFileStatus::CannotOpen;
-            found.error = errno;
-            ::close(fd);
-        }
-        std::fprintf(stderr, "[%s] cannot write the %s %s: it %s; going on without it\n", tag, what, path.c_str(),
-                     found.Clause().c_str());
-    }
-    return file;
 }
 
 // How long a script has to open its ends of the bot's or the planner's pipes.
@@ -547,7 +530,7 @@ void OpenRecording(const ReplayFile& replay) {
     if (path.empty()) {
         return;
     }
-    std::FILE* file = OpenOwnFile(path, "input", "input recording");
+    std::FILE* file = Port_OpenDiagnosticFile(path.c_str(), "input", "input recording");
     if (file == nullptr) {
         return;
     }
@@ -634,7 +617,7 @@ void ReadSyncPoints() {
         }
     }
     if (const char* log = Env("PORT_SYNC_LOG"); log != nullptr) {
-        state.syncLog = OpenOwnFile(log, "sync", "sync log");
+        state.syncLog = Port_OpenDiagnosticFile(log, "sync", "sync log");
     }
     std::fprintf(stderr, "[sync] %zu sync points\n", state.syncPoints.size());
 }

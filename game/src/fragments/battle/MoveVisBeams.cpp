@@ -15,6 +15,7 @@
 #include "game/graphics/RenderLayers.h"
 
 #include "port/runtime/ConsoleLibrary.h"
+#include "port/runtime/DiagnosticFiles.h"
 #include "port/runtime/GameLibrary.h"
 #include "port/runtime/RetraceManager.h"
 
@@ -176,7 +177,7 @@ void WriteLog(const MoveVisBeam* beam) {
     if (!sLog.read) {
         sLog.read = true;
         if (const char* path = std::getenv("PORT_BEAM_PREDICT_LOG"); path != nullptr && *path != '\0') {
-            sLog.file = std::fopen(path, "w");
+            sLog.file = Port_OpenDiagnosticFile(path, "beams", "beam prediction log");
         }
     }
     if (sLog.file == nullptr) {

@@ -8,6 +8,7 @@
 #include "game/fragments/battle/MoveVisPrograms.h"
 #include "game/fragments/battle/MoveVisRibbons.h"
 
+#include "support/HostilePaths.h"
 #include "support/TempDir.h"
 
 #include <cmath>
@@ -326,6 +327,31 @@ TEST_F(MoveVisPrograms, BeamStreamWritesThePredictionLogWhenAsked) {
     EXPECT_EQ(origin, 0x84158D98u);
     EXPECT_NE(lines[10].find("slot=1 tick=1 "), std::string::npos) << lines[10];
     EXPECT_NE(lines[9].find("slot=0 tick=10 "), std::string::npos) << lines[9];
+}
+
+// The log named as a FIFO (with no reader), a link to a device or a folder is said in a line and left
+// as it is; the beams go on.
+TEST_F(MoveVisPrograms, ALogThatIsNoFileIsRefusedAtOnce) {
+    using KorvaneTest::Hostile;
+    for (const Hostile kind : {Hostile::Fifo, Hostile::LinkToDevice, Hostile::Folder}) {
+        SCOPED_TRACE(KorvaneTest::HostileName(kind));
+        TempDir dir;
+        const std::filesystem::path path = dir / "pred.log";
+        KorvaneTest::MakeHostile(kind, path, 0);
+        ScopedEnv log{"PORT_BEAM_PREDICT_LOG", path.string()};
+        MoveVis_ResetBeams();
+        MoveVis_ResetBeamLogForTests();
+        testing::internal::CaptureStderr();
+        Start(MOVEVIS_ROW_BEAM_STREAM);
+        Frame();
+        Frame();
+        const std::string out = testing::internal::GetCapturedStderr();
+        const std::string line = "[beams] cannot write the beam prediction log " + path.string() + ": it is ";
+        EXPECT_NE(out.find(line), std::string::npos) << out;
+        EXPECT_EQ(out.find(line), out.rfind(line)) << "said once";
+        EXPECT_EQ(gMoveVisBeams.beams[0].active, 1);
+        EXPECT_EQ(KorvaneTest::HostileFound(path, 0), KorvaneTest::HostileName(kind));
+    }
 }
 
 TEST_F(MoveVisPrograms, NoLogWithoutTheSwitch) {
