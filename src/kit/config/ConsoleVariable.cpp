@@ -3,8 +3,8 @@
 #include "kit/config/Config.h"
 #include "kit/core/Context.h"
 #include "kit/log/Log.h"
-#include "kit/utils/StringHelper.h"
 #include "kit/utils/filesystemtools/RegularFile.h"
+#include "kit/utils/StringHelper.h"
 
 #include <nlohmann/json.hpp>
 
@@ -466,8 +466,8 @@ void ConsoleVariable::Load() {
     if (const RegularFileRead read = ReadRegularFile(legacyPath, kLargestLegacyFile, text); read.Read()) {
         imported = ImportLegacyLines(variables, text);
     } else if (read.status != RegularFileStatus::Missing && !mLegacyRefused.exchange(true)) {
-        KIT_LOG_WARN("The old console variables file {} {}: it is not imported and is left as it is", legacyPath,
-                     read.Clause());
+        KIT_LOG_WARN("The old console variables file {} {}: it is not imported and is left as it is",
+                     legacyPath, read.Clause());
     }
     {
         std::unique_lock lock(mMutex);

@@ -89,9 +89,10 @@ struct MainOutput {
                 const std::string framesPath = dumpPath + ".frames";
                 dumpPcm = Port::Detail::OpenDumpFile(dumpPath, "wb", why);
                 if (dumpPcm == nullptr) {
-                    Port::Detail::PrintAudioLine("[audio] cannot write the audio dump %s: it %s\n", dumpPath.c_str(),
-                                                 why.c_str());
-                } else if (dumpFrames = Port::Detail::OpenDumpFile(framesPath, "w", why); dumpFrames == nullptr) {
+                    Port::Detail::PrintAudioLine("[audio] cannot write the audio dump %s: it %s\n",
+                                                 dumpPath.c_str(), why.c_str());
+                } else if (dumpFrames = Port::Detail::OpenDumpFile(framesPath, "w", why);
+                           dumpFrames == nullptr) {
                     Port::Detail::PrintAudioLine("[audio] cannot write the audio dump %s: it %s\n",
                                                  framesPath.c_str(), why.c_str());
                 }

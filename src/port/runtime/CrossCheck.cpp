@@ -164,8 +164,8 @@ void Port_XcheckInit(void) {
                 found.error = errno;
                 ::close(fd);
             }
-            std::fprintf(stderr, "[xcheck] PORT_XCHECK: cannot write %s: it %s; going on without the trace\n", path,
-                         found.Clause().c_str());
+            std::fprintf(stderr, "[xcheck] PORT_XCHECK: cannot write %s: it %s; going on without the trace\n",
+                         path, found.Clause().c_str());
         }
     }
     if (const char* seed = std::getenv("PORT_XCHECK_RNG"); seed != nullptr) {

@@ -280,7 +280,8 @@ bool WriterConnected(int fd, int& byte, int& error) {
 // on) and the output end is tried until a reader is there, both until the deadline. A script that
 // never opens an end, or dies between its two opens, so leaves the game running with `reason` said.
 // The ends block from then on: the script paces the game.
-bool OpenScriptPipes(const char* outPath, const char* inPath, std::FILE*& out, std::FILE*& in, std::string& reason) {
+bool OpenScriptPipes(const char* outPath, const char* inPath, std::FILE*& out, std::FILE*& in,
+                     std::string& reason) {
     int outFd = -1;
     int inFd = ::open(inPath, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     const auto fail = [&](const std::string& why) {
@@ -325,8 +326,8 @@ bool OpenScriptPipes(const char* outPath, const char* inPath, std::FILE*& out, s
         if (std::chrono::steady_clock::now() >= deadline) {
             char seconds[32];
             std::snprintf(seconds, sizeof(seconds), "%.3g", static_cast<double>(milliseconds) / 1000.0);
-            return fail(std::string("no script opened its end of ") + (outFd < 0 ? outPath : inPath) + " within " +
-                        seconds + " s");
+            return fail(std::string("no script opened its end of ") + (outFd < 0 ? outPath : inPath) +
+                        " within " + seconds + " s");
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -447,8 +448,8 @@ ReplayFile& Replay() {
         }
         file.parsed = ParseRecording(bytes.data(), bytes.size());
         if (file.parsed.tooManyChanges) {
-            std::fprintf(stderr, "[input] cannot read replay file %s: it holds more than %zu input changes\n", path,
-                         kLargestReplayChanges);
+            std::fprintf(stderr, "[input] cannot read replay file %s: it holds more than %zu input changes\n",
+                         path, kLargestReplayChanges);
             file.parsed = {};
             return;
         }
@@ -734,7 +735,8 @@ void OpenBot() {
         return;
     }
     if (std::string reason; !OpenScriptPipes(out, in, state.botOut, state.botIn, reason)) {
-        std::fprintf(stderr, "[bot] cannot open %s / %s: %s; going on without the bot\n", out, in, reason.c_str());
+        std::fprintf(stderr, "[bot] cannot open %s / %s: %s; going on without the bot\n", out, in,
+                     reason.c_str());
         return;
     }
     if (const char* from = Env("PORT_BOT_FROM"); from != nullptr) {

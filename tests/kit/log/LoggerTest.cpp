@@ -182,9 +182,10 @@ TEST(Logger, ALogFileThatIsNoFileIsRefusedAtOnceAndTheLogGoesToTheTerminal) {
         const std::string console = testing::internal::GetCapturedStdout();
         const std::vector<std::string> lines = Lines(console);
         ASSERT_FALSE(lines.empty());
-        EXPECT_EQ(lines.front(), "The log file " + path.string() + " is " +
-                                     (kind == KorvaneTest::Hostile::Folder ? "a folder" : "not a regular file") +
-                                     ": the log goes to the terminal only until it is moved away");
+        EXPECT_EQ(lines.front(),
+                  "The log file " + path.string() + " is " +
+                      (kind == KorvaneTest::Hostile::Folder ? "a folder" : "not a regular file") +
+                      ": the log goes to the terminal only until it is moved away");
         EXPECT_NE(console.find("still logging"), std::string::npos) << console;
         EXPECT_EQ(KorvaneTest::HostileFound(path, row.bound), KorvaneTest::HostileName(kind));
     }

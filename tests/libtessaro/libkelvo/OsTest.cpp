@@ -112,7 +112,9 @@ TEST_F(ConsoleLibrary, AMappingFileThatIsNoFileIsRefusedAtOnce) {
         LogCapture log;
         mBits = 0xF0;
         auto deck = InitWithDeck();
-        EXPECT_EQ(CountLines(log.Text(), "Failed add SDL game controller mappings from \"" + path.string() + "\" ("), 1u)
+        EXPECT_EQ(CountLines(log.Text(),
+                             "Failed add SDL game controller mappings from \"" + path.string() + "\" ("),
+                  1u)
             << log.Text();
         EXPECT_EQ(mBits, 0x01);
         EXPECT_EQ(KorvaneTest::HostileFound(path, row.bound), KorvaneTest::HostileName(kind));

@@ -149,7 +149,8 @@ TEST_F(CrossCheck, ATraceThatIsNoFileIsRefusedAtOnce) {
         const std::int32_t enabled = Port_XcheckRngEnabled();
         const std::string line = testing::internal::GetCapturedStderr();
         EXPECT_EQ(enabled, 1);
-        EXPECT_EQ(line.rfind("[xcheck] PORT_XCHECK: cannot write " + path.string() + ": it is ", 0), 0u) << line;
+        EXPECT_EQ(line.rfind("[xcheck] PORT_XCHECK: cannot write " + path.string() + ": it is ", 0), 0u)
+            << line;
         EXPECT_EQ(KorvaneTest::HostileFound(path, 0), KorvaneTest::HostileName(kind));
     }
 }

@@ -243,15 +243,18 @@ TEST_F(InputAutomation, ARecordingOrSyncLogThatIsNoFileIsRefusedAtOnce) {
     const KorvaneTest::HostileStartFile recording = KorvaneTest::StartFile("last_input.rec");
     for (const bool syncLog : {false, true}) {
         for (const KorvaneTest::Hostile kind : KorvaneTest::HostileKindsFor(recording)) {
-            SCOPED_TRACE(std::string(syncLog ? "sync log: " : "recording: ") + KorvaneTest::HostileName(kind));
+            SCOPED_TRACE(std::string(syncLog ? "sync log: " : "recording: ") +
+                         KorvaneTest::HostileName(kind));
             Port::ResetRuntimeForTests();
             std::filesystem::remove_all(mDir / recording.file);
             std::filesystem::remove_all(mDir / "sync.log");
             const std::filesystem::path path = mDir / (syncLog ? "sync.log" : recording.file);
             KorvaneTest::MakeHostile(kind, path, 0);
             ScopedEnv record{"PORT_RECORD", syncLog ? std::optional<std::string>("") : std::nullopt};
-            ScopedEnv log{"PORT_SYNC_LOG", syncLog ? std::optional<std::string>(path.string()) : std::nullopt};
-            const std::string what = syncLog ? "[sync] cannot write the sync log " : "[input] cannot write the input recording ";
+            ScopedEnv log{"PORT_SYNC_LOG",
+                          syncLog ? std::optional<std::string>(path.string()) : std::nullopt};
+            const std::string what =
+                syncLog ? "[sync] cannot write the sync log " : "[input] cannot write the input recording ";
             CaptureStderr();
             Port_InputSetUp();
             Retrace();
@@ -336,8 +339,9 @@ TEST_F(InputAutomation, AReplayKeepsABoundedPartOfWhatItReads) {
     CaptureStderr();
     Port_InputSetUp();
     const std::string messages = GetCapturedStderr();
-    EXPECT_THAT(messages, HasSubstr("[input] cannot read replay file " + path.string() + ": it holds more than " +
-                                    std::to_string(Port::kLargestReplayChanges) + " input changes\n"));
+    EXPECT_THAT(messages,
+                HasSubstr("[input] cannot read replay file " + path.string() + ": it holds more than " +
+                          std::to_string(Port::kLargestReplayChanges) + " input changes\n"));
     EXPECT_THAT(messages, Not(HasSubstr("[input] replaying")));
     EXPECT_EQ(Port::ReplayRecordsHeldForTests(), 0u);
 }
@@ -490,7 +494,8 @@ class ScriptThread {
 
     ScriptThread(std::filesystem::path out, std::filesystem::path in, Replies replies,
                  ScriptEnding ending = ScriptEnding::ClosesItsWriteEnd)
-        : mOut(std::move(out)), mIn(std::move(in)), mOpensOneEnd(ending == ScriptEnding::OpensOneEndAndExits) {
+        : mOut(std::move(out)), mIn(std::move(in)),
+          mOpensOneEnd(ending == ScriptEnding::OpensOneEndAndExits) {
         EXPECT_EQ(::mkfifo(mOut.c_str(), 0600), 0);
         EXPECT_EQ(::mkfifo(mIn.c_str(), 0600), 0);
         mThread = std::thread([this, replies = std::move(replies), ending] { Run(replies, ending); });
@@ -612,9 +617,10 @@ TEST_F(InputAutomation, ABotThatCannotBeOpenedSaysSoAndStaysOff) {
     CaptureStderr();
     Port_InputSetUp();
     EXPECT_EQ(Retrace(PadOne(kPadButtonA)).pad[0].button, kPadButtonA);
-    EXPECT_THAT(GetCapturedStderr(), HasSubstr("[bot] cannot open " + (mDir / "no" / "such" / "out").string() +
-                                               " / " + (mDir / "in").string() + ": " + (mDir / "in").string() +
-                                               ": No such file or directory; going on without the bot\n"));
+    EXPECT_THAT(GetCapturedStderr(),
+                HasSubstr("[bot] cannot open " + (mDir / "no" / "such" / "out").string() + " / " +
+                          (mDir / "in").string() + ": " + (mDir / "in").string() +
+                          ": No such file or directory; going on without the bot\n"));
 }
 
 TEST_F(InputAutomation, ThePlannerSchedulesPressesOfPadOneAndIsAskedWhenIdleOnPollsAndAtCommands) {
@@ -749,11 +755,11 @@ TEST_F(InputAutomation, AScriptThatEndsTurnsItsFeatureOffWithItsPipesClosedAndTh
         EXPECT_EQ(left, 0) << "the system's end of the reply pipe is still open";
         // A script that never connects is said at once with the end it left open: the output end,
         // which the system opens first and waits on, is the one such a script never reads.
-        const std::string line =
-            connects ? "[" + tag + "] the script closed its pipe\n"
-                     : "[" + tag + "] cannot open " + outPath.string() + " / " + inPath.string() +
-                           ": no script opened its end of " + outPath.string() + " within 0.2 s; going on without the " +
-                           tag + "\n";
+        const std::string line = connects ? "[" + tag + "] the script closed its pipe\n"
+                                          : "[" + tag + "] cannot open " + outPath.string() + " / " +
+                                                inPath.string() + ": no script opened its end of " +
+                                                outPath.string() + " within 0.2 s; going on without the " +
+                                                tag + "\n";
         EXPECT_THAT(atEnd, HasSubstr(line));
         EXPECT_EQ(atEnd.find(line), atEnd.rfind(line)) << "said once";
         if (left != 0) {

@@ -319,7 +319,7 @@ int OpenRegularFileForWriting(const std::string& path, bool truncate, RegularFil
     if (fd < 0) {
         const int error = errno;
         // ENXIO: a FIFO nobody reads (or a socket); EISDIR: a folder.
-        found = Found(error == ENXIO   ? RegularFileStatus::NotRegular
+        found = Found(error == ENXIO    ? RegularFileStatus::NotRegular
                       : error == EISDIR ? RegularFileStatus::Folder
                                         : RegularFileStatus::CannotOpen,
                       error, 0, 0);
@@ -329,14 +329,15 @@ int OpenRegularFileForWriting(const std::string& path, bool truncate, RegularFil
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         const int error = errno;
         found = Found(S_ISDIR(status.st_mode) ? RegularFileStatus::Folder
-                      : status.st_mode != 0    ? RegularFileStatus::NotRegular
-                                               : RegularFileStatus::CannotOpen,
+                      : status.st_mode != 0   ? RegularFileStatus::NotRegular
+                                              : RegularFileStatus::CannotOpen,
                       error, 0, 0);
         ::close(fd);
         return -1;
     }
     const int flags = ::fcntl(fd, F_GETFL);
-    if ((truncate && ::ftruncate(fd, 0) != 0) || flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    if ((truncate && ::ftruncate(fd, 0) != 0) || flags < 0 ||
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
         found = Found(RegularFileStatus::CannotOpen, errno, 0, 0);
         ::close(fd);
         return -1;

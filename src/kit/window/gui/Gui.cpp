@@ -104,9 +104,10 @@ void Gui::LoadLayoutFile() {
         ImGui::LoadIniSettingsFromMemory(text.data(), text.size());
     } else if (read.status != RegularFileStatus::Missing) {
         mLayoutFileRefused = true;
-        KIT_LOG_ERROR("The window layout file {} {}: the windows take their default places, and their layout is "
-                      "saved again once it is moved away",
-                      mImGuiIniPath, read.Clause());
+        KIT_LOG_ERROR(
+            "The window layout file {} {}: the windows take their default places, and their layout is "
+            "saved again once it is moved away",
+            mImGuiIniPath, read.Clause());
     }
 }
 
