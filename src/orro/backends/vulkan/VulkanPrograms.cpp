@@ -1,6 +1,7 @@
 #include "orro/backends/vulkan/VulkanPrograms.h"
 
 #include "kit/log/Log.h"
+#include "kit/utils/filesystemtools/RegularFile.h"
 #include "orro/backends/vulkan/VkCheck.h"
 #include "orro/backends/vulkan/VulkanBackendCore.h"
 #include "orro/backends/vulkan/VulkanSpirv.h"
@@ -8,9 +9,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+
+#include <unistd.h>
 
 namespace Orro {
 namespace {
@@ -107,9 +111,19 @@ BuiltProgram VulkanBackendCore::BuildProgram(std::uint64_t id0, std::uint64_t id
         const int length = std::snprintf(path, sizeof(path), "%s/%016llx_%016llx.glsl", folder,
                                          static_cast<unsigned long long>(id0), static_cast<unsigned long long>(id1));
         if (length > 0 && static_cast<std::size_t>(length) < sizeof(path)) {
-            if (std::FILE* file = std::fopen(path, "w")) {
+            // Never waited on (a FIFO) nor written into a device or a folder found at the name.
+            Kit::RegularFileRead found;
+            const int fd = Kit::OpenRegularFileForWriting(path, /*truncate=*/true, found);
+            if (std::FILE* file = fd >= 0 ? ::fdopen(fd, "w") : nullptr) {
                 std::fprintf(file, "// vertex\n%s\n// fragment\n%s\n", vertex.c_str(), fragment.c_str());
                 std::fclose(file);
+            } else {
+                if (fd >= 0) {
+                    found.status = Kit::RegularFileStatus::CannotOpen;
+                    found.error = errno;
+                    ::close(fd);
+                }
+                KIT_LOG_WARN("Vulkan: cannot dump the shader to {}: it {}", path, found.Clause());
             }
         }
     }

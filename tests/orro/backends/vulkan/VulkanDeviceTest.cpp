@@ -9,6 +9,7 @@
 #include "kit/resource/ResourceManager.h"
 #include "kit/utils/ThreadPool.h"
 #include "orro/interpreter/ShaderFeatures.h"
+#include "support/HostilePaths.h"
 #include "support/LogCapture.h"
 #include "support/Requirements.h"
 #include "support/TempDir.h"
@@ -23,6 +24,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -194,6 +196,39 @@ TEST_F(VulkanDeviceTest, AGeneratedProgramGetsPipelines) {
     }
     EXPECT_EQ(vk.GetPipelinesCreated(), 5u);
     vk.DestroyProgramNow(built);
+    pool->GetThreadPool()->Wait();
+}
+
+// A shader dump whose name holds a FIFO (with no reader), a link to a device or a folder is said in a
+// line and left as it is; the program is built all the same.
+TEST_F(VulkanDeviceTest, AShaderDumpThatIsNoFileIsRefusedAtOnce) {
+    auto pool = std::make_shared<Kit::ThreadPool>(2);
+    auto manager = std::make_shared<Kit::ResourceManager>(pool);
+    Kit::RegisterBuiltInArchive(*manager);
+    manager->Init({{"archivePaths", nlohmann::json::array()}, {"validHashes", nlohmann::json::array()}});
+    TestBackend& vk = Init();
+    vk.SetResourceManager(manager.get());
+    namespace B = Orro::ShaderFeatureBits;
+    const std::uint64_t cycle = 8 | 1ull << 8 | 8ull << 16 | 1ull << 24;
+    const std::uint64_t id1 = B::kAlpha | 0xFFFFull << B::kCustomShaderShift;
+    char name[64];
+    std::snprintf(name, sizeof(name), "%016llx_%016llx.glsl", static_cast<unsigned long long>(cycle),
+                  static_cast<unsigned long long>(id1));
+    using KorvaneTest::Hostile;
+    for (const Hostile kind : {Hostile::Fifo, Hostile::LinkToDevice, Hostile::Folder}) {
+        SCOPED_TRACE(KorvaneTest::HostileName(kind));
+        TempDir folder;
+        const std::filesystem::path path = folder / name;
+        KorvaneTest::MakeHostile(kind, path, 0);
+        ScopedEnv dump("PORT_VK_DUMP_SHADERS", folder.Path().string());
+        KorvaneTest::LogCapture log;
+        Orro::BuiltProgram built = vk.BuildProgram(cycle, id1, true, false);
+        EXPECT_NE(built.vs, VK_NULL_HANDLE);
+        EXPECT_TRUE(log.HasLine("warning", "Vulkan: cannot dump the shader to " + path.string() + ": it is "))
+            << log.Text();
+        EXPECT_EQ(KorvaneTest::HostileFound(path, 0), KorvaneTest::HostileName(kind));
+        vk.DestroyProgramNow(built);
+    }
     pool->GetThreadPool()->Wait();
 }
 
