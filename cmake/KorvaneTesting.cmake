@@ -100,13 +100,16 @@ function(korvane_add_test name)
   endif()
   target_link_libraries(${name} PRIVATE ${T_LIBS} korvane_test_support korvane_keep_modules korvane_skipped_exit_status GTest::gmock GTest::gtest_main korvane_warnings)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
-  set(_emulator "")
+  # Every run of the binary, each suite's and the Shuffled one, passes only if GoogleTest reached its
+  # end: a case that ended the process itself, with 0 or the skipped status, would pass the cases
+  # after it unrun.
+  set(_emulator ${PROJECT_SOURCE_DIR}/tests/support/run-to-the-end)
   if(KORVANE_SANITIZE)
     # LeakSanitizer's tracer can crash at the exit of a process that loaded a GPU driver, after its
     # tests passed; such a run is run again (a failure of the tests stands).
-    set(_emulator ${PROJECT_SOURCE_DIR}/tests/sanitizers/rerun-after-tracer-crash)
-    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${_emulator})
+    list(APPEND _emulator ${PROJECT_SOURCE_DIR}/tests/sanitizers/rerun-after-tracer-crash)
   endif()
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${_emulator}")
   # Each suite of the binary is a test of its own, <name>/<suite>. The cases are listed when the
   # binary is linked, in parallel with the rest of the build; listed before the tests instead, CTest
   # lists every binary one after the other while the cores wait.
@@ -124,7 +127,7 @@ function(korvane_add_test name)
     COMMAND ${CMAKE_COMMAND}
       -D TEST_BINARY=${name}
       -D TEST_EXECUTABLE=$<TARGET_FILE:${name}>
-      -D TEST_EMULATOR=${_emulator}
+      "-DTEST_EMULATOR=${_emulator}"
       -D TEST_WORKING_DIR=${PROJECT_BINARY_DIR}/tests
       -D CTEST_FILE=${_ctest_file}
       -P ${PROJECT_SOURCE_DIR}/cmake/KorvaneSuiteTests.cmake

@@ -17,6 +17,11 @@ class SkippedExitStatus : public testing::EmptyTestEventListener {
     void OnTestProgramEnd(const testing::UnitTest& unit) override {
         if (unit.Passed() && unit.successful_test_count() == 0 && unit.skipped_test_count() > 0) {
             std::fflush(stdout);
+            // This is GoogleTest's end, but exit leaves before GoogleTest removes the file that says
+            // the run is still going (tests/support/run-to-the-end), so it goes here.
+            if (const char* running = std::getenv("TEST_PREMATURE_EXIT_FILE"); running != nullptr && *running != '\0') {
+                std::remove(running);
+            }
             std::exit(KORVANE_TEST_SKIPPED_EXIT);
         }
     }
