@@ -3,7 +3,7 @@
 #
 #   TEST_BINARY      the binary's target name, the first part of each test's name
 #   TEST_EXECUTABLE  the binary
-#   TEST_EMULATOR    a program the binary runs under (may be empty)
+#   TEST_EMULATOR    the programs the binary runs under, a list (may be empty)
 #   TEST_WORKING_DIR the tests' working directory
 #   CTEST_FILE       the file to write; it lists the tests in <binary>_SUITES, for the caller to set
 #                    their properties
@@ -30,14 +30,16 @@ set(_suites "")
 set(_suite "")
 foreach(_line IN LISTS _lines)
   # A suite's line ends with its dot (and, for typed suites, a comment naming the type); its cases
-  # follow indented by two spaces (parameterised ones with a comment naming the value).
+  # follow indented by two spaces (parameterised ones with a comment naming the value). GoogleTest's
+  # own check that every parameterised suite is instantiated is a case of its suite
+  # GoogleTestVerification, named UninstantiatedParameterizedTestSuite<Suite>.
   if(_line MATCHES "^([A-Za-z_][A-Za-z0-9_/]*)\\.( +#.*)?$")
     set(_suite "${CMAKE_MATCH_1}")
     if(NOT _suite MATCHES "^DISABLED_|/DISABLED_")
       list(APPEND _suites "${_suite}")
       set(_cases_${_suite} 0)
     endif()
-  elseif(_line MATCHES "^  ([A-Za-z_0-9/]+)( +#.*)?$" AND DEFINED _cases_${_suite})
+  elseif(_line MATCHES "^  ([A-Za-z_0-9/<>]+)( +#.*)?$" AND DEFINED _cases_${_suite})
     if(NOT CMAKE_MATCH_1 MATCHES "^DISABLED_")
       math(EXPR _cases_${_suite} "${_cases_${_suite}} + 1")
     endif()
