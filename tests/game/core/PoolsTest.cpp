@@ -164,17 +164,22 @@ TEST_F(Pools, ArenaAllocationsAreAlignedAndRefuseNothingOrTooMuch) {
     EXPECT_EQ(Arena_Alloc(arena, 0, 1), nullptr) << "nothing is taken";
     EXPECT_EQ(arena->used, 0);
 
-    Arena_SetUsed(arena, 4); // 4 past a 16-byte boundary: the base is one
+    // Alignments are of the absolute address, and the heap's blocks are only 16-aligned: where the
+    // base falls against 64 depends on where the tree's allocator put the heap's buffer. The rows
+    // count from the first 64-aligned byte, `lead` bytes past the base.
+    const auto lead = static_cast<std::int64_t>((64 - reinterpret_cast<std::uintptr_t>(arena->base) % 64) % 64);
+    Arena_SetUsed(arena, lead + 4); // 4 past a 64-byte boundary
     auto* p = static_cast<std::uint8_t*>(Arena_Alloc(arena, 10, 16));
-    EXPECT_EQ(p, arena->base + 16);
-    EXPECT_EQ(arena->used, 4 + 22);
-    EXPECT_EQ(arena->cursor, arena->base + 26);
+    EXPECT_EQ(p, arena->base + lead + 16);
+    EXPECT_EQ(arena->used, lead + 4 + 22);
+    EXPECT_EQ(arena->cursor, arena->base + lead + 26);
 
     struct Case {
         std::uint32_t size;
         std::int32_t alignment;
-        std::int64_t usedAfter; // -1: refused
+        std::int64_t usedAfter; // past the 64-aligned byte; -1: refused
     };
+    const auto room = static_cast<std::uint32_t>(1024 - 32 - 80 - lead); // what is left after the 0-byte row
     const Case cases[] = {
         {1, 0, 27},
         {3, -4, 30},
@@ -185,8 +190,8 @@ TEST_F(Pools, ArenaAllocationsAreAlignedAndRefuseNothingOrTooMuch) {
         {0xFFFFFFFFu, 1, -1},
         // 64 bits: the padding must not turn a request of nearly 4 GiB into 32 bytes.
         {0xFFFFFFF0u, 64, -1},
-        {1024 - 32 - 80 + 1, 1, -1},
-        {1024 - 32 - 80, 1, 1024 - 32},
+        {room + 1, 1, -1},
+        {room, 1, 1024 - 32 - lead},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("size " + std::to_string(c.size) + " alignment " + std::to_string(c.alignment));
@@ -201,7 +206,7 @@ TEST_F(Pools, ArenaAllocationsAreAlignedAndRefuseNothingOrTooMuch) {
         if (c.alignment > 0) {
             EXPECT_EQ(reinterpret_cast<std::uintptr_t>(q) % static_cast<std::uint32_t>(c.alignment), 0u);
         }
-        EXPECT_EQ(arena->used, c.usedAfter);
+        EXPECT_EQ(arena->used, lead + c.usedAfter);
     }
 }
 
