@@ -273,5 +273,3 @@ void BM_ObjDrawTreeFiftyObjectsOfTwentyJoints(benchmark::State& state) {
 BENCHMARK(BM_ObjDrawTreeFiftyObjectsOfTwentyJoints)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-BENCHMARK_MAIN();
