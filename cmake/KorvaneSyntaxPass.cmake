@@ -6,12 +6,14 @@
 # keeps an object, so a fresh clone parses again only what differs from the last build of any clone.
 #
 # korvane_syntax_pass(<pass> <target> [BY_REQUEST] COMPILER <command...> SOURCES <source...>
-# [DEPENDS <file...>]): adds the sources' parses to the custom target <pass>, which the first call
-# makes (built by default, unless BY_REQUEST: then only when asked for, the whole target or a
-# source's stamp, syntax/<pass>/<source>.ok); DEPENDS are files the command reads besides the source
-# and its headers.
+# [DEPENDS <file...>] [PREFIX_COMPILER <command...>]): adds the sources' parses to the custom target
+# <pass>, which the first call makes (built by default, unless BY_REQUEST: then only when asked for,
+# the whole target or a source's stamp, syntax/<pass>/<source>.ok); DEPENDS are files the command
+# reads besides the source and its headers. PREFIX_COMPILER: each source's lines before its own
+# include of GoogleTest or GoogleMock are parsed first with that command, on their own
+# (cmake/KorvaneSourcePrefix.cmake).
 function(korvane_syntax_pass pass target)
-  cmake_parse_arguments(P "BY_REQUEST" "" "COMPILER;SOURCES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(P "BY_REQUEST" "" "COMPILER;SOURCES;DEPENDS;PREFIX_COMPILER" ${ARGN})
   if(NOT TARGET ${pass})
     if(P_BY_REQUEST)
       add_custom_target(${pass})
@@ -35,13 +37,28 @@ function(korvane_syntax_pass pass target)
     # Named relative to the folder the command runs in, where the depfile's paths are read from, so
     # that the command reads the same in every clone.
     file(RELATIVE_PATH _stamp ${CMAKE_CURRENT_BINARY_DIR} ${PROJECT_BINARY_DIR}/syntax/${pass}/${_relative}.ok)
+    set(_prefix_commands "")
+    if(P_PREFIX_COMPILER)
+      get_filename_component(_source_dir ${_path} DIRECTORY)
+      # The source's own folder first for its quoted includes, as where the lines came from.
+      set(_prefix_commands
+        COMMAND ${CMAKE_COMMAND} -D SOURCE=${_path} -D OUTPUT=${_stamp}.prefix.cpp
+          -P ${PROJECT_SOURCE_DIR}/cmake/KorvaneSourcePrefix.cmake
+        # Held in a list until the command below: the folders' and definitions' separators are
+        # $<SEMICOLON>, which the list keeps whole.
+        COMMAND ${P_PREFIX_COMPILER} -fsyntax-only -w -iquote ${_source_dir}
+          "$<$<BOOL:${_includes}>:-I$<JOIN:${_includes},$<SEMICOLON>-I>>"
+          "$<$<BOOL:${_definitions}>:-D$<JOIN:${_definitions},$<SEMICOLON>-D>>"
+          ${_stamp}.prefix.cpp)
+    endif()
     add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/syntax/${pass}/${_relative}.ok
+      ${_prefix_commands}
       COMMAND ${P_COMPILER} -fsyntax-only -w
         "$<$<BOOL:${_includes}>:-I$<JOIN:${_includes},;-I>>"
         "$<$<BOOL:${_definitions}>:-D$<JOIN:${_definitions},;-D>>"
         -MD -MF ${_stamp}.d -MT ${_stamp} ${_path}
       COMMAND ${CMAKE_COMMAND} -E touch ${_stamp}
-      DEPENDS ${_path} ${P_DEPENDS}
+      DEPENDS ${_path} ${P_DEPENDS} ${PROJECT_SOURCE_DIR}/cmake/KorvaneSourcePrefix.cmake
       DEPFILE ${PROJECT_BINARY_DIR}/syntax/${pass}/${_relative}.ok.d
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
       COMMENT "${pass}: ${_relative}"
@@ -77,8 +94,10 @@ endfunction()
 #
 # GoogleTest and GoogleMock are half the parse of a test source, so a source that includes one of
 # them itself takes that one from a precompiled header of the pass's own, placed before its first
-# line: what the framework brings with it the source has anyway, from its own include on. Only a
-# header the source includes before the framework could use one of those names unseen.
+# line: what the framework brings with it the source has anyway, from its own include on. A header
+# the source includes before the framework (its own header, first) could use one of those names
+# unseen, so the lines before that include are parsed once more on their own, without it: only
+# headers, and mostly the project's own, a small part of the parse.
 set(_korvane_standalone_default OFF)
 if(KORVANE_SANITIZE)
   set(_korvane_standalone_default ON)
@@ -174,7 +193,7 @@ function(korvane_standalone_syntax target)
     if(_${_framework})
       set(_header ${PROJECT_BINARY_DIR}/syntax/korvane_standalone_syntax/pch/${_framework}/${_framework}.h)
       korvane_syntax_pass(korvane_standalone_syntax ${target} BY_REQUEST COMPILER ${_cxx} -include ${_header}
-        SOURCES ${_${_framework}} DEPENDS ${_header}.gch)
+        SOURCES ${_${_framework}} DEPENDS ${_header}.gch PREFIX_COMPILER ${_cxx})
     endif()
   endforeach()
   if(_c)
