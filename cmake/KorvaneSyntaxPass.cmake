@@ -6,14 +6,44 @@
 # keeps an object, so a fresh clone parses again only what differs from the last build of any clone.
 #
 # korvane_syntax_pass(<pass> <target> [BY_REQUEST] COMPILER <command...> SOURCES <source...>
-# [DEPENDS <file...>] [PREFIX_COMPILER <command...>]): adds the sources' parses to the custom target
+# [DEPENDS <file...>] [HEADER_COMPILER <command...>]): adds the sources' parses to the custom target
 # <pass>, which the first call makes (built by default, unless BY_REQUEST: then only when asked for,
 # the whole target or a source's stamp, syntax/<pass>/<source>.ok); DEPENDS are files the command
-# reads besides the source and its headers. PREFIX_COMPILER: each source's lines before its own
-# include of GoogleTest or GoogleMock are parsed first with that command, on their own
-# (cmake/KorvaneSourcePrefix.cmake).
+# reads besides the source and its headers. HEADER_COMPILER: the headers under tests/ and bench/
+# that a source includes before its own include of GoogleTest or GoogleMock are parsed each on its
+# own with that command, once a pass (syntax/<pass>/<header>.ok), before the source's parse.
+# korvane_syntax_headers_before_framework(<variable> <source>): the headers under tests/ and bench/
+# that the source includes, in quotes, before its own include of GoogleTest or GoogleMock: found
+# beside the source, in tests/support or in bench/, as its binary's include folders do. Read when
+# the tree is configured: a source that comes to include another such header first gains that
+# header's parse at the tree's next configure (a fresh clone's, CI's, is one).
+function(korvane_syntax_headers_before_framework variable source)
+  file(READ ${source} _text)
+  string(REGEX MATCH "(^|\n)[ \t]*#[ \t]*include[ \t]*<g(test/gtest|mock/gmock)\\.h>" _framework "${_text}")
+  set(_found "")
+  if(_framework)
+    string(FIND "${_text}" "${_framework}" _at)
+    string(SUBSTRING "${_text}" 0 ${_at} _text)
+    string(REGEX MATCHALL "#[ \t]*include[ \t]*\"[^\"]+\"" _includes "${_text}")
+    get_filename_component(_source_dir ${source} DIRECTORY)
+    foreach(_include ${_includes})
+      string(REGEX REPLACE "^#[ \t]*include[ \t]*\"([^\"]+)\"$" "\\1" _name "${_include}")
+      foreach(_base ${_source_dir} ${PROJECT_SOURCE_DIR}/tests/support ${PROJECT_SOURCE_DIR}/bench)
+        get_filename_component(_header ${_name} ABSOLUTE BASE_DIR ${_base})
+        if(EXISTS ${_header})
+          if(_header MATCHES "^${PROJECT_SOURCE_DIR}/(tests|bench)/")
+            list(APPEND _found ${_header})
+          endif()
+          break()
+        endif()
+      endforeach()
+    endforeach()
+  endif()
+  set(${variable} "${_found}" PARENT_SCOPE)
+endfunction()
+
 function(korvane_syntax_pass pass target)
-  cmake_parse_arguments(P "BY_REQUEST" "" "COMPILER;SOURCES;DEPENDS;PREFIX_COMPILER" ${ARGN})
+  cmake_parse_arguments(P "BY_REQUEST" "" "COMPILER;SOURCES;DEPENDS;HEADER_COMPILER" ${ARGN})
   if(NOT TARGET ${pass})
     if(P_BY_REQUEST)
       add_custom_target(${pass})
@@ -37,28 +67,41 @@ function(korvane_syntax_pass pass target)
     # Named relative to the folder the command runs in, where the depfile's paths are read from, so
     # that the command reads the same in every clone.
     file(RELATIVE_PATH _stamp ${CMAKE_CURRENT_BINARY_DIR} ${PROJECT_BINARY_DIR}/syntax/${pass}/${_relative}.ok)
-    set(_prefix_commands "")
-    if(P_PREFIX_COMPILER)
-      get_filename_component(_source_dir ${_path} DIRECTORY)
-      # The source's own folder first for its quoted includes, as where the lines came from.
-      set(_prefix_commands
-        COMMAND ${CMAKE_COMMAND} -D SOURCE=${_path} -D OUTPUT=${_stamp}.prefix.cpp
-          -P ${PROJECT_SOURCE_DIR}/cmake/KorvaneSourcePrefix.cmake
-        # Held in a list until the command below: the folders' and definitions' separators are
-        # $<SEMICOLON>, which the list keeps whole.
-        COMMAND ${P_PREFIX_COMPILER} -fsyntax-only -w -iquote ${_source_dir}
-          "$<$<BOOL:${_includes}>:-I$<JOIN:${_includes},$<SEMICOLON>-I>>"
-          "$<$<BOOL:${_definitions}>:-D$<JOIN:${_definitions},$<SEMICOLON>-D>>"
-          ${_stamp}.prefix.cpp)
+    set(_header_stamps "")
+    if(P_HEADER_COMPILER)
+      korvane_syntax_headers_before_framework(_headers ${_path})
+      get_property(_known GLOBAL PROPERTY KORVANE_SYNTAX_PASS_${pass}_HEADERS)
+      foreach(_header ${_headers})
+        file(RELATIVE_PATH _header_relative ${PROJECT_SOURCE_DIR} ${_header})
+        set(_header_stamp ${PROJECT_BINARY_DIR}/syntax/${pass}/${_header_relative}.ok)
+        list(APPEND _header_stamps ${_header_stamp})
+        if(_header IN_LIST _known)
+          continue()
+        endif()
+        list(APPEND _known ${_header})
+        file(RELATIVE_PATH _header_stamp_here ${CMAKE_CURRENT_BINARY_DIR} ${_header_stamp})
+        add_custom_command(OUTPUT ${_header_stamp}
+          COMMAND ${P_HEADER_COMPILER} -fsyntax-only -w -x c++
+            "$<$<BOOL:${_includes}>:-I$<JOIN:${_includes},;-I>>"
+            "$<$<BOOL:${_definitions}>:-D$<JOIN:${_definitions},;-D>>"
+            -MD -MF ${_header_stamp_here}.d -MT ${_header_stamp_here} ${_header}
+          COMMAND ${CMAKE_COMMAND} -E touch ${_header_stamp_here}
+          DEPENDS ${_header}
+          DEPFILE ${_header_stamp}.d
+          WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+          COMMENT "${pass}: ${_header_relative} on its own"
+          COMMAND_EXPAND_LISTS VERBATIM)
+        list(APPEND _stamps ${_header_stamp})
+      endforeach()
+      set_property(GLOBAL PROPERTY KORVANE_SYNTAX_PASS_${pass}_HEADERS "${_known}")
     endif()
     add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/syntax/${pass}/${_relative}.ok
-      ${_prefix_commands}
       COMMAND ${P_COMPILER} -fsyntax-only -w
         "$<$<BOOL:${_includes}>:-I$<JOIN:${_includes},;-I>>"
         "$<$<BOOL:${_definitions}>:-D$<JOIN:${_definitions},;-D>>"
         -MD -MF ${_stamp}.d -MT ${_stamp} ${_path}
       COMMAND ${CMAKE_COMMAND} -E touch ${_stamp}
-      DEPENDS ${_path} ${P_DEPENDS} ${PROJECT_SOURCE_DIR}/cmake/KorvaneSourcePrefix.cmake
+      DEPENDS ${_path} ${P_DEPENDS} ${_header_stamps}
       DEPFILE ${PROJECT_BINARY_DIR}/syntax/${pass}/${_relative}.ok.d
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
       COMMENT "${pass}: ${_relative}"
@@ -95,9 +138,9 @@ endfunction()
 # GoogleTest and GoogleMock are half the parse of a test source, so a source that includes one of
 # them itself takes that one from a precompiled header of the pass's own, placed before its first
 # line: what the framework brings with it the source has anyway, from its own include on. A header
-# the source includes before the framework (its own header, first) could use one of those names
-# unseen, so the lines before that include are parsed once more on their own, without it: only
-# headers, and mostly the project's own, a small part of the parse.
+# of the tests' own that the source includes before the framework (its own header, first) could use
+# one of those names unseen, so each such header is parsed on its own too, without it, once however
+# many sources include it first.
 set(_korvane_standalone_default OFF)
 if(KORVANE_SANITIZE)
   set(_korvane_standalone_default ON)
@@ -193,7 +236,7 @@ function(korvane_standalone_syntax target)
     if(_${_framework})
       set(_header ${PROJECT_BINARY_DIR}/syntax/korvane_standalone_syntax/pch/${_framework}/${_framework}.h)
       korvane_syntax_pass(korvane_standalone_syntax ${target} BY_REQUEST COMPILER ${_cxx} -include ${_header}
-        SOURCES ${_${_framework}} DEPENDS ${_header}.gch PREFIX_COMPILER ${_cxx})
+        SOURCES ${_${_framework}} DEPENDS ${_header}.gch HEADER_COMPILER ${_cxx})
     endif()
   endforeach()
   if(_c)
