@@ -32,6 +32,7 @@
 #include "port/engine/FrameLoop.h"
 #include "port/engine/HookInstallation.h"
 #include "port/engine/ProgramEntry.h"
+#include "port/runtime/SaveFileWriter.h"
 #include "port/runtime/VideoInterface.h"
 #include "port/runtime/TaskRunner.h"
 #include "port/runtime/Timers.h"
@@ -42,6 +43,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -291,12 +293,19 @@ void MigrateControllerSettings(Kit::ConsoleVariable& cvars) {
 void EnsureMappingDatabase() {
     std::error_code error;
     const std::string found = Kit::Context::LocateFileAcrossAppDirectories(kMappingDatabaseName);
-    if (std::filesystem::exists(std::filesystem::status(found, error))) {
+    // Anything already at the name, a link to nowhere included, is the user's: never written through.
+    if (std::filesystem::exists(std::filesystem::symlink_status(found, error))) {
         return;
     }
-    if (std::FILE* file = std::fopen(Kit::Context::GetPathRelativeToAppDirectory(kMappingDatabaseName).c_str(), "w")) {
-        std::fputs(kMappingDatabaseHeader, file);
-        std::fclose(file);
+    const std::filesystem::path path = Kit::Context::GetPathRelativeToAppDirectory(kMappingDatabaseName);
+    // A header for the user to add to, only where the folder is: a first start makes no folders here.
+    if (!std::filesystem::is_directory(path.parent_path(), error)) {
+        return;
+    }
+    std::string failure;
+    if (!Port::WriteFileAtomic(path.string(), kMappingDatabaseHeader, std::strlen(kMappingDatabaseHeader),
+                               failure)) {
+        KIT_LOG_WARN("The controller mapping file was not made: {}", failure);
     }
 }
 

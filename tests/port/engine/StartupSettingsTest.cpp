@@ -203,6 +203,13 @@ TEST(StartupSettings, MappingDatabaseHeaderOnlyWhenNoFolderHasOne) {
     Port::EnsureMappingDatabase();
     EXPECT_EQ(home.Read("gamecontrollerdb.txt"), "03000000 mine\n");
 
+    // A link to nowhere is the user's too: nothing is made behind it.
+    std::filesystem::remove(home / "gamecontrollerdb.txt");
+    std::filesystem::create_symlink(home / "elsewhere.txt", home / "gamecontrollerdb.txt");
+    Port::EnsureMappingDatabase();
+    EXPECT_FALSE(std::filesystem::exists(home / "elsewhere.txt"));
+    EXPECT_TRUE(std::filesystem::is_symlink(home / "gamecontrollerdb.txt"));
+
     // An application folder that cannot be written: no file and no complaint.
     ScopedEnv missing("KIT_HOME", (home / "no" / "such" / "folder").string());
     Port::EnsureMappingDatabase();
