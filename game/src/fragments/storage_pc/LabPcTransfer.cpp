@@ -14,6 +14,7 @@
 #include "game/save/SaveBanks.h"
 #include "game/save/SaveEntries.h"
 #include "game/save/SaveRecords.h"
+#include "kit/utils/filesystemtools/RegularFile.h"
 
 #include "port/runtime/SaveDevices.h"
 #include "port/runtime/SaveFileWriter.h"
@@ -226,29 +227,48 @@ bool Holds(const std::vector<LabMailRecord>& side, const LabMailRecord& mail) {
 
 bool ReadRecord(const std::string& path, Record& record, bool& present) {
     present = false;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        return errno == ENOENT;
+    // Through the checked reader, at the most a record can hold: a FIFO left at the name is never
+    // waited on, nor a device or a huge file read.
+    constexpr std::uint64_t kLargest =
+        sizeof(Header) + 4096 * sizeof(MonRecord) + 256 * sizeof(ItemOut) + 256 * sizeof(LabMailRecord);
+    std::vector<std::uint8_t> bytes;
+    const Kit::RegularFileRead read = Kit::ReadRegularFile(path, kLargest, bytes);
+    if (read.status == Kit::RegularFileStatus::Missing) {
+        return true;
     }
     present = true;
-    Header header{};
-    bool ok = std::fread(&header, sizeof header, 1, file) == 1 &&
-              std::memcmp(header.magic, kMagic, sizeof kMagic) == 0 && header.mons <= 4096 &&
-              header.items <= 256 && header.mails <= 256;
-    if (ok) {
-        record.trainerId = header.trainerId;
-        record.gameId = header.gameId;
-        record.mons.resize(header.mons);
-        record.items.resize(header.items);
-        record.mails.resize(header.mails);
-        ok = (header.mons == 0 || std::fread(record.mons.data(), sizeof(MonRecord), header.mons, file) == header.mons) &&
-             (header.items == 0 ||
-              std::fread(record.items.data(), sizeof(ItemOut), header.items, file) == header.items) &&
-             (header.mails == 0 ||
-              std::fread(record.mails.data(), sizeof(LabMailRecord), header.mails, file) == header.mails);
+    if (!read.Read() || bytes.size() < sizeof(Header)) {
+        return false;
     }
-    std::fclose(file);
-    return ok;
+    Header header{};
+    std::memcpy(&header, bytes.data(), sizeof header);
+    if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 || header.mons > 4096 || header.items > 256 ||
+        header.mails > 256) {
+        return false;
+    }
+    const std::size_t monBytes = header.mons * sizeof(MonRecord);
+    const std::size_t itemBytes = header.items * sizeof(ItemOut);
+    const std::size_t mailBytes = header.mails * sizeof(LabMailRecord);
+    if (bytes.size() < sizeof header + monBytes + itemBytes + mailBytes) {
+        return false;
+    }
+    record.trainerId = header.trainerId;
+    record.gameId = header.gameId;
+    record.mons.resize(header.mons);
+    record.items.resize(header.items);
+    record.mails.resize(header.mails);
+    // Each part on its own: an empty one has no storage to copy into.
+    const std::uint8_t* at = bytes.data() + sizeof header;
+    if (monBytes > 0) {
+        std::memcpy(record.mons.data(), at, monBytes);
+    }
+    if (itemBytes > 0) {
+        std::memcpy(record.items.data(), at + monBytes, itemBytes);
+    }
+    if (mailBytes > 0) {
+        std::memcpy(record.mails.data(), at + monBytes + itemBytes, mailBytes);
+    }
+    return true;
 }
 
 bool WriteRecord(const std::string& path, const Record& record, std::string& error) {
@@ -378,8 +398,8 @@ LabPcFlow LabPc_ComputeFlow(uint8_t changes) {
             } else if (dCartridge > 0 && dGame < 0) {
                 flow.cartridgeReceives = 1;
                 const std::int64_t amount = std::min(dCartridge, -dGame);
-                sOut.items.push_back(ItemOut{static_cast<std::uint8_t>(id), 0, static_cast<std::uint16_t>(amount),
-                                             cartridge1[id] + game1[id]});
+                sOut.items.push_back(ItemOut{static_cast<std::uint8_t>(id), 0,
+                                             static_cast<std::uint16_t>(amount), cartridge1[id] + game1[id]});
             }
         }
     }
@@ -391,7 +411,9 @@ LabPcFlow LabPc_ComputeFlow(uint8_t changes) {
         // packed.
         const auto used = [](std::uint32_t list) -> std::uint32_t {
             const LabMailList& l = gLabMailLists[list];
-            return l.entries == nullptr ? 0 : list == LAB_MAIL_PARTY || list == LAB_MAIL_HELD ? l.capacity : l.count;
+            return l.entries == nullptr                              ? 0
+                   : list == LAB_MAIL_PARTY || list == LAB_MAIL_HELD ? l.capacity
+                                                                     : l.count;
         };
         const auto listed = [&](std::uint32_t list, const LabMailRecord& mail) {
             const LabMailList& l = gLabMailLists[list];
@@ -428,9 +450,10 @@ int32_t LabPc_WriteSetAside(void) {
     // What an earlier failed commit set aside is still to be kept: the stored sides it was measured
     // against have changed since.
     if (!ReadRecord(path, record, present) && present) {
-        const std::string message = "The Lab's transfer was not saved: " + path +
-                                    " is there but cannot be read. Nothing was moved; move that file away, then "
-                                    "save again.";
+        const std::string message =
+            "The Lab's transfer was not saved: " + path +
+            " is there but cannot be read. Nothing was moved; move that file away, then "
+            "save again.";
         std::fprintf(stderr, "[storage] %s\n", message.c_str());
         Port::RecordSaveFailure(message);
         return 0;
@@ -515,7 +538,8 @@ void LabPc_RecoverSetAside(void) {
         }
         return;
     }
-    if (!present || record.trainerId != gLabCartridgeCard.trainerId || record.gameId != gLabCartridgeCard.gameId) {
+    if (!present || record.trainerId != gLabCartridgeCard.trainerId ||
+        record.gameId != gLabCartridgeCard.gameId) {
         // Only the cartridge the transfer went to can tell what it holds.
         return;
     }
@@ -523,7 +547,8 @@ void LabPc_RecoverSetAside(void) {
     std::vector<MonRecord> game;
     StoredCreatures(cartridge, game);
     const auto on = [](const std::vector<MonRecord>& side, const MonRecord& mon) {
-        return std::any_of(side.begin(), side.end(), [&](const MonRecord& m) { return SameCreature(m, mon); });
+        return std::any_of(side.begin(), side.end(),
+                           [&](const MonRecord& m) { return SameCreature(m, mon); });
     };
     Record left = record;
     left.mons.clear();
@@ -560,10 +585,12 @@ void LabPc_RecoverSetAside(void) {
     bool itemsChanged = false;
     for (const ItemOut& item : record.items) {
         const std::uint32_t held = cartridgeItems[item.id] + gameItems[item.id];
-        std::uint32_t missing = held < item.expected ? std::min<std::uint32_t>(item.expected - held, item.amount) : 0;
+        std::uint32_t missing =
+            held < item.expected ? std::min<std::uint32_t>(item.expected - held, item.amount) : 0;
         for (std::uint32_t i = 0; missing > 0 && i < count; ++i) {
             if (pairs[2 * i] == item.id && pairs[2 * i + 1] < LAB_ITEM_MAX_COUNT) {
-                const std::uint32_t add = std::min<std::uint32_t>(missing, LAB_ITEM_MAX_COUNT - pairs[2 * i + 1]);
+                const std::uint32_t add =
+                    std::min<std::uint32_t>(missing, LAB_ITEM_MAX_COUNT - pairs[2 * i + 1]);
                 pairs[2 * i + 1] = static_cast<std::uint8_t>(pairs[2 * i + 1] + add);
                 missing -= add;
                 items += add;
@@ -623,11 +650,12 @@ void LabPc_RecoverSetAside(void) {
         }
     }
     if (creatures > 0 || items > 0 || mails > 0) {
-        std::fprintf(stderr,
-                     "[storage] %d creature(s), %u item(s) and %d mail(s) of a Lab transfer that did not finish were "
-                     "on neither side: they are back in the game's boxes and mailbox%s\n",
-                     creatures, items, mails,
-                     written ? "" : " (not yet on disk: the game's save could not be written)");
+        std::fprintf(
+            stderr,
+            "[storage] %d creature(s), %u item(s) and %d mail(s) of a Lab transfer that did not finish were "
+            "on neither side: they are back in the game's boxes and mailbox%s\n",
+            creatures, items, mails,
+            written ? "" : " (not yet on disk: the game's save could not be written)");
     }
     // The record goes only once what it kept is on disk on one side.
     if (!written) {
@@ -638,10 +666,11 @@ void LabPc_RecoverSetAside(void) {
         RemoveRecord(path);
         return;
     }
-    std::fprintf(stderr,
-                 "[storage] the game's boxes and mailbox have no room for %zu creature(s), %zu item(s) and %zu "
-                 "mail(s) of a Lab transfer that did not finish: they stay set aside in %s until there is room\n",
-                 left.mons.size(), left.items.size(), left.mails.size(), path.c_str());
+    std::fprintf(
+        stderr,
+        "[storage] the game's boxes and mailbox have no room for %zu creature(s), %zu item(s) and %zu "
+        "mail(s) of a Lab transfer that did not finish: they stay set aside in %s until there is room\n",
+        left.mons.size(), left.items.size(), left.mails.size(), path.c_str());
     std::string error;
     if (!WriteRecord(path, left, error)) {
         std::fprintf(stderr, "[storage] %s\n", error.c_str());

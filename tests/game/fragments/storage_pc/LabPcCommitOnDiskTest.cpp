@@ -25,6 +25,7 @@
 
 #include "support/CaseCount.h"
 #include "support/FileSizeLimit.h"
+#include "support/HostilePaths.h"
 #include "support/KillHarness.h"
 
 #include <gtest/gtest.h>
@@ -34,12 +35,12 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <utility>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace KorvaneTest {
@@ -200,7 +201,8 @@ struct Counts {
 };
 
 std::ostream& operator<<(std::ostream& out, const Counts& c) {
-    return out << "game A" << c.gameA << " B" << c.gameB << ", cartridge A" << c.cartridgeA << " B" << c.cartridgeB;
+    return out << "game A" << c.gameA << " B" << c.gameB << ", cartridge A" << c.cartridgeA << " B"
+               << c.cartridgeB;
 }
 
 // The LabPcCommitOnDisk game save and cartridge, with B in the cartridge's box 0 as well, in its
@@ -330,7 +332,8 @@ class LabPcTransferOnDisk : public LabPcCommitOnDisk {
         Counts counts;
         std::size_t got = 0;
         auto* into = reinterpret_cast<char*>(&counts);
-        for (ssize_t n = 0; got < sizeof counts && (n = ::read(pipe[0], into + got, sizeof counts - got)) > 0;) {
+        for (ssize_t n = 0;
+             got < sizeof counts && (n = ::read(pipe[0], into + got, sizeof counts - got)) > 0;) {
             got += static_cast<std::size_t>(n);
         }
         ::close(pipe[0]);
@@ -364,7 +367,8 @@ class LabPcTransferOnDisk : public LabPcCommitOnDisk {
             for (std::uint32_t bx = 0; bx < s.boxCount; ++bx) {
                 for (std::uint32_t e = 0; e < s.boxes[bx]->count; ++e) {
                     const MonRecord& mon = s.boxes[bx]->entries[e]->mon;
-                    if (mon.species == kSpecies && mon.experience == kExperienceA && mon.trainerId == kTrainerA) {
+                    if (mon.species == kSpecies && mon.experience == kExperienceA &&
+                        mon.trainerId == kTrainerA) {
                         ++(game ? counts.gameA : counts.cartridgeA);
                     } else if (mon.species == kSpeciesB && mon.experience == kExperienceB &&
                                mon.trainerId == kTrainerB) {
@@ -773,6 +777,44 @@ TEST_F(LabPcTransferOnDisk, APutBackTheDiskRefusesKeepsTheRecord) {
     EXPECT_EQ(after.gameA + after.cartridgeA, 1) << after;
 }
 
+// What stands at the set-aside record's name and is no such file (a FIFO, a link to a device, a
+// folder, a file larger than any record) stops a two-way commit before its first write, with the
+// player told: it is never waited on nor read, it is left as it is, and nothing moves.
+TEST_F(LabPcTransferOnDisk, ASetAsideNameThatIsNoRecordStopsTheCommitUnwritten) {
+    constexpr std::uint64_t kLargerThanAnyRecord = 4u << 20;
+    for (const KorvaneTest::Hostile kind : KorvaneTest::kHostilePaths) {
+        SCOPED_TRACE(KorvaneTest::HostileName(kind));
+        const pid_t child = ::fork();
+        if (child == 0) {
+            // A commit that waits on the FIFO ends here instead of holding the test.
+            ::alarm(20);
+            Move(Moves::BothWays);
+            KorvaneTest::MakeHostile(kind, LabPc_SetAsidePath(), kLargerThanAnyRecord);
+            const std::string cartridge = mDir.Read("cart1.sav");
+            const std::string game = mDir.Read("korvane.flash");
+            ::testing::internal::CaptureStderr();
+            const std::int32_t committed = LabPc_Commit();
+            const std::string said = ::testing::internal::GetCapturedStderr();
+            const bool unwritten = mDir.Read("cart1.sav") == cartridge && mDir.Read("korvane.flash") == game;
+            ::_exit(committed != 0                                                  ? 4
+                    : said.find("is there but cannot be read") == std::string::npos ? 5
+                    : !unwritten                                                    ? 6
+                                                                                    : 0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        // 4: the commit answered success; 5: the player was not told; 6: a side was written.
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+        for (const auto& entry : std::filesystem::directory_iterator(mDir.Path())) {
+            if (entry.path().filename().string().find(".lab-transfer") != std::string::npos) {
+                EXPECT_EQ(KorvaneTest::HostileFound(entry.path(), kLargerThanAnyRecord),
+                          KorvaneTest::HostileName(kind));
+                std::filesystem::remove_all(entry.path());
+            }
+        }
+    }
+}
+
 // Which file the disk refuses during the commit.
 enum class Refused { FlashFile, BatterySave, Everything };
 
@@ -829,7 +871,8 @@ TEST_P(LabPcRefusedTransfer, TheProgramsEndLosesNoCreature) {
 std::string RefusedName(const ::testing::TestParamInfo<RefusedCase>& info) {
     const char* moves[] = {"GameToCartridge", "CartridgeToGame", "BothWays", "Swap"};
     const char* refused[] = {"FlashFile", "BatterySave", "Everything"};
-    return std::string(moves[static_cast<int>(info.param.moves)]) + "_" + refused[static_cast<int>(info.param.refused)];
+    return std::string(moves[static_cast<int>(info.param.moves)]) + "_" +
+           refused[static_cast<int>(info.param.refused)];
 }
 
 std::vector<RefusedCase> AllRefusedCases() {
