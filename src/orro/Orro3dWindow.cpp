@@ -14,28 +14,29 @@
 #include "kit/core/Context.h"
 #include "kit/log/Log.h"
 #include "kit/resource/ResourceManager.h"
+#include "kit/utils/filesystemtools/RegularFile.h"
 #include "kit/window/FileDrop.h"
-#include "kit/window/MouseStateManager.h"
 #include "kit/window/gui/Gui.h"
 #include "kit/window/gui/GuiWindow.h"
-#include "orro/FrameTimeStats.h"
-#include "orro/Orro3dGui.h"
-#include "orro/OrroMouseStateManager.h"
+#include "kit/window/MouseStateManager.h"
 #include "orro/backends/GfxRenderingAPIOGL.h"
 #include "orro/backends/GfxRenderingAPIVK.h"
 #include "orro/backends/GfxWindowBackendSDL.h"
 #include "orro/backends/vulkan/VulkanProbe.h"
+#include "orro/FrameTimeStats.h"
 #include "orro/interpreter/EnvSwitch.h"
 #include "orro/interpreter/GfxDebugger.h"
 #include "orro/interpreter/Interpreter.h"
 #include "orro/interpreter/RenderTiming.h"
 #include "orro/interpreter/RunLoop.h"
+#include "orro/Orro3dGui.h"
+#include "orro/OrroMouseStateManager.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 namespace Orro {
@@ -81,7 +82,8 @@ void SetVulkanProbeForTests(VulkanProbeFn probe) {
 // 1. Construction and destruction
 
 Orro3dWindow::Orro3dWindow(const std::vector<std::shared_ptr<Kit::GuiWindow>>& guiWindows,
-                           std::shared_ptr<Kit::Config> config, std::shared_ptr<Kit::ConsoleVariable> consoleVariables)
+                           std::shared_ptr<Kit::Config> config,
+                           std::shared_ptr<Kit::ConsoleVariable> consoleVariables)
     : Kit::Window(std::make_shared<Orro3dGui>(guiWindows), std::make_shared<OrroMouseStateManager>(),
                   std::move(config)),
       mInterpreter(std::make_shared<Interpreter>()), mConsoleVariables(std::move(consoleVariables)) {
@@ -90,8 +92,10 @@ Orro3dWindow::Orro3dWindow(const std::vector<std::shared_ptr<Kit::GuiWindow>>& g
     AddAvailableWindowBackend(Kit::WindowBackend::OpenGl);
 }
 
-Orro3dWindow::Orro3dWindow(std::shared_ptr<Kit::Config> config, std::shared_ptr<Kit::ConsoleVariable> consoleVariables)
-    : Orro3dWindow(std::vector<std::shared_ptr<Kit::GuiWindow>>{}, std::move(config), std::move(consoleVariables)) {}
+Orro3dWindow::Orro3dWindow(std::shared_ptr<Kit::Config> config,
+                           std::shared_ptr<Kit::ConsoleVariable> consoleVariables)
+    : Orro3dWindow(std::vector<std::shared_ptr<Kit::GuiWindow>>{}, std::move(config),
+                   std::move(consoleVariables)) {}
 
 Orro3dWindow::~Orro3dWindow() {
     KIT_LOG_DEBUG("destruct orro3dwindow");
@@ -125,10 +129,12 @@ void Orro3dWindow::ShutDownRenderer() {
 // 2. OnInit
 
 bool Orro3dWindow::DetectHandheldGamingMode(const std::string& osReleasePath) {
-    std::ifstream file(osReleasePath);
-    if (!file) {
+    // Through the checked reader, as every file the program reads: a few lines of text at the most.
+    std::string text;
+    if (!Kit::ReadRegularFile(osReleasePath, 64 * 1024, text).Read()) {
         return false;
     }
+    std::istringstream file(text);
     std::string line;
     while (std::getline(file, line)) {
         if (line.size() < 10 || line.find("VARIANT_ID") == std::string::npos) {
@@ -517,7 +523,8 @@ void Orro3dWindow::Resize(std::uint32_t width, std::uint32_t height) {
     mWindowBackend->SetDimensions(width, height, GetPosX(), GetPosY());
 }
 
-void Orro3dWindow::SetWindowRect(std::uint32_t width, std::uint32_t height, std::int32_t posX, std::int32_t posY) {
+void Orro3dWindow::SetWindowRect(std::uint32_t width, std::uint32_t height, std::int32_t posX,
+                                 std::int32_t posY) {
     mWindowBackend->SetDimensions(width, height, posX, posY);
 }
 

@@ -4,13 +4,14 @@
 #include "kit/config/ConsoleVariable.h"
 #include "kit/core/Context.h"
 #include "kit/window/MouseStateManager.h"
-#include "orro/OrroMouseStateManager.h"
 #include "orro/interpreter/EnvSwitch.h"
 #include "orro/interpreter/FrameAnalysis.h"
 #include "orro/interpreter/HostRuntimeServices.h"
 #include "orro/interpreter/Interpreter.h"
+#include "orro/OrroMouseStateManager.h"
 #include "support/FakeControlDeck.h"
 #include "support/FakeWindowBackend.h"
+#include "support/HostilePaths.h"
 #include "support/NullRenderingAPI.h"
 #include "support/TempDir.h"
 
@@ -133,7 +134,8 @@ class RenderWindowTest : public ::testing::Test {
     ScopedEnv mDesktop{"XDG_CURRENT_DESKTOP", std::nullopt};
     std::string mOsRelease;
     std::shared_ptr<Kit::Context> mContext = Kit::Context::CreateInstance("Korvane", "korvane");
-    std::shared_ptr<Kit::Config> mConfig = std::make_shared<Kit::Config>((mDir / "korvane.cfg.json").string(), nullptr);
+    std::shared_ptr<Kit::Config> mConfig =
+        std::make_shared<Kit::Config>((mDir / "korvane.cfg.json").string(), nullptr);
     std::shared_ptr<Kit::ConsoleVariable> mCvars = std::make_shared<Kit::ConsoleVariable>(mConfig);
     std::shared_ptr<KorvaneTest::FakeControlDeck> mDeck;
     std::shared_ptr<TestWindow> mWindow;
@@ -162,13 +164,15 @@ TEST_F(RenderWindowTest, VulkanIsChosenOnlyWhenAskedForAndADeviceExists) {
         sProbeCalls = 0;
         sProbeAnswer = c.probe;
         TestWindow& window = Open();
-        const Kit::WindowBackend expected = c.vulkan ? Kit::WindowBackend::Vulkan : Kit::WindowBackend::OpenGl;
+        const Kit::WindowBackend expected =
+            c.vulkan ? Kit::WindowBackend::Vulkan : Kit::WindowBackend::OpenGl;
         const char* name = c.vulkan ? "Vulkan" : "OpenGL";
         EXPECT_EQ(window.GetWindowBackend(), expected) << c.what;
         EXPECT_EQ(sProbeCalls, c.probeCalls) << c.what;
         const auto& available = *window.GetAvailableWindowBackends();
         EXPECT_EQ(available.front(), Kit::WindowBackend::OpenGl) << c.what;
-        EXPECT_EQ(std::count(available.begin(), available.end(), Kit::WindowBackend::Vulkan), c.vulkan ? 1 : 0)
+        EXPECT_EQ(std::count(available.begin(), available.end(), Kit::WindowBackend::Vulkan),
+                  c.vulkan ? 1 : 0)
             << c.what;
         EXPECT_EQ(mConfig->GetInt("Window.Backend.Id", -1), static_cast<std::int32_t>(expected)) << c.what;
         EXPECT_EQ(mConfig->GetString("Window.Backend.Name"), name) << c.what;
@@ -198,8 +202,8 @@ TEST_F(RenderWindowTest, TheWindowOpensAtTheSizeOfItsMode) {
     };
     for (const auto& c : cases) {
         CloseWindow();
-        for (const char* key : {"Window.Width", "Window.Height", "Window.Fullscreen.Width", "Window.Fullscreen.Height",
-                                "Window.PositionX", "Window.PositionY"}) {
+        for (const char* key : {"Window.Width", "Window.Height", "Window.Fullscreen.Width",
+                                "Window.Fullscreen.Height", "Window.PositionX", "Window.PositionY"}) {
             mConfig->Erase(key);
         }
         mConfig->SetBool("Window.Fullscreen.Enabled", c.fullscreen);
@@ -212,7 +216,8 @@ TEST_F(RenderWindowTest, TheWindowOpensAtTheSizeOfItsMode) {
             mConfig->SetInt("Window.PositionY", 40);
         }
         WriteOsRelease(c.handheld ? "VARIANT_ID=steamdeck\n" : "VARIANT_ID=workstation\n");
-        ScopedEnv desktop("XDG_CURRENT_DESKTOP", c.handheld ? std::optional<std::string>("gamescope") : std::nullopt);
+        ScopedEnv desktop("XDG_CURRENT_DESKTOP",
+                          c.handheld ? std::optional<std::string>("gamescope") : std::nullopt);
         TestWindow& window = Open();
         ASSERT_NE(window.Backend, nullptr);
         EXPECT_EQ(window.Backend->InitTitle, "Korvane") << c.what;
@@ -257,6 +262,16 @@ TEST_F(RenderWindowTest, OnlyTheFirstVariantLineOfASteamDeckInGamescopeCountsAsH
                           c.desktop != nullptr ? std::optional<std::string>(c.desktop) : std::nullopt);
         EXPECT_EQ(Orro::Orro3dWindow::DetectHandheldGamingMode(path), c.handheld) << c.what;
     }
+    // What is no such file is not waited on nor read, and is left as it is.
+    ScopedEnv desktop("XDG_CURRENT_DESKTOP", "gamescope");
+    for (const KorvaneTest::Hostile kind : KorvaneTest::kHostilePaths) {
+        const std::filesystem::path path = mDir / "os-release-hostile";
+        std::filesystem::remove_all(path);
+        KorvaneTest::MakeHostile(kind, path, 64 * 1024);
+        EXPECT_FALSE(Orro::Orro3dWindow::DetectHandheldGamingMode(path.string()))
+            << KorvaneTest::HostileName(kind);
+        EXPECT_EQ(KorvaneTest::HostileFound(path, 64 * 1024), KorvaneTest::HostileName(kind));
+    }
 }
 
 TEST_F(RenderWindowTest, ReleasingTheShortcutsSwitchesBeforeTheDeckSeesTheKey) {
@@ -293,7 +308,8 @@ TEST_F(RenderWindowTest, CallbacksNeedTheDeckAndDoNothingOnceTheWindowIsGone) {
         Orro::OnKeyDown(30);
         FAIL() << "no exception";
     } catch (const std::runtime_error& error) {
-        EXPECT_STREQ(error.what(), "Component 'Window' requires dependency 'ControlDeck' to exist before use");
+        EXPECT_STREQ(error.what(),
+                     "Component 'Window' requires dependency 'ControlDeck' to exist before use");
     }
     CloseWindow();
     EXPECT_FALSE(Orro::OnKeyDown(30));
@@ -357,7 +373,8 @@ TEST_F(RenderWindowTest, EndingAPictureThatWasNotBegunDoesNothing) {
     EXPECT_TRUE(window.Backend->Calls.empty());
     // The plain presentation always presents.
     window.PresentFrame();
-    EXPECT_EQ(window.Backend->Calls, (std::vector<std::string>{"Window.SwapBuffersBegin", "Window.SwapBuffersEnd"}));
+    EXPECT_EQ(window.Backend->Calls,
+              (std::vector<std::string>{"Window.SwapBuffersBegin", "Window.SwapBuffersEnd"}));
 }
 
 TEST_F(RenderWindowTest, TheCursorHidesAfterItsDelayInSecondsAtTheTargetRate) {
