@@ -66,6 +66,28 @@ RegularFileRead OpenRegular(const std::string& path, std::uint64_t limit, int& f
     return Found(kind, 0, size, limit);
 }
 
+// Reads up to `count` bytes into `into`, at `offset` (at the file's position when negative), until
+// they are all read or the file ends: how many were, or -1 with errno on a read error.
+ssize_t ReadFully(int fd, void* into, std::size_t count, off_t offset) {
+    auto* at = static_cast<std::uint8_t*>(into);
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t got = offset < 0 ? ::read(fd, at + done, count - done)
+                                       : ::pread(fd, at + done, count - done, offset + static_cast<off_t>(done));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            return -1;
+        }
+        if (got == 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    return static_cast<ssize_t>(done);
+}
+
 // Reads into a buffer of the file's size; a file that shrank meanwhile gives what it still holds.
 template <typename Bytes>
 RegularFileRead ReadInto(const std::string& path, std::uint64_t limit, Bytes& bytes) {
@@ -81,25 +103,14 @@ RegularFileRead ReadInto(const std::string& path, std::uint64_t limit, Bytes& by
         ::close(fd);
         return Found(RegularFileStatus::ReadFailed, ENOMEM, result.size, limit);
     }
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            const int error = errno;
-            ::close(fd);
-            bytes.clear();
-            return Found(RegularFileStatus::ReadFailed, error, result.size, limit);
-        }
-        if (got == 0) {
-            break;
-        }
-        done += static_cast<std::size_t>(got);
-    }
+    const ssize_t done = ReadFully(fd, bytes.data(), bytes.size(), -1);
+    const int error = errno;
     ::close(fd);
-    bytes.resize(done);
+    if (done < 0) {
+        bytes.clear();
+        return Found(RegularFileStatus::ReadFailed, error, result.size, limit);
+    }
+    bytes.resize(static_cast<std::size_t>(done));
     return result;
 }
 
@@ -199,25 +210,14 @@ RegularFileRead ReadRegularFileHead(const std::string& path, std::uint64_t limit
         return result;
     }
     bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(count, result.size)));
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            const int error = errno;
-            ::close(fd);
-            bytes.clear();
-            return Found(RegularFileStatus::ReadFailed, error, result.size, limit);
-        }
-        if (got == 0) {
-            break;
-        }
-        done += static_cast<std::size_t>(got);
-    }
+    const ssize_t done = ReadFully(fd, bytes.data(), bytes.size(), -1);
+    const int error = errno;
     ::close(fd);
-    bytes.resize(done);
+    if (done < 0) {
+        bytes.clear();
+        return Found(RegularFileStatus::ReadFailed, error, result.size, limit);
+    }
+    bytes.resize(static_cast<std::size_t>(done));
     return result;
 }
 
@@ -230,26 +230,14 @@ RegularFileRead ReadRegularFileTail(const std::string& path, std::size_t count, 
     }
     const std::uint64_t n = std::min<std::uint64_t>(count, result.size);
     bytes.resize(static_cast<std::size_t>(n));
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t got =
-            ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(result.size - n + done));
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            const int error = errno;
-            ::close(fd);
-            bytes.clear();
-            return Found(RegularFileStatus::ReadFailed, error, result.size, UINT64_MAX);
-        }
-        if (got == 0) {
-            break;
-        }
-        done += static_cast<std::size_t>(got);
-    }
+    const ssize_t done = ReadFully(fd, bytes.data(), bytes.size(), static_cast<off_t>(result.size - n));
+    const int error = errno;
     ::close(fd);
-    bytes.resize(done);
+    if (done < 0) {
+        bytes.clear();
+        return Found(RegularFileStatus::ReadFailed, error, result.size, UINT64_MAX);
+    }
+    bytes.resize(static_cast<std::size_t>(done));
     return result;
 }
 
