@@ -4,7 +4,9 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstddef>
 #include <cstdint>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,6 +16,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
+#include <type_traits>
 #include <unistd.h>
 #include <vector>
 
@@ -81,7 +84,8 @@ inline int WriterMicrosInChild(const std::function<void()>& writer) {
         const auto start = std::chrono::steady_clock::now();
         writer();
         const auto micros =
-            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start)
+                .count();
         const auto value = static_cast<std::int64_t>(micros);
         (void)!::write(report[1], &value, sizeof value);
         ::_exit(0);
@@ -100,6 +104,46 @@ inline int WriterMicrosInChild(const std::function<void()>& writer) {
     }
     ::close(report[0]);
     return value < 0 ? -1 : static_cast<int>(std::min<std::int64_t>(value, INT32_MAX));
+}
+
+// What `start` returns when run in a forked child, for the next start of the program after a kill,
+// whose state must not reach this process; `T` is copied as bytes, so plain data. Standard error
+// of the child is thrown away when `quiet` (the start's lines are no test's output). A child that
+// gives no whole T answers `T{}` and false in `whole`.
+template <typename T, typename Start>
+T InChildProcess(Start start, bool quiet, bool& whole) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    whole = false;
+    int ends[2];
+    if (::pipe(ends) != 0) {
+        return T{};
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(ends[0]);
+        if (quiet) {
+            const int null = ::open("/dev/null", O_WRONLY);
+            if (null >= 0) {
+                ::dup2(null, STDERR_FILENO);
+            }
+        }
+        const T value = start();
+        (void)!::write(ends[1], &value, sizeof value);
+        ::_exit(0);
+    }
+    ::close(ends[1]);
+    T value{};
+    std::size_t got = 0;
+    auto* into = reinterpret_cast<char*>(&value);
+    for (ssize_t n = 0; got < sizeof value && (n = ::read(ends[0], into + got, sizeof value - got)) > 0;) {
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(ends[0]);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    whole = got == sizeof value && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return whole ? value : T{};
 }
 
 // Runs `writer` once in a forked child whose files may grow to `limitBytes` only: its first write

@@ -108,30 +108,9 @@ class GiftDeliveryOnDisk : public CartlinkGameTest {
 
     // The next start, in a process of its own.
     Sides Find() {
-        int pipe[2];
-        if (::pipe(pipe) != 0) {
-            ADD_FAILURE() << "no pipe";
-            return {};
-        }
-        const pid_t reader = ::fork();
-        if (reader == 0) {
-            ::close(pipe[0]);
-            const Sides sides = Restart();
-            (void)!::write(pipe[1], &sides, sizeof sides);
-            ::_exit(0);
-        }
-        ::close(pipe[1]);
-        Sides sides;
-        std::size_t got = 0;
-        auto* into = reinterpret_cast<char*>(&sides);
-        for (ssize_t n = 0;
-             got < sizeof sides && (n = ::read(pipe[0], into + got, sizeof sides - got)) > 0;) {
-            got += static_cast<std::size_t>(n);
-        }
-        ::close(pipe[0]);
-        int status = 0;
-        EXPECT_EQ(::waitpid(reader, &status, 0), reader);
-        EXPECT_EQ(got, sizeof sides);
+        bool whole = false;
+        const Sides sides = KorvaneTest::InChildProcess<Sides>([&] { return Restart(); }, false, whole);
+        EXPECT_TRUE(whole) << "the next start ended before it counted";
         EXPECT_TRUE(sides.loaded) << "a flash file and a cartridge that load";
         return sides;
     }

@@ -15,6 +15,7 @@
 #include "game/save/SaveBanks.h"
 
 #include "port/runtime/SaveDevices.h"
+#include "support/KillHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -152,29 +153,9 @@ class MobileCommitOnDisk : public MobileStores {
     // areas with them): the banks from the flash file, the cartridge opened from its files and
     // scanned, its mobile file loaded with the stores.
     Places Find() {
-        int pipe[2];
-        if (::pipe(pipe) != 0) {
-            ADD_FAILURE() << "no pipe";
-            return {};
-        }
-        const pid_t reader = ::fork();
-        if (reader == 0) {
-            ::close(pipe[0]);
-            const Places places = Restart();
-            (void)!::write(pipe[1], &places, sizeof places);
-            ::_exit(0);
-        }
-        ::close(pipe[1]);
-        Places places;
-        std::size_t got = 0;
-        auto* into = reinterpret_cast<char*>(&places);
-        for (ssize_t n = 0; got < sizeof places && (n = ::read(pipe[0], into + got, sizeof places - got)) > 0;) {
-            got += static_cast<std::size_t>(n);
-        }
-        ::close(pipe[0]);
-        int status = 0;
-        EXPECT_EQ(::waitpid(reader, &status, 0), reader);
-        EXPECT_EQ(got, sizeof places);
+        bool whole = false;
+        const Places places = KorvaneTest::InChildProcess<Places>([&] { return Restart(); }, false, whole);
+        EXPECT_TRUE(whole) << "the next start ended before it counted";
         EXPECT_TRUE(places.loaded) << "a flash file and a cartridge that load";
         return places;
     }

@@ -311,35 +311,9 @@ class LabPcTransferOnDisk : public LabPcCommitOnDisk {
         }
     }
     Counts Find() {
-        int pipe[2];
-        if (::pipe(pipe) != 0) {
-            ADD_FAILURE() << "no pipe";
-            return {};
-        }
-        const pid_t reader = ::fork();
-        if (reader == 0) {
-            ::close(pipe[0]);
-            // The start's lines are not this test's output.
-            const int null = ::open("/dev/null", O_WRONLY);
-            if (null >= 0) {
-                ::dup2(null, STDERR_FILENO);
-            }
-            const Counts counts = Restart();
-            (void)!::write(pipe[1], &counts, sizeof counts);
-            ::_exit(0);
-        }
-        ::close(pipe[1]);
-        Counts counts;
-        std::size_t got = 0;
-        auto* into = reinterpret_cast<char*>(&counts);
-        for (ssize_t n = 0;
-             got < sizeof counts && (n = ::read(pipe[0], into + got, sizeof counts - got)) > 0;) {
-            got += static_cast<std::size_t>(n);
-        }
-        ::close(pipe[0]);
-        int status = 0;
-        EXPECT_EQ(::waitpid(reader, &status, 0), reader);
-        EXPECT_EQ(got, sizeof counts) << "status " << status;
+        bool whole = false;
+        const Counts counts = KorvaneTest::InChildProcess<Counts>([&] { return Restart(); }, true, whole);
+        EXPECT_TRUE(whole) << "the next start ended before it counted";
         EXPECT_TRUE(counts.loaded) << "a flash file and a cartridge that load";
         return counts;
     }
