@@ -153,23 +153,40 @@ int32_t Save_WriteBank(int32_t bank) {
     if (!Save::IsBank(bank)) {
         return 0;
     }
+    return Save_WriteBanksTogether(1u << bank);
+}
+
+int32_t Save_WriteBanksTogether(uint32_t mask) {
+    // One batch around every bank: the chip takes every step at once and writes its file at the
+    // end, so the file holds all of the banks' new copies or none.
     sFlash->beginBatch();
     sOnlyFileRefused = false;
     int32_t result = 0;
-    SaveBank& b = gSaveBanks[bank];
-    if (Save::InMemory(bank) &&
-        (b.flags & (SAVE_BANK_LOADED | SAVE_BANK_DIRTY)) == (SAVE_BANK_LOADED | SAVE_BANK_DIRTY)) {
+    bool wrote[SAVE_BANK_COUNT] = {};
+    for (int32_t bank = 0; bank < SAVE_BANK_COUNT; ++bank) {
+        SaveBank& b = gSaveBanks[bank];
+        if ((mask & (1u << bank)) == 0 || !Save::InMemory(bank) ||
+            (b.flags & (SAVE_BANK_LOADED | SAVE_BANK_DIRTY)) != (SAVE_BANK_LOADED | SAVE_BANK_DIRTY)) {
+            continue;
+        }
         std::memcpy(b.backup, b.working, kBankSizes[bank]);
-        result = WriteBothAreas(bank) ? 1 : -1;
+        wrote[bank] = true;
+        if (!WriteBothAreas(bank)) {
+            result = -1;
+        } else if (result == 0) {
+            result = 1;
+        }
     }
-    // The chip takes every step at once and writes its file at the end of the batch: a file it
-    // could not write fails the bank as a step that failed for good would.
+    // A file the chip could not write fails every bank as a step that failed for good would.
     if (sFlash->endBatch() == -1 && result == 1) {
         result = -1;
         sOnlyFileRefused = true;
     }
-    if (result == 1) {
-        b.flags &= ~SAVE_BANK_DIRTY;
+    // A bank is clean only once all of them are on disk: a retry writes them together again.
+    for (int32_t bank = 0; result == 1 && bank < SAVE_BANK_COUNT; ++bank) {
+        if (wrote[bank]) {
+            gSaveBanks[bank].flags &= ~SAVE_BANK_DIRTY;
+        }
     }
     return result;
 }

@@ -54,6 +54,10 @@ void Save_CheckBank(int32_t bank);
  * alone); -1 when an erase or a program failed four times in a row, or when the flash's file
  * could not be written (the bank stays dirty). */
 int32_t Save_WriteBank(int32_t bank);
+/* Save_WriteBank for every bank of the mask (bit n for bank n) in one write of the flash's file:
+ * the file holds all of them or none of them, and none is clean unless all were written. 1 when
+ * all were written, 0 when none was loaded and dirty, -1 otherwise (all stay dirty). */
+int32_t Save_WriteBanksTogether(uint32_t mask);
 /* Banks 0..3, each in its own batch: bit n set when Save_WriteBank(n) was not 0. A failed bank is
  * also reported to the user once per call. */
 int32_t Save_WriteAllBanks(void);

@@ -72,17 +72,18 @@ std::int32_t ReadStoredMail(std::uint32_t list, LabMailRecord* buffer, std::int3
     return n;
 }
 
-// Writes the game's banks that the changes name; false when the flash refused one (it stays
-// dirty, and the next commit writes it again).
+// Writes the game's banks that the changes name, in one write of the flash file: a creature moved
+// between box 0 and the other boxes is in one bank or the other, never in neither. False when the
+// flash refused them (they stay dirty, and the next commit writes them again).
 bool WriteBanks(std::uint8_t changes) {
-    bool written = true;
+    std::uint32_t mask = 0;
     for (std::int32_t bank = 1; bank <= 3; ++bank) {
         if ((changes & kBankMasks[bank - 1]) != 0) {
             Save_SealBank(bank);
-            written = Save_WriteBank(bank) >= 0 && written;
+            mask |= 1u << bank;
         }
     }
-    return written;
+    return mask == 0 || Save_WriteBanksTogether(mask) >= 0;
 }
 
 // A commit failed and is still owed; the game's save goes first until the owed commit is whole.

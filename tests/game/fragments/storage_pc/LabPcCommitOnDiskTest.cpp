@@ -461,6 +461,64 @@ TEST_F(LabPcTransferOnDisk, AKillAtARandomMomentLosesNoCreature) {
     }
 }
 
+// Within the game's save, box 0 is in one bank and the other boxes in another: a creature moved
+// from box 0 to box 1, or two creatures swapped between them, are in the game's save after a stop
+// after every write of the commit.
+TEST_F(LabPcTransferOnDisk, AMoveBetweenTheGameSavesBanksSurvivesAStopAfterEveryWrite) {
+    for (const bool swap : {false, true}) {
+        SCOPED_TRACE(swap ? "a swap between box 0 and box 1" : "box 0 to box 1");
+        LabStorage_ResetForTests();
+        LabPc_ResetForTests();
+        LoadModels();
+        if (swap) {
+            // B first into the game's box 1, as the files every round starts from.
+            Move(Moves::CartridgeToGame);
+            Commit();
+            ASSERT_EQ(gLabPcChanges, 0);
+            mSav = mDir.Read("cart1.sav");
+            mFlashBytes = mDir.Read("korvane.flash");
+            LabStorage_ResetForTests();
+            LabPc_ResetForTests();
+            LoadModels();
+            ASSERT_EQ(Game(1)->count, 1);
+            LabMonSlot* a = Game(0)->entries[0];
+            LabMonSlot* b = Game(1)->entries[0];
+            LabMon_InsertIntoBox(a, Game(1), 0);
+            LabMon_InsertIntoBox(b, Game(0), 0);
+        } else {
+            LabMon_InsertIntoBox(Game(0)->entries[0], Game(1), 0);
+        }
+        ASSERT_EQ(LabPc_DetectChanges(LAB_PC_DETECT_MONS), 1);
+        ASSERT_EQ(gLabPcChanges, LAB_PC_SAVE_MONS);
+        for (int stop = 1;; ++stop) {
+            const pid_t child = ::fork();
+            if (child == 0) {
+                ::testing::internal::CaptureStderr();
+                int writes = 0;
+                HostChipFlash::afterBatch = [&] {
+                    if (++writes == stop) {
+                        ::_exit(3);
+                    }
+                };
+                Commit();
+                ::_exit(gLabPcChanges == 0 ? 0 : 4);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFEXITED(status));
+            const Counts found = Find();
+            EXPECT_EQ(found.gameA, 1) << "stopped after write " << stop << ": " << found;
+            EXPECT_EQ(found.gameB + found.cartridgeB, 1) << "stopped after write " << stop << ": " << found;
+            Restore();
+            if (WEXITSTATUS(status) == 0 || HasFailure() || stop > 20) {
+                EXPECT_EQ(WEXITSTATUS(status), 0) << "the commit finished";
+                break;
+            }
+            ASSERT_EQ(WEXITSTATUS(status), 3) << "the commit did not finish";
+        }
+    }
+}
+
 // Ten units of an item in the game's item box and a mail in its mailbox as well, in the flash
 // file; the Lab's item and mail lists loaded.
 class LabPcItemTransferOnDisk : public LabPcTransferOnDisk {
