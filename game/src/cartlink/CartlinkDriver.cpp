@@ -39,6 +39,7 @@ struct DriverState {
     std::uint8_t bankCache[4] = {kUnknownBank, kUnknownBank, kUnknownBank, kUnknownBank};
     std::uint8_t probeFailures[4] = {};
     std::int32_t pollIndex = 0;
+    std::uint8_t storeDepth[4] = {};
 };
 
 DriverState sDriver;
@@ -47,6 +48,7 @@ const CartlinkAccessoryCalls kHostAccessory = {
     port_CartlinkProbeAll,   port_CartlinkInitHandle,       port_CartlinkSetPower,
     port_CartlinkGetStatus,  port_CartlinkReadWrite,        port_CartlinkReadHeader,
     port_CartlinkCheckConnector, port_CartlinkLoadMobile,   port_CartlinkSaveMobile,
+    port_CartlinkBatch,
 };
 
 const CartlinkAccessoryCalls* sAccessory = &kHostAccessory;
@@ -229,6 +231,26 @@ int32_t Cartlink_TransferRam(int32_t port, int32_t write, uint32_t address, uint
     }
     const std::int32_t ended = FinalStatus(port);
     return ended != 0 ? ended : notSaved;
+}
+
+int32_t Cartlink_BeginStore(int32_t port) {
+    if (!IsPort(port)) {
+        return 0;
+    }
+    if (sDriver.storeDepth[port]++ == 0 && sAccessory->batch != nullptr) {
+        sAccessory->batch(Handle(port), 1);
+    }
+    return 1;
+}
+
+int32_t Cartlink_EndStore(int32_t port) {
+    if (!IsPort(port) || sDriver.storeDepth[port] == 0) {
+        return 0;
+    }
+    if (--sDriver.storeDepth[port] != 0) {
+        return 1;
+    }
+    return sAccessory->batch == nullptr || sAccessory->batch(Handle(port), 0) == 0 ? 1 : 0;
 }
 
 int32_t Cartlink_ReadRam(int32_t port, uint8_t* buffer, uint32_t address, uint32_t size) {

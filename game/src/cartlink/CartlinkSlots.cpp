@@ -690,6 +690,9 @@ int32_t Cartlink_StoreSaveParts(int32_t port, uint32_t mask) {
     }
     bool wrote = false;
     bool ok = true;
+    // The parts go to the save file in one write: a creature moved between the party and the boxes,
+    // or between two boxes, is never in neither after a kill between two parts' writes.
+    const bool batched = Cartlink_BeginStore(port) != 0;
     if ((mask & 2) != 0 && (slot.flags & CARTLINK_FLAG_GIFT) != 0) {
         wrote = true;
         ok = Cartlink_WriteVerified(port, slot.giftBlock, kGiftAddress, kGiftSize) != 0;
@@ -712,8 +715,9 @@ int32_t Cartlink_StoreSaveParts(int32_t port, uint32_t mask) {
             ok = Cartlink_WriteVerified(port, slot.boxes, kBoxesAddress, kGen2BoxesSize) != 0 && ok;
         }
     }
+    const bool onDisk = !batched || Cartlink_EndStore(port) != 0;
     const bool restored = Cartlink_RestorePower(port, previous) != 0;
-    return wrote && ok && restored ? 1 : 0;
+    return wrote && ok && onDisk && restored ? 1 : 0;
 }
 
 int32_t Cartlink_StoreMainData(int32_t port) {

@@ -93,6 +93,8 @@ typedef struct CartlinkAccessoryCalls {
                           uint8_t* byte);
     int32_t (*saveMobile)(int32_t port, const uint8_t* block1, uint32_t n1, const uint8_t* block2, uint32_t n2,
                           uint8_t byte);
+    /* May be null: an accessory without batches writes each transfer through. */
+    int32_t (*batch)(CartlinkDriverPort* handle, int32_t open);
 } CartlinkAccessoryCalls;
 
 /* The host's calls; null puts them back (tests). */
@@ -120,6 +122,12 @@ int32_t Cartlink_PowerOnChecked(int32_t port, uint8_t* previous, uint8_t* token)
 int32_t Cartlink_OpenAndStamp(int32_t port, uint8_t* previous, uint8_t* token);
 int32_t Cartlink_RestorePower(int32_t port, uint8_t previous);
 void Cartlink_PowerOffAll(void);
+/* The RAM writes between these reach the cartridge's save file in one write at the outermost end,
+ * so that a store of several parts (each many transfers) is on disk whole or not at all. They
+ * nest; every begin that answered 1 is ended. End: 1 when what was written is on disk (or an
+ * inner end), 0 when the file refused it (the RAM holds it, and the next write-back tries again). */
+int32_t Cartlink_BeginStore(int32_t port);
+int32_t Cartlink_EndStore(int32_t port);
 int32_t Cartlink_IsKnownTitle(const LumoCartHeader* header);
 int32_t Cartlink_IsCartridgeOut(int32_t port);
 int32_t Cartlink_IsCartridgeIn(int32_t port);

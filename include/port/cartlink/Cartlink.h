@@ -81,6 +81,11 @@ uint8_t port_CartlinkFetchByte(int32_t port, uint16_t address);
 void port_CartlinkStoreByte(int32_t port, uint16_t address, uint8_t value);
 /* Writes the battery RAM back when it changed. */
 void port_CartlinkFlush(int32_t port);
+/* open 1: the writes into the battery RAM that follow reach the save file only at the batch's end,
+ * in one write, so that a store of several parts is on disk whole or not at all (their transfers
+ * answer 0). open 0: ends the batch with the battery write-back, answering PORT_CARTLINK_NOT_SAVED
+ * when that failed; 1 for a handle without a cartridge. */
+int32_t port_CartlinkBatch(CartlinkDriverPort* handle, int32_t open);
 
 /* The Mobile Velodra file "<save>.mobile" beside the port's battery save: two blocks of n1 and n2
  * bytes and one byte. Load: 1 when the file was read and valid (the blocks and the byte copied

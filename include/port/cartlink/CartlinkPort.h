@@ -23,6 +23,8 @@ struct CartlinkPort {
     std::int32_t ramBank = 0;
     std::int32_t bankingMode = 0;
     std::uint8_t dirty = 0;
+    // While set, writes into the battery RAM wait for the batch's end to reach the save file.
+    std::uint8_t batchOpen = 0;
     std::int32_t registerSelect = 0;
     std::array<std::uint8_t, 5> latchedClock{}; // seconds, minutes, hours, day low, day high
     std::uint8_t lastLatchWrite = 0;

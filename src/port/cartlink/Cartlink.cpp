@@ -534,7 +534,7 @@ int32_t port_CartlinkReadWrite(CartlinkDriverPort* handle, uint16_t write, uint1
     // A write into the battery RAM answers for the save file: the game must not count on bytes the
     // disk refused (this write's, or earlier ones still owed) or the translation kept out. Register
     // writes change nothing the file holds and leave an owed write-back to the next RAM write.
-    if (reachedRam && (!port_CartlinkSaveBattery(*port) || !taken)) {
+    if (reachedRam && ((port->batchOpen == 0 && !port_CartlinkSaveBattery(*port)) || !taken)) {
         return PORT_CARTLINK_NOT_SAVED;
     }
     return 0;
@@ -607,6 +607,19 @@ void port_CartlinkStoreByte(int32_t port, uint16_t address, uint8_t value) {
     if (CartlinkPort* record = Port::Detail::LoadedCartlinkPort(port)) {
         record->WriteByte(address, value, true);
     }
+}
+
+int32_t port_CartlinkBatch(CartlinkDriverPort* handle, int32_t open) {
+    std::lock_guard lock(Port::Detail::Cartlink().mutex);
+    CartlinkPort* port = PortOfHandle(handle);
+    if (port == nullptr) {
+        return 1;
+    }
+    port->batchOpen = open != 0 ? 1 : 0;
+    if (open == 0 && !port_CartlinkSaveBattery(*port)) {
+        return PORT_CARTLINK_NOT_SAVED;
+    }
+    return 0;
 }
 
 void port_CartlinkFlush(int32_t port) {

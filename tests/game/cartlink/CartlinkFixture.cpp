@@ -107,9 +107,20 @@ std::int32_t SaveMobile(std::int32_t port, const std::uint8_t* block1, std::uint
     return result;
 }
 
+std::int32_t Batch(CartlinkDriverPort* handle, std::int32_t open) {
+    if (Pulled(handle)) {
+        return 1;
+    }
+    const std::int32_t result = Host().batch(handle, open);
+    if (open == 0) {
+        Written();
+    }
+    return result;
+}
+
 const CartlinkAccessoryCalls kFaulty = {ProbeAll,   InitHandle, SetPower,
                                         GetStatus,  ReadWrite,  ReadHeader,
-                                        CheckConnector, port_CartlinkLoadMobile, SaveMobile};
+                                        CheckConnector, port_CartlinkLoadMobile, SaveMobile, Batch};
 
 } // namespace
 

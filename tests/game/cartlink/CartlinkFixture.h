@@ -38,7 +38,7 @@ struct AccessoryFaults {
     std::vector<Transfer> transfers[4];
     int sets[4] = {};           // power calls
     // Called after each call that may write a cartridge's files: a write transfer into the RAM
-    // window, a power-off, a save of the mobile file.
+    // window, a power-off, the end of a batch, a save of the mobile file.
     std::function<void()> afterWrite;
     int mobileSaves = 0;        // saves of the mobile file
 };

@@ -519,6 +519,50 @@ TEST_F(LabPcTransferOnDisk, AMoveBetweenTheGameSavesBanksSurvivesAStopAfterEvery
     }
 }
 
+// Within the cartridge, its first and last boxes are in two banks of its battery RAM, each a
+// transfer of its own: a creature moved from one to the other is on the cartridge after a stop
+// after every write of the commit.
+TEST_F(LabPcTransferOnDisk, AMoveBetweenTheCartridgesBoxesSurvivesAStopAfterEveryWrite) {
+    const int last = static_cast<int>(gLabMonSources[LAB_SOURCE_CARTRIDGE_BOXES].boxCount) - 1;
+    ASSERT_GE(last, 8);
+    // The last box emptied first, in the files every round starts from.
+    Cartlink_TruncateKind(kCartridgeBoxes, 0, last, 0);
+    ASSERT_EQ(Cartlink_StoreAll(0), 1);
+    mSav = mDir.Read("cart1.sav");
+    LabStorage_ResetForTests();
+    LoadModels();
+    ASSERT_EQ(Cart(last)->count, 0);
+    LabMon_InsertIntoBox(Cart(0)->entries[0], Cart(last), 0);
+    ASSERT_EQ(LabPc_DetectChanges(LAB_PC_DETECT_MONS), 1);
+    ASSERT_EQ(gLabPcChanges, LAB_PC_CARTRIDGE_MONS);
+    for (int stop = 1;; ++stop) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::testing::internal::CaptureStderr();
+            int writes = 0;
+            Faults().afterWrite = [&] {
+                if (++writes == stop) {
+                    ::_exit(3);
+                }
+            };
+            Commit();
+            ::_exit(gLabPcChanges == 0 ? 0 : 4);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        const Counts found = Find();
+        EXPECT_EQ(found.gameA, 1) << "stopped after write " << stop << ": " << found;
+        EXPECT_EQ(found.cartridgeB, 1) << "stopped after write " << stop << ": " << found;
+        Restore();
+        if (WEXITSTATUS(status) == 0 || HasFailure() || stop > 200) {
+            EXPECT_EQ(WEXITSTATUS(status), 0) << "the commit finished";
+            break;
+        }
+        ASSERT_EQ(WEXITSTATUS(status), 3) << "the commit did not finish";
+    }
+}
+
 // Ten units of an item in the game's item box and a mail in its mailbox as well, in the flash
 // file; the Lab's item and mail lists loaded.
 class LabPcItemTransferOnDisk : public LabPcTransferOnDisk {
