@@ -5,6 +5,7 @@
 
 #include "game/fragments/storage_pc/LabPcTransfer.h"
 
+#include "game/cartlink/Cartlink.h"
 #include "game/cartlink/CartlinkKinds.h"
 #include "game/fragments/lab_library/LabData.h"
 #include "game/fragments/lab_library/LabTransition.h"
@@ -14,7 +15,6 @@
 #include "game/save/SaveBanks.h"
 #include "game/save/SaveEntries.h"
 #include "game/save/SaveRecords.h"
-#include "kit/utils/filesystemtools/RegularFile.h"
 
 #include "port/runtime/SaveDevices.h"
 #include "port/runtime/SaveFileWriter.h"
@@ -50,16 +50,7 @@ constexpr std::int32_t kCartridgeMailKinds[2] = {0x25, 0x24};
 constexpr std::int32_t kGameMailKinds[2] = {0x17, 0x16};
 constexpr std::int32_t kGameMailboxKind = 0x16;
 
-// An item in flight: how many of it leave the game, and how many both sides hold once the commit
-// is whole.
-struct ItemOut {
-    std::uint8_t id;
-    std::uint8_t pad;
-    std::uint16_t amount;
-    std::uint32_t expected;
-};
-static_assert(sizeof(ItemOut) == 8);
-
+using ItemOut = LabSetAsideItem;
 struct Header {
     char magic[8];
     std::uint16_t trainerId;
@@ -71,26 +62,14 @@ struct Header {
 };
 static_assert(sizeof(Header) == 24);
 
-struct Record {
-    std::uint16_t trainerId = 0;
-    std::uint8_t gameId = 0;
-    std::vector<MonRecord> mons;
-    std::vector<ItemOut> items;
-    std::vector<LabMailRecord> mails;
-};
+using Record = LabSetAside;
 
 // The side each slot of gLabMonSlots was stored on, by slot index.
 std::vector<std::uint8_t> sStoredSide;
 // What the last flow found leaving the game.
 Record sOut;
-// This run wrote the record and its commit has not finished: the load leaves it alone.
-bool sWrittenHere = false;
-// What an earlier run's record still kept when this run's commit merged into it (the game's boxes
-// had no room to put it back): it outlives this run's commit.
-Record sInherited;
-// A put-back the game's save did not take lives only in memory: the record stays on disk for the
-// rest of the run, whatever this run's loads and commits find.
-bool sKeepRecord = false;
+// The record this run's commit keeps.
+LabSetAsideKeeper sKeeper;
 
 std::uint8_t SideOf(const LabMonSource& s) {
     return s.index == LAB_SOURCE_SAVE_BOXES ? kSideGame : kSideCartridge;
@@ -145,18 +124,18 @@ void StoredItemTotals(Totals& cartridge, Totals& game) {
     }
 }
 
-// Every creature stored on each side now.
-void StoredCreatures(std::vector<MonRecord>& cartridge, std::vector<MonRecord>& game) {
-    const std::int32_t port = gLabCartridgeCard.port;
+// Every creature stored in the party and boxes of the cartridge in `port`, and with `game` in the
+// game's boxes.
+void StoredCreatures(std::int32_t port, std::vector<MonRecord>& cartridge, std::vector<MonRecord>* game) {
     const struct {
         std::int32_t kind;
         std::int32_t port;
         std::int32_t groups;
         std::vector<MonRecord>* into;
     } sources[] = {
-        {kPartyKind, port, Cartlink_GetKindGroupCount(port, kPartyKind), &cartridge},
-        {kCartridgeBoxKind, port, Cartlink_GetKindGroupCount(port, kCartridgeBoxKind), &cartridge},
-        {kSaveBoxKind, 0, Save_GetKindRecordCount(kSaveBoxKind), &game},
+        {kPartyKind, port, port >= 0 ? Cartlink_GetKindGroupCount(port, kPartyKind) : 0, &cartridge},
+        {kCartridgeBoxKind, port, port >= 0 ? Cartlink_GetKindGroupCount(port, kCartridgeBoxKind) : 0, &cartridge},
+        {kSaveBoxKind, 0, game != nullptr ? Save_GetKindRecordCount(kSaveBoxKind) : 0, game},
     };
     for (const auto& s : sources) {
         for (std::int32_t group = 0; group < s.groups; ++group) {
@@ -207,15 +186,18 @@ void ReadMail(std::int32_t kind, std::int32_t port, std::int32_t capacity, std::
     }
 }
 
-// Every mail stored on each side now; a first-generation cartridge keeps none.
-void StoredMail(std::vector<LabMailRecord>& cartridge, std::vector<LabMailRecord>& game) {
-    if (LabLib_IsGen1Cartridge() == 0) {
+// Every mail stored on the cartridge in `port` (a first-generation one keeps none), and with `game`
+// in the game's save.
+void StoredMail(std::int32_t port, std::vector<LabMailRecord>& cartridge, std::vector<LabMailRecord>* game) {
+    if (port >= 0 && !LabLib_IsGen1GameId(static_cast<std::uint32_t>(Cartlink_GetGameId(port)))) {
         for (const std::int32_t kind : kCartridgeMailKinds) {
-            ReadMail(kind, gLabCartridgeCard.port, Cartlink_GetKindEntryCount(kind), cartridge);
+            ReadMail(kind, port, Cartlink_GetKindEntryCount(kind), cartridge);
         }
     }
     for (const std::int32_t kind : kGameMailKinds) {
-        ReadMail(kind, 0, static_cast<std::int32_t>(Save_GetKindEntryCount(kind)), game);
+        if (game != nullptr) {
+            ReadMail(kind, 0, static_cast<std::int32_t>(Save_GetKindEntryCount(kind)), *game);
+        }
     }
 }
 
@@ -227,48 +209,29 @@ bool Holds(const std::vector<LabMailRecord>& side, const LabMailRecord& mail) {
 
 bool ReadRecord(const std::string& path, Record& record, bool& present) {
     present = false;
-    // Through the checked reader, at the most a record can hold: a FIFO left at the name is never
-    // waited on, nor a device or a huge file read.
-    constexpr std::uint64_t kLargest =
-        sizeof(Header) + 4096 * sizeof(MonRecord) + 256 * sizeof(ItemOut) + 256 * sizeof(LabMailRecord);
-    std::vector<std::uint8_t> bytes;
-    const Kit::RegularFileRead read = Kit::ReadRegularFile(path, kLargest, bytes);
-    if (read.status == Kit::RegularFileStatus::Missing) {
-        return true;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        return errno == ENOENT;
     }
     present = true;
-    if (!read.Read() || bytes.size() < sizeof(Header)) {
-        return false;
-    }
     Header header{};
-    std::memcpy(&header, bytes.data(), sizeof header);
-    if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 || header.mons > 4096 || header.items > 256 ||
-        header.mails > 256) {
-        return false;
+    bool ok = std::fread(&header, sizeof header, 1, file) == 1 &&
+              std::memcmp(header.magic, kMagic, sizeof kMagic) == 0 && header.mons <= 4096 &&
+              header.items <= 256 && header.mails <= 256;
+    if (ok) {
+        record.trainerId = header.trainerId;
+        record.gameId = header.gameId;
+        record.mons.resize(header.mons);
+        record.items.resize(header.items);
+        record.mails.resize(header.mails);
+        ok = (header.mons == 0 || std::fread(record.mons.data(), sizeof(MonRecord), header.mons, file) == header.mons) &&
+             (header.items == 0 ||
+              std::fread(record.items.data(), sizeof(ItemOut), header.items, file) == header.items) &&
+             (header.mails == 0 ||
+              std::fread(record.mails.data(), sizeof(LabMailRecord), header.mails, file) == header.mails);
     }
-    const std::size_t monBytes = header.mons * sizeof(MonRecord);
-    const std::size_t itemBytes = header.items * sizeof(ItemOut);
-    const std::size_t mailBytes = header.mails * sizeof(LabMailRecord);
-    if (bytes.size() < sizeof header + monBytes + itemBytes + mailBytes) {
-        return false;
-    }
-    record.trainerId = header.trainerId;
-    record.gameId = header.gameId;
-    record.mons.resize(header.mons);
-    record.items.resize(header.items);
-    record.mails.resize(header.mails);
-    // Each part on its own: an empty one has no storage to copy into.
-    const std::uint8_t* at = bytes.data() + sizeof header;
-    if (monBytes > 0) {
-        std::memcpy(record.mons.data(), at, monBytes);
-    }
-    if (itemBytes > 0) {
-        std::memcpy(record.items.data(), at + monBytes, itemBytes);
-    }
-    if (mailBytes > 0) {
-        std::memcpy(record.mails.data(), at + monBytes + itemBytes, mailBytes);
-    }
-    return true;
+    std::fclose(file);
+    return ok;
 }
 
 bool WriteRecord(const std::string& path, const Record& record, std::string& error) {
@@ -398,22 +361,20 @@ LabPcFlow LabPc_ComputeFlow(uint8_t changes) {
             } else if (dCartridge > 0 && dGame < 0) {
                 flow.cartridgeReceives = 1;
                 const std::int64_t amount = std::min(dCartridge, -dGame);
-                sOut.items.push_back(ItemOut{static_cast<std::uint8_t>(id), 0,
-                                             static_cast<std::uint16_t>(amount), cartridge1[id] + game1[id]});
+                sOut.items.push_back(ItemOut{static_cast<std::uint8_t>(id), 0, static_cast<std::uint16_t>(amount),
+                                             cartridge1[id] + game1[id]});
             }
         }
     }
     if (both(LAB_PC_CARTRIDGE_MAIL)) {
         std::vector<LabMailRecord> cartridge0;
         std::vector<LabMailRecord> game0;
-        StoredMail(cartridge0, game0);
+        StoredMail(gLabCartridgeCard.port, cartridge0, &game0);
         // The party's and the held mail are indexed, with blank records between; the mailboxes are
         // packed.
         const auto used = [](std::uint32_t list) -> std::uint32_t {
             const LabMailList& l = gLabMailLists[list];
-            return l.entries == nullptr                              ? 0
-                   : list == LAB_MAIL_PARTY || list == LAB_MAIL_HELD ? l.capacity
-                                                                     : l.count;
+            return l.entries == nullptr ? 0 : list == LAB_MAIL_PARTY || list == LAB_MAIL_HELD ? l.capacity : l.count;
         };
         const auto listed = [&](std::uint32_t list, const LabMailRecord& mail) {
             const LabMailList& l = gLabMailLists[list];
@@ -444,89 +405,37 @@ LabPcFlow LabPc_ComputeFlow(uint8_t changes) {
 }
 
 int32_t LabPc_WriteSetAside(void) {
-    const std::string path = LabPc_SetAsidePath();
-    Record record;
-    bool present = false;
-    // What an earlier failed commit set aside is still to be kept: the stored sides it was measured
-    // against have changed since.
-    if (!ReadRecord(path, record, present) && present) {
-        const std::string message =
-            "The Lab's transfer was not saved: " + path +
-            " is there but cannot be read. Nothing was moved; move that file away, then "
-            "save again.";
+    sKeeper.path = LabPc_SetAsidePath();
+    std::string error;
+    switch (LabPc_KeepSetAside(sKeeper, sOut, SameCreature, error)) {
+    case LAB_SET_ASIDE_UNREADABLE: {
+        const std::string message = "The Lab's transfer was not saved: " + sKeeper.path +
+                                    " is there but cannot be read. Nothing was moved; move that file away, then "
+                                    "save again.";
         std::fprintf(stderr, "[storage] %s\n", message.c_str());
         Port::RecordSaveFailure(message);
         return 0;
     }
-    if (!present) {
-        record = Record{};
-        record.trainerId = sOut.trainerId;
-        record.gameId = sOut.gameId;
-    } else if (!sWrittenHere) {
-        sInherited = record;
-    }
-    bool added = false;
-    for (const MonRecord& mon : sOut.mons) {
-        if (std::none_of(record.mons.begin(), record.mons.end(),
-                         [&](const MonRecord& kept) { return SameCreature(kept, mon); })) {
-            record.mons.push_back(mon);
-            added = true;
-        }
-    }
-    for (const ItemOut& item : sOut.items) {
-        auto kept = std::find_if(record.items.begin(), record.items.end(),
-                                 [&](const ItemOut& k) { return k.id == item.id; });
-        if (kept == record.items.end()) {
-            record.items.push_back(item);
-            added = true;
-        }
-    }
-    for (const LabMailRecord& mail : sOut.mails) {
-        if (!Holds(record.mails, mail)) {
-            record.mails.push_back(mail);
-            added = true;
-        }
-    }
-    if (!added) {
-        return 1;
-    }
-    std::string error;
-    if (!WriteRecord(path, record, error)) {
+    case LAB_SET_ASIDE_REFUSED: {
         const std::string message = "The Lab's transfer was not saved: " + error +
                                     ". Nothing was moved; free disk space, then save again.";
         std::fprintf(stderr, "[storage] %s\n", message.c_str());
         Port::RecordSaveFailure(message, Port::SaveFailureKind::WriteRefused);
         return 0;
     }
-    sWrittenHere = true;
-    return 1;
+    default:
+        return 1;
+    }
 }
 
 void LabPc_RemoveSetAside(void) {
-    if (!sWrittenHere) {
-        return;
-    }
-    sWrittenHere = false;
-    if (sKeepRecord) {
-        return;
-    }
-    const std::string path = LabPc_SetAsidePath();
-    std::string error;
-    if (!sInherited.mons.empty() || !sInherited.items.empty() || !sInherited.mails.empty()) {
-        // Should this fail, the merged record stays: it keeps more, never less.
-        if (!WriteRecord(path, sInherited, error)) {
-            std::fprintf(stderr, "[storage] %s\n", error.c_str());
-        }
-    } else {
-        RemoveRecord(path);
-    }
-    sInherited = Record{};
+    LabPc_ReleaseSetAside(sKeeper);
 }
 
 // ---- 3. The put-back at load --------------------------------------------------------------------
 
 void LabPc_RecoverSetAside(void) {
-    if (sWrittenHere || sKeepRecord) {
+    if (sKeeper.writtenHere || sKeeper.keepFile) {
         return;
     }
     const std::string path = LabPc_SetAsidePath();
@@ -538,17 +447,118 @@ void LabPc_RecoverSetAside(void) {
         }
         return;
     }
-    if (!present || record.trainerId != gLabCartridgeCard.trainerId ||
-        record.gameId != gLabCartridgeCard.gameId) {
+    if (!present || record.trainerId != gLabCartridgeCard.trainerId || record.gameId != gLabCartridgeCard.gameId) {
         // Only the cartridge the transfer went to can tell what it holds.
         return;
     }
-    std::vector<MonRecord> cartridge;
+    LabSetAsideHeld held;
+    LabPc_CartridgeHolds(gLabCartridgeCard.port, held);
+    if (!LabPc_PutBackSetAside(path, record, held, SameCreature, "a Lab transfer")) {
+        sKeeper.keepFile = true;
+    }
+}
+
+void LabPc_ResetTransferForTests(void) {
+    sStoredSide.clear();
+    sOut = Record{};
+    sKeeper = LabSetAsideKeeper{};
+}
+
+} // extern "C"
+
+bool LabPc_ReadSetAside(const std::string& path, LabSetAside& record, bool& present) {
+    return ReadRecord(path, record, present);
+}
+
+bool LabPc_WriteSetAsideFile(const std::string& path, const LabSetAside& record, std::string& error) {
+    return WriteRecord(path, record, error);
+}
+
+void LabPc_RemoveSetAsideFile(const std::string& path) {
+    RemoveRecord(path);
+}
+
+LabSetAsideKept LabPc_KeepSetAside(LabSetAsideKeeper& keeper, const LabSetAside& out,
+                                   bool (*same)(const MonRecord&, const MonRecord&), std::string& error) {
+    Record record;
+    bool present = false;
+    // What an earlier failed transfer set aside is still to be kept: the stored sides it was
+    // measured against have changed since.
+    if (!ReadRecord(keeper.path, record, present) && present) {
+        return LAB_SET_ASIDE_UNREADABLE;
+    }
+    if (!present) {
+        record = Record{};
+        record.trainerId = out.trainerId;
+        record.gameId = out.gameId;
+    } else if (!keeper.writtenHere) {
+        keeper.inherited = record;
+    }
+    bool added = false;
+    for (const MonRecord& mon : out.mons) {
+        if (std::none_of(record.mons.begin(), record.mons.end(),
+                         [&](const MonRecord& kept) { return same(kept, mon); })) {
+            record.mons.push_back(mon);
+            added = true;
+        }
+    }
+    for (const ItemOut& item : out.items) {
+        auto kept = std::find_if(record.items.begin(), record.items.end(),
+                                 [&](const ItemOut& k) { return k.id == item.id; });
+        if (kept == record.items.end()) {
+            record.items.push_back(item);
+            added = true;
+        }
+    }
+    for (const LabMailRecord& mail : out.mails) {
+        if (!Holds(record.mails, mail)) {
+            record.mails.push_back(mail);
+            added = true;
+        }
+    }
+    if (!added) {
+        return LAB_SET_ASIDE_KEPT;
+    }
+    if (!WriteRecord(keeper.path, record, error)) {
+        return LAB_SET_ASIDE_REFUSED;
+    }
+    keeper.writtenHere = true;
+    return LAB_SET_ASIDE_KEPT;
+}
+
+void LabPc_ReleaseSetAside(LabSetAsideKeeper& keeper) {
+    if (!keeper.writtenHere) {
+        return;
+    }
+    keeper.writtenHere = false;
+    if (keeper.keepFile) {
+        keeper.inherited = Record{};
+        return;
+    }
+    std::string error;
+    if (!keeper.inherited.mons.empty() || !keeper.inherited.items.empty() || !keeper.inherited.mails.empty()) {
+        // Should this fail, the merged record stays: it keeps more, never less.
+        if (!WriteRecord(keeper.path, keeper.inherited, error)) {
+            std::fprintf(stderr, "[storage] %s\n", error.c_str());
+        }
+    } else {
+        RemoveRecord(keeper.path);
+    }
+    keeper.inherited = Record{};
+}
+
+void LabPc_CartridgeHolds(int32_t port, LabSetAsideHeld& held) {
+    StoredCreatures(port, held.mons, nullptr);
+    StoredMail(port, held.mails, nullptr);
+}
+
+bool LabPc_PutBackSetAside(const std::string& path, const LabSetAside& record, const LabSetAsideHeld& held,
+                           bool (*same)(const MonRecord&, const MonRecord&), const char* what) {
     std::vector<MonRecord> game;
-    StoredCreatures(cartridge, game);
-    const auto on = [](const std::vector<MonRecord>& side, const MonRecord& mon) {
-        return std::any_of(side.begin(), side.end(),
-                           [&](const MonRecord& m) { return SameCreature(m, mon); });
+    std::vector<MonRecord> none;
+    StoredCreatures(-1, none, &game);
+    const auto on = [same](const std::vector<MonRecord>& side, const MonRecord& mon) {
+        return std::any_of(side.begin(), side.end(), [&](const MonRecord& m) { return same(m, mon); });
     };
     Record left = record;
     left.mons.clear();
@@ -560,7 +570,7 @@ void LabPc_RecoverSetAside(void) {
     const std::int32_t boxes = Save_GetKindRecordCount(kSaveBoxKind);
     const auto capacity = static_cast<std::int32_t>(Save_GetKindEntryCount(kSaveBoxKind));
     for (const MonRecord& mon : record.mons) {
-        if (on(cartridge, mon) || on(game, mon)) {
+        if (on(held.mons, mon) || on(game, mon)) {
             continue;
         }
         bool put = false;
@@ -579,18 +589,18 @@ void LabPc_RecoverSetAside(void) {
     }
     Totals cartridgeItems{};
     Totals gameItems{};
-    StoredItemTotals(cartridgeItems, gameItems);
+    if (!record.items.empty()) {
+        StoredItemTotals(cartridgeItems, gameItems);
+    }
     std::vector<std::uint8_t> pairs(2 * kSaveItemCapacity + 2);
     std::uint32_t count = ReadPairs(kSaveItemKind, 0, 0, pairs.data(), kSaveItemCapacity);
     bool itemsChanged = false;
     for (const ItemOut& item : record.items) {
-        const std::uint32_t held = cartridgeItems[item.id] + gameItems[item.id];
-        std::uint32_t missing =
-            held < item.expected ? std::min<std::uint32_t>(item.expected - held, item.amount) : 0;
+        const std::uint32_t stored = cartridgeItems[item.id] + gameItems[item.id];
+        std::uint32_t missing = stored < item.expected ? std::min<std::uint32_t>(item.expected - stored, item.amount) : 0;
         for (std::uint32_t i = 0; missing > 0 && i < count; ++i) {
             if (pairs[2 * i] == item.id && pairs[2 * i + 1] < LAB_ITEM_MAX_COUNT) {
-                const std::uint32_t add =
-                    std::min<std::uint32_t>(missing, LAB_ITEM_MAX_COUNT - pairs[2 * i + 1]);
+                const std::uint32_t add = std::min<std::uint32_t>(missing, LAB_ITEM_MAX_COUNT - pairs[2 * i + 1]);
                 pairs[2 * i + 1] = static_cast<std::uint8_t>(pairs[2 * i + 1] + add);
                 missing -= add;
                 items += add;
@@ -610,15 +620,15 @@ void LabPc_RecoverSetAside(void) {
             left.items.push_back(ItemOut{item.id, 0, static_cast<std::uint16_t>(missing), item.expected});
         }
     }
-    std::vector<LabMailRecord> cartridgeMail;
     std::vector<LabMailRecord> gameMail;
-    StoredMail(cartridgeMail, gameMail);
+    std::vector<LabMailRecord> noMail;
+    StoredMail(-1, noMail, &gameMail);
     std::vector<LabMailRecord> mailbox;
     const auto mailboxCapacity = static_cast<std::int32_t>(Save_GetKindEntryCount(kGameMailboxKind));
     ReadMail(kGameMailboxKind, 0, mailboxCapacity, mailbox);
     std::int32_t mails = 0;
     for (const LabMailRecord& mail : record.mails) {
-        if (Holds(cartridgeMail, mail) || Holds(gameMail, mail)) {
+        if (Holds(held.mails, mail) || Holds(gameMail, mail)) {
             continue;
         }
         if (static_cast<std::int32_t>(mailbox.size()) < mailboxCapacity) {
@@ -642,47 +652,36 @@ void LabPc_RecoverSetAside(void) {
             banks[3] = true;
         }
     }
-    bool written = true;
+    std::uint32_t mask = 0;
     for (std::int32_t bank = 1; bank < SAVE_BANK_COUNT; ++bank) {
         if (banks[bank]) {
             Save_SealBank(bank);
-            written = Save_WriteBank(bank) >= 0 && written;
+            mask |= 1u << bank;
         }
     }
+    const bool written = mask == 0 || Save_WriteBanksTogether(mask) >= 0;
     if (creatures > 0 || items > 0 || mails > 0) {
-        std::fprintf(
-            stderr,
-            "[storage] %d creature(s), %u item(s) and %d mail(s) of a Lab transfer that did not finish were "
-            "on neither side: they are back in the game's boxes and mailbox%s\n",
-            creatures, items, mails,
-            written ? "" : " (not yet on disk: the game's save could not be written)");
+        std::fprintf(stderr,
+                     "[storage] %d creature(s), %u item(s) and %d mail(s) of %s that did not finish were "
+                     "on neither side: they are back in the game's boxes and mailbox%s\n",
+                     creatures, items, mails, what,
+                     written ? "" : " (not yet on disk: the game's save could not be written)");
     }
     // The record goes only once what it kept is on disk on one side.
     if (!written) {
-        sKeepRecord = true;
-        return;
+        return false;
     }
     if (left.mons.empty() && left.items.empty() && left.mails.empty()) {
         RemoveRecord(path);
-        return;
+        return true;
     }
-    std::fprintf(
-        stderr,
-        "[storage] the game's boxes and mailbox have no room for %zu creature(s), %zu item(s) and %zu "
-        "mail(s) of a Lab transfer that did not finish: they stay set aside in %s until there is room\n",
-        left.mons.size(), left.items.size(), left.mails.size(), path.c_str());
+    std::fprintf(stderr,
+                 "[storage] the game's boxes and mailbox have no room for %zu creature(s), %zu item(s) and %zu "
+                 "mail(s) of %s that did not finish: they stay set aside in %s until there is room\n",
+                 left.mons.size(), left.items.size(), left.mails.size(), what, path.c_str());
     std::string error;
     if (!WriteRecord(path, left, error)) {
         std::fprintf(stderr, "[storage] %s\n", error.c_str());
     }
+    return true;
 }
-
-void LabPc_ResetTransferForTests(void) {
-    sStoredSide.clear();
-    sOut = Record{};
-    sWrittenHere = false;
-    sInherited = Record{};
-    sKeepRecord = false;
-}
-
-} // extern "C"

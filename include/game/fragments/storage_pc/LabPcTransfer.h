@@ -11,12 +11,14 @@
  * puts back into the game's save whatever of the record is on neither side, and says so in one
  * line (mail goes into the game's mailbox). Game thread only. */
 
+#include "game/fragments/storage_pc/LabPcStorage.h"
 #include "port/runtime/GameRecords.h"
 
 #include <stdint.h>
 
 #ifdef __cplusplus
 #include <string>
+#include <vector>
 
 extern "C" {
 #endif
@@ -54,4 +56,61 @@ void LabPc_ResetTransferForTests(void);
 
 /* The record's path: the flash file's with ".lab-transfer-<game id>-<trainer id>" added. */
 std::string LabPc_SetAsidePath();
+
+/* A set-aside record, which the exchange between two cartridges keeps too. An item in flight: how
+ * many of it leave the game, and how many both sides hold once the transfer is whole. */
+struct LabSetAsideItem {
+    uint8_t id;
+    uint8_t pad;
+    uint16_t amount;
+    uint32_t expected;
+};
+static_assert(sizeof(LabSetAsideItem) == 8);
+struct LabSetAside {
+    uint16_t trainerId = 0;
+    uint8_t gameId = 0;
+    std::vector<MonRecord> mons;
+    std::vector<LabSetAsideItem> items;
+    std::vector<LabMailRecord> mails;
+};
+/* The record one kind of transfer keeps at `path`: whether this run wrote it and its transfer has
+ * not finished (a load then leaves it alone), and what an earlier run's record still kept when
+ * this run merged into it (it outlives this run's transfer). */
+struct LabSetAsideKeeper {
+    std::string path;
+    bool writtenHere = false;
+    LabSetAside inherited;
+    // A put-back the game's save did not take lives only in memory: the record stays on disk for
+    // the rest of the run, whatever this run's loads and transfers find.
+    bool keepFile = false;
+};
+enum LabSetAsideKept { LAB_SET_ASIDE_KEPT, LAB_SET_ASIDE_UNREADABLE, LAB_SET_ASIDE_REFUSED };
+/* Merges `out` into the record at keeper.path (what is there stays) and writes it when that added
+ * anything: KEPT when it is on disk or there was nothing to add, UNREADABLE when a record is there
+ * but cannot be read, REFUSED with error set when the disk refused it. */
+LabSetAsideKept LabPc_KeepSetAside(LabSetAsideKeeper& keeper, const LabSetAside& out,
+                                   bool (*same)(const MonRecord&, const MonRecord&), std::string& error);
+/* Once both sides are written: the record goes, or keeps only what it inherited. */
+void LabPc_ReleaseSetAside(LabSetAsideKeeper& keeper);
+/* What the cartridges of a transfer hold now. */
+struct LabSetAsideHeld {
+    std::vector<MonRecord> mons;
+    std::vector<LabMailRecord> mails;
+};
+/* True when the file was read whole or is not there (present false); false when it is there but
+ * cannot be read. */
+bool LabPc_ReadSetAside(const std::string& path, LabSetAside& record, bool& present);
+/* Atomically; false with error set when the disk refused it. */
+bool LabPc_WriteSetAsideFile(const std::string& path, const LabSetAside& record, std::string& error);
+/* The removal flushed too. */
+void LabPc_RemoveSetAsideFile(const std::string& path);
+/* Adds every creature of the party and the boxes of the cartridge in `port`, and its party mail and
+ * mailbox (a first-generation cartridge keeps none). */
+void LabPc_CartridgeHolds(int32_t port, LabSetAsideHeld& held);
+/* Puts into the game's boxes and mailbox what of `record` neither `held` nor the game's save holds
+ * (`same` tells when two creatures are one), written to the flash file, with one line naming
+ * `what`; the file at `path` then goes, or keeps what had no room. False when the game's save
+ * refused the put-back: the file is left as it is. */
+bool LabPc_PutBackSetAside(const std::string& path, const LabSetAside& record, const LabSetAsideHeld& held,
+                           bool (*same)(const MonRecord&, const MonRecord&), const char* what);
 #endif
