@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <chrono>
 #include <csignal>
 #include <cstddef>
@@ -13,6 +14,8 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -182,6 +185,36 @@ inline int WhichDocument(const std::filesystem::path& path, const std::vector<st
         }
     }
     return -2;
+}
+
+// The regular files of a folder, by name, to put back as they were after a start that wrote them.
+using FolderFiles = std::vector<std::pair<std::filesystem::path, std::string>>;
+
+inline FolderFiles TakeFolderFiles(const std::filesystem::path& folder) {
+    FolderFiles files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.is_regular_file()) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            files.emplace_back(entry.path().filename(),
+                               std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+        }
+    }
+    return files;
+}
+
+// The folder as `files` had it: the files they name written back, any other regular file removed.
+inline void PutFolderFiles(const std::filesystem::path& folder, const FolderFiles& files) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.is_regular_file() && std::none_of(files.begin(), files.end(), [&](const auto& f) {
+                return f.first == entry.path().filename();
+            })) {
+            std::filesystem::remove(entry.path());
+        }
+    }
+    for (const auto& [name, bytes] : files) {
+        std::ofstream(folder / name, std::ios::binary | std::ios::trunc).write(bytes.data(),
+                                                                              static_cast<std::streamsize>(bytes.size()));
+    }
 }
 
 } // namespace KorvaneTest

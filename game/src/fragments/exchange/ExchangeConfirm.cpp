@@ -17,6 +17,7 @@
 #include "game/core/Video.h"
 #include "game/fragments/evolution_panel/EvolutionPanel.h"
 #include "game/fragments/exchange/ExchangeScene.h"
+#include "game/fragments/exchange/ExchangeSetAside.h"
 #include "game/fragments/lab_library/LabColors.h"
 #include "game/fragments/lab_library/LabData.h"
 #include "game/fragments/lab_library/LabDrawing.h"
@@ -40,6 +41,8 @@ namespace {
 constexpr std::uint16_t kA = 0x8000, kB = 0x4000, kUp = 0x0800, kDown = 0x0400;
 constexpr std::int32_t kMailKind = 0x25, kMailEntries = 6;
 constexpr std::uint8_t kMenuSlot = 2, kBarSlot = 3;
+// Frames after a failed write with the cartridge still in before the write is tried again.
+constexpr std::int16_t kRetryFrames = 240;
 
 ExchangeConfirm* C() {
     return gExchangeConfirm;
@@ -58,10 +61,9 @@ bool SecondGeneration(std::int32_t side) {
     return !LabLib_IsGen1GameId(static_cast<std::uint32_t>(Cartlink_GetGameId(gExchange.sidePorts[side & 1])));
 }
 
-// The side being worked on: its checksum block while those run, then its store.
+// The side being worked on: each side's checksum block and store run together.
 std::int32_t WorkingPort() {
-    const ExchangeConfirm* c = C();
-    const std::int32_t side = c->blocksDone < 2 ? c->blocksDone : c->stored;
+    const std::int32_t side = C()->stored;
     return gExchange.sidePorts[side & 1];
 }
 
@@ -177,6 +179,12 @@ void WriteWithRetries() {
             c->retry = 2;
             c->retryTimer = 3;
             c->notice = 0;
+        } else if (answer == 0 && c->notice == 2 && ++c->retryTimer >= kRetryFrames) {
+            // Nothing has happened since the failure (the cartridge has not left): a write the
+            // disk refused is tried again after a pause, since a cartridge behind a file is never
+            // pulled out and put back. The refusal itself is in the "Save failed" box.
+            c->retry = 0;
+            c->retryTimer = 0;
         } else {
             NoticeFromCheck(answer);
         }
@@ -195,6 +203,7 @@ void WriteWithRetries() {
         return;
     }
     c->retry = 1;
+    c->retryTimer = 0;
     Sound_PlayCue(5);
     c->notice = 2;
     NoticeFromCheck(Cartlink_StepCheckSame(WorkingPort()));
@@ -320,12 +329,19 @@ void Exchange_ConfirmUpdate(void) {
 
 // ---- 3. writing ---------------------------------------------------------------------------------
 
+int32_t Exchange_PartyMailMoves(void) {
+    const bool mail = Item_IsMail(Exchange_GetPickedRecord(0)->heldItem) != 0 ||
+                      Item_IsMail(Exchange_GetPickedRecord(1)->heldItem) != 0;
+    return (SecondGeneration(0) || SecondGeneration(1)) &&
+                   (gExchangeSides[0].pickedBox == 0 || gExchangeSides[1].pickedBox == 0) && mail
+               ? 1
+               : 0;
+}
+
 void Exchange_SwapPartyMail(void) {
     const bool gen2[2] = {SecondGeneration(0), SecondGeneration(1)};
     const bool party[2] = {gExchangeSides[0].pickedBox == 0, gExchangeSides[1].pickedBox == 0};
-    const bool mail = Item_IsMail(Exchange_GetPickedRecord(0)->heldItem) != 0 ||
-                      Item_IsMail(Exchange_GetPickedRecord(1)->heldItem) != 0;
-    if (!(gen2[0] || gen2[1]) || !(party[0] || party[1]) || !mail) return;
+    if (Exchange_PartyMailMoves() == 0) return;
     std::uint8_t entries[2][kMailEntries][EXCHANGE_MAIL_BYTES] = {};
     std::uint8_t buffers[2][EXCHANGE_MAIL_BYTES] = {};
     for (std::int32_t side = 0; side < 2; ++side) {
@@ -351,6 +367,10 @@ int32_t Exchange_SaveStep(void) {
     ExchangeConfirm* c = C();
     if (c == nullptr) return 0;
     if (c->streamsPending != 0) {
+        // Each creature takes the other's place: whichever cartridge is written first, a kill or
+        // a refused write before the other holds one of them on neither. They are set aside on
+        // disk first, and nothing is written when that fails.
+        if (Exchange_WriteSetAside() == 0) return 0;
         c->streamsPending = 0;
         WriteSideStreams(0);
         WriteSideStreams(1);
@@ -358,19 +378,25 @@ int32_t Exchange_SaveStep(void) {
         Cartlink_PowerOn(gExchange.sidePorts[0]);
         Cartlink_PowerOn(gExchange.sidePorts[1]);
     }
-    while (c->blocksDone < 2) {
-        if (Cartlink_WriteChecksumBlock(gExchange.sidePorts[c->blocksDone]) == 0) return 0;
-        ++c->blocksDone;
-    }
     while (c->stored < 2) {
         const std::int32_t port = gExchange.sidePorts[c->stored];
-        if (Cartlink_StoreBoxes(port) == 0 || Cartlink_StoreGiftBlock(port) == 0 || Cartlink_StoreMainData(port) == 0) {
-            return 0;
+        // A cartridge's checksum block and its three parts reach its save file in one write, and
+        // the second cartridge's only after the first's: a kill leaves each cartridge's save as it
+        // was or whole, never one that fails its checksum.
+        Cartlink_BeginStore(port);
+        bool ok = true;
+        if (c->blocksDone <= c->stored) {
+            ok = Cartlink_WriteChecksumBlock(port) != 0;
+            if (ok) ++c->blocksDone;
         }
+        ok = ok && Cartlink_StoreBoxes(port) != 0 && Cartlink_StoreGiftBlock(port) != 0 &&
+             Cartlink_StoreMainData(port) != 0;
+        if (Cartlink_EndStore(port) == 0 || !ok) return 0;
         ++c->stored;
         Cartlink_PowerOff(port);
         Cartlink_StoreCartridgeIdentity(port);
     }
+    Exchange_RemoveSetAside();
     return 1;
 }
 

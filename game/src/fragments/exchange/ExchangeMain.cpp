@@ -15,6 +15,7 @@
 #include "game/fragments/exchange/ExchangeChooser.h"
 #include "game/fragments/exchange/ExchangeConfirm.h"
 #include "game/fragments/exchange/ExchangeScene.h"
+#include "game/fragments/exchange/ExchangeSetAside.h"
 #include "game/fragments/lab_library/LabData.h"
 #include "game/fragments/lab_library/LabTransition.h"
 #include "game/fragments/lab_library/LabWidgets.h"
@@ -297,7 +298,9 @@ void Exchange_OpenSide(void) {
         if (gExchange.loadedPartner != -1) Heap_PopTag(kPartnerTag);
         Heap_PushTag(kPartnerTag);
         gExchange.loadedPartner = static_cast<std::int8_t>(partner);
-        Cartlink_LoadPartsScanSpecies(partner);
+        // Both cartridges are loaded now: what an exchange between them that did not finish left
+        // on neither goes into the game's save before either is shown.
+        if (Cartlink_LoadPartsScanSpecies(partner) != 0) Exchange_RecoverSetAside();
     }
     Exchange_OpenBoxView(side, gExchange.sidePorts[side & 1]);
 }
@@ -327,6 +330,7 @@ void Exchange_ResetForTests(void) {
     gExchangeBoxView = nullptr;
     gExchangeConfirm = nullptr;
     gExchangeArrival = ExchangeArrival{};
+    Exchange_ResetSetAsideForTests();
 }
 
 } // extern "C"

@@ -65,6 +65,9 @@ int32_t Exchange_SaveStep(void);
  * creature gets an empty one. Only when a second-generation side, a party pick and mail on a
  * received creature are all there. */
 void Exchange_SwapPartyMail(void);
+/* Whether the party mail changes places in this exchange: a second-generation cartridge on one
+ * side at least, a side that picked from its party and a received creature holding mail. */
+int32_t Exchange_PartyMailMoves(void);
 /* The friendship a received creature gets on the receiving cartridge. */
 uint8_t Exchange_FriendshipOnArrival(const MonRecord* mon, int32_t receivingGameId);
 void Exchange_ArrivalOpened(void);

@@ -83,6 +83,8 @@ class ExchangeSaveTest : public CartlinkGameTest {
         return back;
     }
 
+    // The exchange's set-aside record goes beside this flash file.
+    ScopedEnv mFlashFile{"PORT_FLASH_FILE", (mDir / "korvane.flash").string()};
     ExchangeConfirm mConfirm{};
     bool mLoaded = false;
 };
@@ -95,7 +97,7 @@ TEST_F(ExchangeSaveTest, APulledCartridgeStopsTheWriteWhichGoesOnFromThereWithou
     EXPECT_EQ(Exchange_SaveStep(), 0);
     EXPECT_EQ(mConfirm.streamsPending, 0u);
     EXPECT_EQ(mConfirm.blocksDone, 1) << "side 0's block written, side 1's failed";
-    EXPECT_EQ(mConfirm.stored, 0);
+    EXPECT_EQ(mConfirm.stored, 1) << "side 0 stored whole before side 1's block";
     // Written to the loaded party in memory once; it is not written again on the retry.
     gExchangeSides[0].boxes[0].mons[0].species = 1;
     // The screen checks the cartridge each frame: it sees it out, then the same one back.

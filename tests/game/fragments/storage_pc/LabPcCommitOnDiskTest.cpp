@@ -288,28 +288,9 @@ class LabPcTransferOnDisk : public LabPcCommitOnDisk {
         }
         return counts;
     }
-    using Files = std::vector<std::pair<std::filesystem::path, std::string>>;
-    Files TakeFiles() const {
-        Files files;
-        for (const auto& entry : std::filesystem::directory_iterator(mDir.Path())) {
-            if (entry.is_regular_file()) {
-                files.emplace_back(entry.path().filename(), mDir.Read(entry.path().filename()));
-            }
-        }
-        return files;
-    }
-    void PutFiles(const Files& files) {
-        for (const auto& entry : std::filesystem::directory_iterator(mDir.Path())) {
-            if (entry.is_regular_file() && std::none_of(files.begin(), files.end(), [&](const auto& f) {
-                    return f.first == entry.path().filename();
-                })) {
-                std::filesystem::remove(entry.path());
-            }
-        }
-        for (const auto& [name, bytes] : files) {
-            mDir.Write(name, bytes);
-        }
-    }
+    using Files = FolderFiles;
+    Files TakeFiles() const { return TakeFolderFiles(mDir.Path()); }
+    void PutFiles(const Files& files) { PutFolderFiles(mDir.Path(), files); }
     Counts Find() {
         bool whole = false;
         const Counts counts = KorvaneTest::InChildProcess<Counts>([&] { return Restart(); }, true, whole);
@@ -377,23 +358,11 @@ class LabPcTransferOnDisk : public LabPcCommitOnDisk {
         }
     }
 
-    std::filesystem::path mSavPath;
-    std::string mSav;
-    std::string mFlashBytes;
-};
-
-const Moves kAllMoves[] = {Moves::GameToCartridge, Moves::CartridgeToGame, Moves::BothWays, Moves::Swap};
-
-// Stopped right after each file write of the commit (each bank's flash file, each write into the
-// cartridge's battery RAM and its power-off), every commit leaves A and B on at least one side at
-// the next start; the whole commit moves them.
-TEST_F(LabPcTransferOnDisk, AStopAfterEveryWriteLosesNoCreature) {
-    for (const Moves m : kAllMoves) {
-        SCOPED_TRACE(MovesName(m));
-        LabStorage_ResetForTests();
-        LabPc_ResetForTests();
-        LoadModels();
-        Move(m);
+    // The commit in a child stopped right after its stop-th file write (each bank batch of the
+    // flash file, each write into the cartridge's battery RAM and its power-off), for stop = 1,
+    // 2, ... until one finishes; `check` gets the next start's counts after each (`done` for the
+    // whole commit), and the files go back as the round started.
+    void StopAfterEachWrite(const std::function<void(const Counts&, int stop, bool done)>& check) {
         for (int stop = 1;; ++stop) {
             const pid_t child = ::fork();
             if (child == 0) {
@@ -412,18 +381,46 @@ TEST_F(LabPcTransferOnDisk, AStopAfterEveryWriteLosesNoCreature) {
             int status = 0;
             ASSERT_EQ(::waitpid(child, &status, 0), child);
             ASSERT_TRUE(WIFEXITED(status));
-            const Counts found = Find();
-            if (WEXITSTATUS(status) == 0) {
-                ExpectMoved(found, m);
-                Restore();
-                break;
-            }
-            ASSERT_EQ(WEXITSTATUS(status), 3) << "the commit did not finish";
-            ExpectNoneLost(found, "stopped after write " + std::to_string(stop));
+            const bool done = WEXITSTATUS(status) == 0;
+            ASSERT_TRUE(done || WEXITSTATUS(status) == 3) << "the commit did not finish";
+            check(Find(), stop, done);
             Restore();
-            if (HasFailure() || stop > 200) {
+            if (done || HasFailure()) {
                 return;
             }
+            if (stop > 200) {
+                ADD_FAILURE() << "the commit never finished";
+                return;
+            }
+        }
+    }
+
+    std::filesystem::path mSavPath;
+    std::string mSav;
+    std::string mFlashBytes;
+};
+
+const Moves kAllMoves[] = {Moves::GameToCartridge, Moves::CartridgeToGame, Moves::BothWays, Moves::Swap};
+
+// Stopped right after each file write of the commit (each bank's flash file, each write into the
+// cartridge's battery RAM and its power-off), every commit leaves A and B on at least one side at
+// the next start; the whole commit moves them.
+TEST_F(LabPcTransferOnDisk, AStopAfterEveryWriteLosesNoCreature) {
+    for (const Moves m : kAllMoves) {
+        SCOPED_TRACE(MovesName(m));
+        LabStorage_ResetForTests();
+        LabPc_ResetForTests();
+        LoadModels();
+        Move(m);
+        StopAfterEachWrite([&](const Counts& found, int stop, bool done) {
+            if (done) {
+                ExpectMoved(found, m);
+            } else {
+                ExpectNoneLost(found, "stopped after write " + std::to_string(stop));
+            }
+        });
+        if (HasFailure()) {
+            return;
         }
     }
 }
@@ -490,32 +487,10 @@ TEST_F(LabPcTransferOnDisk, AMoveBetweenTheGameSavesBanksSurvivesAStopAfterEvery
         }
         ASSERT_EQ(LabPc_DetectChanges(LAB_PC_DETECT_MONS), 1);
         ASSERT_EQ(gLabPcChanges, LAB_PC_SAVE_MONS);
-        for (int stop = 1;; ++stop) {
-            const pid_t child = ::fork();
-            if (child == 0) {
-                ::testing::internal::CaptureStderr();
-                int writes = 0;
-                HostChipFlash::afterBatch = [&] {
-                    if (++writes == stop) {
-                        ::_exit(3);
-                    }
-                };
-                Commit();
-                ::_exit(gLabPcChanges == 0 ? 0 : 4);
-            }
-            int status = 0;
-            ASSERT_EQ(::waitpid(child, &status, 0), child);
-            ASSERT_TRUE(WIFEXITED(status));
-            const Counts found = Find();
+        StopAfterEachWrite([&](const Counts& found, int stop, bool) {
             EXPECT_EQ(found.gameA, 1) << "stopped after write " << stop << ": " << found;
             EXPECT_EQ(found.gameB + found.cartridgeB, 1) << "stopped after write " << stop << ": " << found;
-            Restore();
-            if (WEXITSTATUS(status) == 0 || HasFailure() || stop > 20) {
-                EXPECT_EQ(WEXITSTATUS(status), 0) << "the commit finished";
-                break;
-            }
-            ASSERT_EQ(WEXITSTATUS(status), 3) << "the commit did not finish";
-        }
+        });
     }
 }
 
@@ -535,32 +510,10 @@ TEST_F(LabPcTransferOnDisk, AMoveBetweenTheCartridgesBoxesSurvivesAStopAfterEver
     LabMon_InsertIntoBox(Cart(0)->entries[0], Cart(last), 0);
     ASSERT_EQ(LabPc_DetectChanges(LAB_PC_DETECT_MONS), 1);
     ASSERT_EQ(gLabPcChanges, LAB_PC_CARTRIDGE_MONS);
-    for (int stop = 1;; ++stop) {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::testing::internal::CaptureStderr();
-            int writes = 0;
-            Faults().afterWrite = [&] {
-                if (++writes == stop) {
-                    ::_exit(3);
-                }
-            };
-            Commit();
-            ::_exit(gLabPcChanges == 0 ? 0 : 4);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        const Counts found = Find();
+    StopAfterEachWrite([&](const Counts& found, int stop, bool) {
         EXPECT_EQ(found.gameA, 1) << "stopped after write " << stop << ": " << found;
         EXPECT_EQ(found.cartridgeB, 1) << "stopped after write " << stop << ": " << found;
-        Restore();
-        if (WEXITSTATUS(status) == 0 || HasFailure() || stop > 200) {
-            EXPECT_EQ(WEXITSTATUS(status), 0) << "the commit finished";
-            break;
-        }
-        ASSERT_EQ(WEXITSTATUS(status), 3) << "the commit did not finish";
-    }
+    });
 }
 
 // Ten units of an item in the game's item box and a mail in its mailbox as well, in the flash
