@@ -107,15 +107,16 @@ std::int32_t SaveMobile(std::int32_t port, const std::uint8_t* block1, std::uint
     return result;
 }
 
+// A batch's end reaches the host's cartridge even when pulled here, so that none stays open there.
 std::int32_t Batch(CartlinkDriverPort* handle, std::int32_t open) {
-    if (Pulled(handle)) {
+    if (Pulled(handle) && open != 0) {
         return 1;
     }
     const std::int32_t result = Host().batch(handle, open);
     if (open == 0) {
         Written();
     }
-    return result;
+    return Pulled(handle) ? 1 : result;
 }
 
 const CartlinkAccessoryCalls kFaulty = {ProbeAll,   InitHandle, SetPower,
