@@ -29,12 +29,18 @@
 #include "game/graphics/Text.h"
 #include "game/graphics/TexturedRects.h"
 #include "game/save/CreatureTables.h"
+#include "game/cartlink/CartlinkKinds.h"
 #include "game/save/RecordStreams.h"
+#include "game/save/SaveBanks.h"
+#include "game/save/SaveRecords.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -338,6 +344,53 @@ int32_t Exchange_PartyMailMoves(void) {
                : 0;
 }
 
+namespace {
+
+constexpr std::int32_t kMailboxKind = 0x24, kGameMailboxKind = 0x16, kGameMailBank = 1;
+
+// Appends a mail to a mailbox list (packed); false when the list is full or does not open.
+bool AppendMail(std::int32_t kind, std::int32_t port, std::int32_t capacity, const std::uint8_t* mail) {
+    if (capacity <= 0) return false;
+    std::vector<std::array<std::uint8_t, EXCHANGE_MAIL_BYTES>> box(static_cast<std::size_t>(capacity) + 1);
+    std::int32_t n = 0;
+    if (RecordStream* in = RecordStream_Open(kind, port, 0, RECORD_STREAM_READ)) {
+        n = std::max(0, RecordStream_Read(box.data(), capacity, in));
+        RecordStream_Close(in);
+    } else {
+        return false;
+    }
+    if (n >= capacity) return false;
+    std::memcpy(box[static_cast<std::size_t>(n)].data(), mail, EXCHANGE_MAIL_BYTES);
+    RecordStream* out = RecordStream_Open(kind, port, 0, RECORD_STREAM_REWRITE);
+    if (out == nullptr) return false;
+    const bool written = RecordStream_Write(box.data(), n + 1, out) == n + 1;
+    RecordStream_Close(out);
+    return written;
+}
+
+// The mail a party creature holds when it goes into the other side's box, which keeps no mail
+// with its creatures: it goes into that cartridge's mailbox, or into the game's when that is full.
+void KeepBoxedMail(std::int32_t side, const std::uint8_t* mail) {
+    if (std::all_of(mail, mail + EXCHANGE_MAIL_BYTES, [](std::uint8_t b) { return b == 0; })) return;
+    const std::int32_t port = gExchange.sidePorts[side];
+    if (AppendMail(kMailboxKind, port, Cartlink_GetKindEntryCount(kMailboxKind), mail)) return;
+    if (AppendMail(kGameMailboxKind, 0, static_cast<std::int32_t>(Save_GetKindEntryCount(kGameMailboxKind)), mail)) {
+        Save_SealBank(kGameMailBank);
+        const bool written = Save_WriteBankReported(kGameMailBank) >= 0;
+        std::fprintf(stderr,
+                     "[exchange] the mailbox on controller %d is full: the mail of the creature it received is in "
+                     "the game's mailbox%s\n",
+                     port + 1, written ? "" : " (not yet on disk: the game's save could not be written)");
+        return;
+    }
+    std::fprintf(stderr,
+                 "[exchange] the mailbox on controller %d and the game's mailbox are full: the mail of the creature "
+                 "it received is not kept\n",
+                 port + 1);
+}
+
+} // namespace
+
 void Exchange_SwapPartyMail(void) {
     const bool gen2[2] = {SecondGeneration(0), SecondGeneration(1)};
     const bool party[2] = {gExchangeSides[0].pickedBox == 0, gExchangeSides[1].pickedBox == 0};
@@ -354,8 +407,13 @@ void Exchange_SwapPartyMail(void) {
     }
     for (std::int32_t side = 0; side < 2; ++side) {
         if (!gen2[side]) continue;
-        // What the other side's buffer held comes to this side's picked place.
-        if (party[side]) std::memcpy(entries[side][gExchangeSides[side].pickedIndex % 6], buffers[side ^ 1], EXCHANGE_MAIL_BYTES);
+        // What the other side's buffer held comes to this side's picked place, or to its mailbox
+        // when this side gave from a box.
+        if (party[side]) {
+            std::memcpy(entries[side][gExchangeSides[side].pickedIndex % 6], buffers[side ^ 1], EXCHANGE_MAIL_BYTES);
+        } else {
+            KeepBoxedMail(side, buffers[side ^ 1]);
+        }
         if (RecordStream* out = RecordStream_Open(kMailKind, gExchange.sidePorts[side], 0, RECORD_STREAM_REWRITE)) {
             RecordStream_Write(entries[side], kMailEntries, out);
             RecordStream_Close(out);

@@ -69,14 +69,13 @@ int32_t Exchange_WriteSetAside(void) {
     for (std::int32_t side = 0; side < 2; ++side) {
         out.mons.push_back(*Exchange_GetPickedRecord(side));
     }
-    // The party mail that goes to the other side's party: read before the swap writes it.
+    // The party mail that goes to the other side's party or mailbox: read before the swap writes
+    // it.
     if (Exchange_PartyMailMoves() != 0) {
         for (std::int32_t side = 0; side < 2; ++side) {
             const ExchangeSide& s = gExchangeSides[side];
-            const ExchangeSide& other = gExchangeSides[side ^ 1];
             const std::int32_t port = gExchange.sidePorts[side];
-            if (s.pickedBox != 0 || other.pickedBox != 0 ||
-                LabLib_IsGen1GameId(static_cast<std::uint32_t>(Cartlink_GetGameId(port))) ||
+            if (s.pickedBox != 0 || LabLib_IsGen1GameId(static_cast<std::uint32_t>(Cartlink_GetGameId(port))) ||
                 LabLib_IsGen1GameId(static_cast<std::uint32_t>(Cartlink_GetGameId(gExchange.sidePorts[side ^ 1])))) {
                 continue;
             }

@@ -2,7 +2,7 @@
 // Cartlink: the received creatures written through the record streams once, a pulled cartridge
 // stopping the write where it failed and the write going on from there once it is back, and the
 // party mail of two second-generation parties changing places with their creatures, and an empty
-// entry for a party creature given for a box creature.
+// entry for a party creature given for a box creature, whose mail goes to the other mailbox.
 
 #include "../../cartlink/CartlinkFixture.h"
 
@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -167,6 +168,14 @@ TEST_F(ExchangeSaveTest, APartyCreatureGivenForABoxCreatureLeavesAnEmptyMailEntr
     EXPECT_EQ(authors[0][1], 0) << "the box creature received brings no mail";
     EXPECT_EQ(authors[1][0], 710) << "a side that gave from a box keeps its party mail";
     EXPECT_EQ(authors[1][1], 711);
+    // The mail of the party creature that went into side 1's box is in side 1's mailbox.
+    std::vector<MailGameForm> mailbox(10);
+    RecordStream* in = RecordStream_Open(0x24, gExchange.sidePorts[1], 0, RECORD_STREAM_READ);
+    ASSERT_NE(in, nullptr);
+    mailbox.resize(static_cast<std::size_t>(std::max(0, RecordStream_Read(mailbox.data(), 10, in))));
+    RecordStream_Close(in);
+    EXPECT_TRUE(std::any_of(mailbox.begin(), mailbox.end(), [](const MailGameForm& m) { return m.authorId == 701; }))
+        << "side 0's mail kept with its creature's new cartridge";
 }
 
 } // namespace
