@@ -15,6 +15,7 @@
 #include "game/save/SaveBanks.h"
 #include "game/save/SaveEntries.h"
 #include "game/save/SaveRecords.h"
+#include "kit/utils/filesystemtools/RegularFile.h"
 
 #include "port/runtime/SaveDevices.h"
 #include "port/runtime/SaveFileWriter.h"
@@ -209,29 +210,48 @@ bool Holds(const std::vector<LabMailRecord>& side, const LabMailRecord& mail) {
 
 bool ReadRecord(const std::string& path, Record& record, bool& present) {
     present = false;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        return errno == ENOENT;
+    // Through the checked reader, at the most a record can hold: a FIFO left at the name is never
+    // waited on, nor a device or a huge file read.
+    constexpr std::uint64_t kLargest =
+        sizeof(Header) + 4096 * sizeof(MonRecord) + 256 * sizeof(ItemOut) + 256 * sizeof(LabMailRecord);
+    std::vector<std::uint8_t> bytes;
+    const Kit::RegularFileRead read = Kit::ReadRegularFile(path, kLargest, bytes);
+    if (read.status == Kit::RegularFileStatus::Missing) {
+        return true;
     }
     present = true;
-    Header header{};
-    bool ok = std::fread(&header, sizeof header, 1, file) == 1 &&
-              std::memcmp(header.magic, kMagic, sizeof kMagic) == 0 && header.mons <= 4096 &&
-              header.items <= 256 && header.mails <= 256;
-    if (ok) {
-        record.trainerId = header.trainerId;
-        record.gameId = header.gameId;
-        record.mons.resize(header.mons);
-        record.items.resize(header.items);
-        record.mails.resize(header.mails);
-        ok = (header.mons == 0 || std::fread(record.mons.data(), sizeof(MonRecord), header.mons, file) == header.mons) &&
-             (header.items == 0 ||
-              std::fread(record.items.data(), sizeof(ItemOut), header.items, file) == header.items) &&
-             (header.mails == 0 ||
-              std::fread(record.mails.data(), sizeof(LabMailRecord), header.mails, file) == header.mails);
+    if (!read.Read() || bytes.size() < sizeof(Header)) {
+        return false;
     }
-    std::fclose(file);
-    return ok;
+    Header header{};
+    std::memcpy(&header, bytes.data(), sizeof header);
+    if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 || header.mons > 4096 || header.items > 256 ||
+        header.mails > 256) {
+        return false;
+    }
+    const std::size_t monBytes = header.mons * sizeof(MonRecord);
+    const std::size_t itemBytes = header.items * sizeof(ItemOut);
+    const std::size_t mailBytes = header.mails * sizeof(LabMailRecord);
+    if (bytes.size() < sizeof header + monBytes + itemBytes + mailBytes) {
+        return false;
+    }
+    record.trainerId = header.trainerId;
+    record.gameId = header.gameId;
+    record.mons.resize(header.mons);
+    record.items.resize(header.items);
+    record.mails.resize(header.mails);
+    // Each part on its own: an empty one has no storage to copy into.
+    const std::uint8_t* at = bytes.data() + sizeof header;
+    if (monBytes > 0) {
+        std::memcpy(record.mons.data(), at, monBytes);
+    }
+    if (itemBytes > 0) {
+        std::memcpy(record.items.data(), at + monBytes, itemBytes);
+    }
+    if (mailBytes > 0) {
+        std::memcpy(record.mails.data(), at + monBytes + itemBytes, mailBytes);
+    }
+    return true;
 }
 
 bool WriteRecord(const std::string& path, const Record& record, std::string& error) {
