@@ -12,6 +12,7 @@
 #include "game/audio/Sound.h"
 
 #include <cstdint>
+#include <cstdio>
 
 uint16_t gCupNumbers[4];
 uint16_t gCupRooms[4];
@@ -134,11 +135,14 @@ int32_t GameFlow_GetCupRoom(int32_t cup) {
 }
 
 int32_t GameFlow_RunCupSelect(int32_t step, uint16_t* cursor) {
-    Gfx_CreateDynamicBuffers(kSelectBufferBytes, 0);
     // The choice and entry screens draw inside this screen.
-    if (GameScreen* screen = Screen_Create(1, 0, 2, 0, 2, 1)) {
-        Screen_Activate(screen);
+    GameScreen* screen = Screen_OpenWithBuffers(kSelectBufferBytes, 1, 0, 2, 0, 2);
+    if (screen == nullptr) {
+        // Nothing could be chosen: the cup is left as when the choice is backed out of.
+        std::fputs("[cup] no room for its screen: back to the hub\n", stderr);
+        return kLeave;
     }
+    Screen_Activate(screen);
     std::int32_t cameBack = 0;
     while (step == kChoice || step == kEntry) {
         Game::LoopTurn turn;

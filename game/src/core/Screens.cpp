@@ -52,6 +52,15 @@ void HandOver(GameScreen* s) {
     DisplayCommand* start = nullptr;
     std::uint32_t length = 0;
     Gfx_GetDisplayListSpan(&start, &length);
+    if (start == nullptr) {
+        // Without buffers there is no list: a video frame passes with nothing drawn and no undrawn
+        // framebuffer shown (the writers told once that nothing could be drawn).
+        Sound_UpdateIfEnabled();
+        Video_SubmitFrame(nullptr);
+        Video_WaitFrameDone();
+        s->lastRetraces = Video_GetLastRetraces();
+        return;
+    }
     FrameRequest_Init(&sScreens.request, s->frameOption, s->resolutionMode, s->displayOption,
                       s->currentFramebuffer, start, length, CurrentFramebuffer(s));
     s->currentFramebuffer = static_cast<std::uint8_t>((s->currentFramebuffer + 1) % s->framebufferCount);

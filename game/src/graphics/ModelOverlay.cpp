@@ -14,6 +14,7 @@
 #include "port/runtime/Lifting.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 uint64_t gModelOverlayDisplayList;
@@ -44,8 +45,11 @@ int32_t ModelOverlay_Load(void) {
 int32_t Battle_SetUpResident(void) {
     const std::int32_t tag = GAME_TAG('B', 'A', 'T', 'L');
     Heap_PushTag(tag);
-    Gfx_CreateDynamicBuffers(kBattleDisplayListBytes, 0);
-    Screen_Create(0, 1, 3, 1, 2, 1);
+    if (Screen_OpenWithBuffers(kBattleDisplayListBytes, 0, 1, 3, 1, 2) == nullptr) {
+        std::fputs("[battle] no room for its screen: the battle's resident set-up is skipped\n", stderr);
+        Heap_PopTag(tag);
+        return 0;
+    }
     Text_Init(7, 0);
     Segment_LoadRom(kBattleSegment, kBattleSegmentRomStart, kBattleSegmentRomEnd, 0);
     ModelOverlay_Load();

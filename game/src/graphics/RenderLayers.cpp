@@ -126,8 +126,12 @@ void SwitchTo(std::int32_t n) {
     if (n == sDrawing.current) {
         return;
     }
-    Current().chainTail = gDlCursor;
-    WriteBranch(gDlCursor++, nullptr);
+    // A full list leaves no placeholder: the layer then has no tail to join.
+    DisplayCommand* tail = Gfx_TakeSlot(&gDlCursor);
+    Current().chainTail = tail;
+    if (tail != nullptr) {
+        WriteBranch(tail, nullptr);
+    }
     sDrawing.current = n;
     RenderLayer& layer = Current();
     if (layer.chainStart == nullptr) {
@@ -245,7 +249,9 @@ void Render_EndLayers(void) {
             while (j < kLast && sDrawing.layers[j].chainStart == nullptr) {
                 ++j;
             }
-            WriteBranch(sDrawing.layers[i].chainTail, sDrawing.layers[j].chainStart);
+            if (sDrawing.layers[i].chainTail != nullptr) {
+                WriteBranch(sDrawing.layers[i].chainTail, sDrawing.layers[j].chainStart);
+            }
             i = j;
         }
     }
@@ -334,7 +340,7 @@ void Render_ApplyMaterial(int32_t layer, const FixedMatrix* matrix) {
     }
     if (m.combinePreset != l.combinePreset) {
         Sync();
-        Render_SetCombinePreset(gDlCursor++, m.combinePreset, m.alpha);
+        if (DisplayCommand* slot = Gfx_TakeSlot(&gDlCursor)) Render_SetCombinePreset(slot, m.combinePreset, m.alpha);
         l.combinePreset = m.combinePreset;
     }
     if (matrix != l.matrix) {
@@ -371,7 +377,7 @@ void Render_ResetState(void) {
     Put(kPrimColor | l.levelByte, l.primColor);
     Put(kPaletteOff, 0);
     Put(UsesNoTexture(l.combinePreset) ? kTextureOff : kTextureOn, 0xFFFFFFFFu);
-    Render_SetCombinePreset(gDlCursor++, l.combinePreset, l.levelByte);
+    if (DisplayCommand* slot = Gfx_TakeSlot(&gDlCursor)) Render_SetCombinePreset(slot, l.combinePreset, l.levelByte);
     Put(kGeometryMode | 0xFFFFFFu, 0x200404u);
     Put(kGeometryMode | 0xF2FFFFu, 0);
     // Drawn outside a camera there is no look-at record to send.

@@ -81,6 +81,17 @@ static inline void Gfx_Put(DisplayCommand** cursor, uint64_t w0, uint64_t w1) {
     c->w1 = w1;
 }
 
+/* The slot of one command that a builder fills in, the cursor moved past it; null, with nothing
+ * moved, when Gfx_CursorHasRoom refuses it. */
+static inline DisplayCommand* Gfx_TakeSlot(DisplayCommand** cursor) {
+    DisplayCommand* c = *cursor;
+    if (Gfx_CursorHasRoom(c, 1) == 0) {
+        return 0;
+    }
+    *cursor = c + 1;
+    return c;
+}
+
 /* The pipeline and geometry state every list starts from: 16 and 3 commands. */
 void Gfx_WriteRenderDefaults(DisplayCommand** cursor);
 void Gfx_WriteGeometryDefaults(DisplayCommand** cursor);

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 
 namespace {
 
@@ -193,8 +194,10 @@ std::int32_t MoveDebugFrame(std::int32_t fadeState) {
 std::int32_t Visit(std::int32_t tag, std::initializer_list<std::int32_t> groups, bool withArchive,
                    ScreenFrameCallback frame) {
     Heap_PushTag(tag);
-    Gfx_CreateDynamicBuffers(0x10000, 0);
-    GameScreen* screen = Screen_Create(1, 0, 2, 0, 2, 1);
+    GameScreen* screen = Screen_OpenWithBuffers(0x10000, 1, 0, 2, 0, 2);
+    if (screen == nullptr) {
+        std::fputs("[port debug] no room for its screen: back to the debug menu\n", stderr);
+    }
     Text_Init(28, 0);
     for (const std::int32_t group : groups) {
         Message_LoadGroup(group);

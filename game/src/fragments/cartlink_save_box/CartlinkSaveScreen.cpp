@@ -15,6 +15,7 @@
 #include "game/graphics/Text.h"
 
 #include <cstdint>
+#include <cstdio>
 
 int32_t gCartlinkSaveScreenPadRead;
 CartlinkSaveBoxState gCartlinkSaveScreenBox;
@@ -39,8 +40,13 @@ extern "C" {
 
 uint32_t CartlinkSaveScreen_Main(uint32_t /*argument*/, void* /*pointer*/) {
     Heap_PushTag(kTag);
-    Gfx_CreateDynamicBuffers(kDisplayListBytes, 0);
-    GameScreen* screen = Screen_Create(0, 1, 2, 0, 2, 1);
+    GameScreen* screen = Screen_OpenWithBuffers(kDisplayListBytes, 0, 1, 2, 0, 2);
+    if (screen == nullptr) {
+        // Nothing could be shown: left as when closed, nothing saved to a cartridge.
+        std::fputs("[cartlink save] no room for its screen: nothing is saved to the cartridge\n", stderr);
+        Heap_PopTag(kTag);
+        return 0;
+    }
     Assets_Init(kAssets);
     Message_LoadGroup(kMessages);
     Text_Init(kFonts, 0);

@@ -26,6 +26,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 
 namespace {
 
@@ -197,8 +198,13 @@ void CastleScene_Load(const CastleSceneArgs* args) {
 uint32_t CastleScene_Main(uint32_t /*argument*/, void* args) {
     CastleScene_Load(static_cast<const CastleSceneArgs*>(args));
     Heap_PushTag(kTag);
-    Gfx_CreateDynamicBuffers(0x20000, 0);
-    GameScreen* screen = Screen_Create(1, 1, 2, 0, 2, 1);
+    GameScreen* screen = Screen_OpenWithBuffers(0x20000, 1, 1, 2, 0, 2);
+    if (screen == nullptr) {
+        // Nothing could be shown: the scene is skipped as if it had played to its end.
+        std::fputs("[castle clear] no room for its screen: the scene is skipped\n", stderr);
+        Heap_PopTag(kTag);
+        return 0;
+    }
     Assets_Init(7);
     gCastleSceneBackground = nullptr;
     const std::uint32_t offset = RomAssetTable_GetOffset(8);

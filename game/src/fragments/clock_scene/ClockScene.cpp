@@ -21,6 +21,7 @@
 #include "port/runtime/GameLibrary.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 extern "C" {
@@ -125,8 +126,13 @@ const FragmentRegistryEntry gClockSceneFragment = {0, CLOCK_SCENE_CONSOLE_BASE, 
 uint32_t Clock_Run(uint32_t /*argument*/, void* /*pointer*/) {
     Heap_PushTag(kTag);
     Segment_LoadRom(kSegment, kSegmentRomStart, kSegmentRomEnd, 0);
-    Gfx_CreateDynamicBuffers(kDisplayListBytes, 0);
-    GameScreen* screen = Screen_Create(1, 0, 2, 0, 2, 1);
+    GameScreen* screen = Screen_OpenWithBuffers(kDisplayListBytes, 1, 0, 2, 0, 2);
+    if (screen == nullptr) {
+        // Nothing could be shown: the clock is left unset, as when backed out of.
+        std::fputs("[clock] no room for its screen: the clock is left as it was\n", stderr);
+        Heap_PopTag(kTag);
+        return 0;
+    }
     Assets_Init(kAssets);
     for (const std::int32_t group : kMessageGroups) {
         Message_LoadGroup(group);

@@ -28,6 +28,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -128,8 +129,19 @@ void Book_SetAllRedraw(uint8_t n) {
 
 uint32_t Book_Main(uint32_t argument, void* species) {
     Heap_PushTag(kBookTag);
-    Gfx_CreateDynamicBuffers(81920, 0);
-    GameScreen* screen = Screen_Create(1, 0, 2, 0, 2, 1);
+    GameScreen* screen = Screen_OpenWithBuffers(81920, 1, 0, 2, 0, 2);
+    if (screen == nullptr) {
+        // Nothing could be shown: back to the Lab's front as with B, the book's lists given back.
+        std::fputs("[creature book] no room for its screen: back to the Lab\n", stderr);
+        if (gBookList != nullptr) Pool_FreeSystem(gBookList);
+        gBookList = nullptr;
+        if (gBookRecord != nullptr) Pool_FreeSystem(gBookRecord);
+        gBookRecord = nullptr;
+        Heap_PopTag(kBookTag);
+        gLabNextScreen = BOOK_TO_LAB_FRONT;
+        GameFlow_SetLabScreen(BOOK_TO_LAB_FRONT);
+        return argument;
+    }
     Assets_Init(7);
     Text_Init(28, 0);
     Text_DisableClipping();

@@ -57,17 +57,25 @@ extern "C" {
 
 GameScreen* DebugTool_Open(const DebugToolFrame* frame) {
     Heap_PushTag(frame->tag);
-    Gfx_CreateDynamicBuffers(frame->displayListBytes, 0);
-    GameScreen* screen = Screen_Create(frame->resolutionMode, frame->displayOption, frame->framebuffers,
-                                       frame->depthFlag, frame->option, 1);
+    GameScreen* screen = Screen_OpenWithBuffers(frame->displayListBytes, frame->resolutionMode,
+                                                frame->displayOption, frame->framebuffers, frame->depthFlag,
+                                                frame->option);
+    if (screen == nullptr) {
+        std::fputs("[debug] no room for the tool's screen: back to the debug menu\n", stderr);
+    }
     OpenResources(frame);
     return screen;
 }
 
-void DebugTool_OpenWithoutScreen(const DebugToolFrame* frame) {
+int32_t DebugTool_OpenWithoutScreen(const DebugToolFrame* frame) {
     Heap_PushTag(frame->tag);
     Gfx_CreateDynamicBuffers(frame->displayListBytes, 0);
     OpenResources(frame);
+    if (gDlBuffers.buffers[0] == nullptr) {
+        std::fputs("[debug] no room for the tool's display lists: back to the debug menu\n", stderr);
+        return 0;
+    }
+    return 1;
 }
 
 void DebugTool_Close(const DebugToolFrame* frame) {

@@ -24,6 +24,7 @@
 #include "port/runtime/DisplayListTranslation.h"
 
 #include <cstdint>
+#include <cstdio>
 
 extern "C" {
 
@@ -179,8 +180,13 @@ uint32_t Ending_Main(uint32_t, void* flag) {
     e->resultFlag = entry[13] == 0 ? 1 : 0;
 
     Heap_PushTag(kTag);
-    Gfx_CreateDynamicBuffers(0x10000, 0);
-    GameScreen* screen = Screen_Create(1, 1, 2, 0, 2, 1);
+    GameScreen* screen = Screen_OpenWithBuffers(0x10000, 1, 1, 2, 0, 2);
+    if (screen == nullptr) {
+        // Nothing could be shown: the ending is skipped as if it had played to its end.
+        std::fputs("[ending] no room for its screen: the ending is skipped\n", stderr);
+        Heap_PopTag(kTag);
+        return static_cast<std::uint32_t>(e->resultFlag);
+    }
     Assets_Init(263);
     Message_LoadGroup(53);
     Text_Init(63, 0);

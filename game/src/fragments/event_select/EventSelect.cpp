@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 extern "C" {
@@ -357,8 +358,13 @@ int32_t EventSelect_Run(int32_t first) {
 uint32_t EventSelect_Main(uint32_t previous, void* request) {
     Heap_PushTag(kTag);
     S().request = static_cast<EventRecord*>(request);
-    Gfx_CreateDynamicBuffers(0x10000, 0);
-    GameScreen* screen = Screen_Create(1, 0, 2, 0, 2, 1);
+    GameScreen* screen = Screen_OpenWithBuffers(0x10000, 1, 0, 2, 0, 2);
+    if (screen == nullptr) {
+        // Nothing could be chosen: back to the main menu as with B.
+        std::fputs("[event] no room for its screen: back to the main menu\n", stderr);
+        Heap_PopTag(kTag);
+        return 0;
+    }
     Text_Init(28, 0);
     Segment_LoadRom(1, kSegmentRomStart, kSegmentRomEnd, 0);
     Save_EnsureBankLoaded(3);

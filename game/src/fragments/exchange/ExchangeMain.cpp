@@ -163,8 +163,13 @@ const FragmentRegistryEntry gExchangeFragment = {0, EXCHANGE_CONSOLE_BASE, Excha
 
 uint32_t Exchange_Main(uint32_t /*argument*/, void* /*pointer*/) {
     Heap_PushTag(kWholeTag);
-    Gfx_CreateDynamicBuffers(81920, 0);
-    GameScreen* screen = Screen_Create(1, 0, 2, 0, 2, 1);
+    GameScreen* screen = Screen_OpenWithBuffers(81920, 1, 0, 2, 0, 2);
+    if (screen == nullptr) {
+        // Nothing could be shown: back to the Lab's front as when the exchange is left.
+        std::fputs("[exchange] no room for its screen: back to the Lab\n", stderr);
+        Heap_PopTag(kWholeTag);
+        return EXCHANGE_NEXT_SCREEN;
+    }
     Assets_Init(11);
     Text_Init(28, 0);
     Text_DisableClipping();

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 extern "C" {
@@ -326,8 +327,16 @@ void FatalError_Draw(FatalErrorScreen* screen) {
 
 uint32_t FatalError_Main(uint32_t port, void* messageCode) {
     Heap_PushTag(kTag);
-    Gfx_CreateDynamicBuffers(0x18000, 0);
-    GameScreen* gameScreen = Screen_Create(1, 0, 2, 0, 2, 1);
+    GameScreen* gameScreen = Screen_OpenWithBuffers(0x18000, 1, 0, 2, 0, 2);
+    if (gameScreen == nullptr) {
+        // The error is told here rather than on a screen that would never be shown; the caller goes on.
+        std::fprintf(stderr,
+                     "[fatal error] no room for its screen: error %d on controller port %u; check the "
+                     "cartridge in that port\n",
+                     static_cast<int>(reinterpret_cast<std::intptr_t>(messageCode)), port + 1);
+        Heap_PopTag(kTag);
+        return 0;
+    }
     Assets_Init(259);
     for (const std::int32_t group : kImageGroups) {
         Image_LoadGroup(group);

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 extern "C" {
@@ -131,7 +132,7 @@ void FreeBattle_Build(FreeBattleContext* context) {
     }
 }
 
-void FreeBattle_Setup(FreeBattleChoice* request) {
+int32_t FreeBattle_Setup(FreeBattleChoice* request) {
     Segment_LoadRom(1, kSegmentRomStart, kSegmentRomEnd, 0);
     Save_EnsureBankLoaded(3);
     sDirtyList = nullptr;
@@ -139,16 +140,19 @@ void FreeBattle_Setup(FreeBattleChoice* request) {
         sDirtyList = UiLib_CreateDirtyRects(arena, 1, 10);
         Arena_ShrinkToFit(arena);
     }
-    Gfx_CreateDynamicBuffers(0x10000, 0);
-    GameScreen* screen = Screen_Create(1, 0, 2, 0, 2, 1);
+    GameScreen* screen = Screen_OpenWithBuffers(0x10000, 1, 0, 2, 0, 2);
+    if (screen == nullptr) {
+        return 0;
+    }
     Text_Init(28, 0);
     FreeBattle_InitContext(&gFreeBattle, sDirtyList, request);
     FreeBattle_Build(&gFreeBattle);
-    if (screen != nullptr) Screen_Activate(screen);
+    Screen_Activate(screen);
     Screen_ShowBlankFrames(2);
     Screen_StartFadeIn(5);
     WidgetLib_UseDefaultViewport();
     Sound_ChangeMusic(64);
+    return 1;
 }
 
 int32_t FreeBattle_Update(int32_t done) {
@@ -195,7 +199,15 @@ void FreeBattle_DrawFrame(void) {
 
 uint32_t FreeBattle_Main(uint32_t /*argument*/, void* request) {
     Heap_PushTag(kTag);
-    FreeBattle_Setup(static_cast<FreeBattleChoice*>(request));
+    auto* choice = static_cast<FreeBattleChoice*>(request);
+    if (FreeBattle_Setup(choice) == 0) {
+        // Nothing could be chosen: the visit is a cancel, back to the hub.
+        std::fputs("[free battle] no room for its screen: back to the hub\n", stderr);
+        if (choice != nullptr) choice->flag = 0;
+        sDirtyList = nullptr;
+        Heap_PopTag(kTag);
+        return 0;
+    }
     std::int32_t done = 0;
     while (done != 1) {
         done = FreeBattle_Update(done);

@@ -31,6 +31,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -190,8 +191,13 @@ const FragmentRegistryEntry gSurpriseGiftFragment = {0, SURPRISE_GIFT_CONSOLE_BA
 uint32_t SurpriseGift_Main(uint32_t port, void* /*arg*/) {
     const auto p = static_cast<std::int32_t>(port);
     Heap_PushTag(kTag);
-    Gfx_CreateDynamicBuffers(81920, 0);
-    GameScreen* screen = Screen_Create(1, 0, 2, 0, 3, 1);
+    GameScreen* screen = Screen_OpenWithBuffers(81920, 1, 0, 2, 0, 3);
+    if (screen == nullptr) {
+        // Nothing could be shown: the gift is left as when declined, before the cartridge is read.
+        std::fputs("[gift] no room for its screen: no gift is handed over\n", stderr);
+        Heap_PopTag(kTag);
+        return 0;
+    }
     Assets_Init(7);
     Text_Init(28, 0);
     SurpriseGift_Setup(p);

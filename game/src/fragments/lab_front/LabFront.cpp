@@ -26,6 +26,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -192,8 +193,14 @@ const FragmentRegistryEntry gLabFrontFragment = {0, LAB_FRONT_CONSOLE_BASE, LabF
 
 uint32_t LabFront_Run(uint32_t fromScreen, void* /*unused*/) {
     Heap_PushTag(kTag);
-    Gfx_CreateDynamicBuffers(81920, 0);
-    GameScreen* screen = Screen_Create(1, 0, 2, 0, 2, 1);
+    GameScreen* screen = Screen_OpenWithBuffers(81920, 1, 0, 2, 0, 2);
+    if (screen == nullptr) {
+        // Nothing could be shown: the Lab is left as with B on its front.
+        std::fputs("[lab] no room for its screen: the Lab is left\n", stderr);
+        Heap_PopTag(kTag);
+        gLabNextScreen = LAB_FRONT_LEAVE;
+        return LAB_FRONT_LEAVE;
+    }
     Assets_Init(7);
     Text_Init(12, 0);
     LabFront_Init(static_cast<std::int32_t>(fromScreen));

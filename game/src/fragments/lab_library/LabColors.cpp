@@ -95,7 +95,7 @@ void LabLib_SetCombineMode(int32_t* cache, int32_t mode) {
     }
     std::memcpy(inputs + 8, inputs, 8);
     Put(Game::kPipeSync, 0);
-    Render_BuildCombine(gDlCursor++, inputs);
+    if (DisplayCommand* slot = Gfx_TakeSlot(&gDlCursor)) Render_BuildCombine(slot, inputs);
     *cache = mode;
 }
 

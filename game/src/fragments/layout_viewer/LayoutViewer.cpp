@@ -58,13 +58,14 @@ const FragmentRegistryEntry gLayoutViewerFragment = {LAYOUT_VIEWER_ROM_START, LA
 
 uint32_t LayoutViewer_Main(uint32_t /*argument*/, void* /*pointer*/) {
     LayoutViewerState& s = gLayoutViewer;
-    DebugTool_OpenWithoutScreen(&kFrame);
+    const bool buffers = DebugTool_OpenWithoutScreen(&kFrame) != 0;
     s = LayoutViewerState{};
     s.loaded = -1;
     s.reload = 1;
     s.highRes = 1;
     s.infoShown = 1;
-    for (std::int32_t step = LAYOUT_VIEWER_FADING_IN; step != LAYOUT_VIEWER_LEAVE;) {
+    // Without its buffers no frame would pass: the viewer is left at once.
+    for (std::int32_t step = buffers ? LAYOUT_VIEWER_FADING_IN : LAYOUT_VIEWER_LEAVE; step != LAYOUT_VIEWER_LEAVE;) {
         Heap_PushTag(kResolutionTag);
         GameScreen* screen = Screen_Create(static_cast<std::uint8_t>(s.highRes), 0, 2, 0, 2, 1);
         if (screen == nullptr) {

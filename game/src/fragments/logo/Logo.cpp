@@ -20,6 +20,7 @@
 #include "port/runtime/Timers.h"
 
 #include <cstdint>
+#include <cstdio>
 
 namespace {
 
@@ -51,8 +52,13 @@ const FragmentRegistryEntry gLogoFragment = {LOGO_ROM_START, LOGO_CONSOLE_BASE, 
 
 uint32_t Logo_Main(uint32_t /*argument*/, void* /*pointer*/) {
     Heap_PushTag(kTag);
-    Gfx_CreateDynamicBuffers(0x10000, 0);
-    GameScreen* screen = Screen_Create(1, 0, 2, 0, 2, 1);
+    GameScreen* screen = Screen_OpenWithBuffers(0x10000, 1, 0, 2, 0, 2);
+    if (screen == nullptr) {
+        // Nothing could be shown or faded: the logo is skipped as if it had run.
+        std::fputs("[logo] no room for its screen: the logo is skipped\n", stderr);
+        Heap_PopTag(kTag);
+        return 0;
+    }
     Assets_Init(3);
     Image_LoadGroup(kImageGroup);
     Text_Init(24, 0);

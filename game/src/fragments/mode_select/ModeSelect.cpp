@@ -27,6 +27,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 ModeSelectScreen gModeSelect;
@@ -367,12 +368,18 @@ uint32_t ModeSelect_Main(uint32_t initialValue, void* /*pointer*/) {
     OrbitCursor_Init(&s->cursor);
     for (int32_t port = 0; port < 4; ++port) Cartlink_ReleasePort(port);
 
-    Gfx_CreateDynamicBuffers(0x10000, 0);
-    GameScreen* screen = Screen_Create(1, 0, 2, 0, 2, 1);
+    GameScreen* screen = Screen_OpenWithBuffers(0x10000, 1, 0, 2, 0, 2);
+    if (screen == nullptr) {
+        // Nothing could be shown: back to the main menu as with B.
+        std::fputs("[mode select] no room for its screen: back to the main menu\n", stderr);
+        ModeSelect_StoreProgress(s);
+        Heap_PopTag(kRunTag);
+        return 0;
+    }
     Image_LoadGroup(284);
     Text_Init(8, 0);
     Segment_LoadRom(1, 0x446E30, 0x447D00, 0);
-    if (screen != nullptr) Screen_Activate(screen);
+    Screen_Activate(screen);
     Screen_ShowBlankFrames(2);
     Screen_StartFadeIn(kFadeFrames);
     ModeSelect_BuildHub(s, static_cast<int32_t>(initialValue));

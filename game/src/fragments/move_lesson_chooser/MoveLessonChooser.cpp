@@ -170,7 +170,12 @@ uint32_t MoveLessonChooser_Main(uint32_t /*argument*/, void* pointer) {
     c.screen.requested = MOVE_LESSON_STATE_TEAM;
     sLastMoveCursor = c.moveCursor;
     sLastForgetCursor = c.forgetCursor;
-    MoveLessonChooser_OpenScreen(&c);
+    if (MoveLessonChooser_OpenScreen(&c) == 0) {
+        // Nothing could be chosen: back to the lesson as when the chooser is backed out of.
+        std::fputs("[move lesson] no room for the chooser's screen: nothing is chosen\n", stderr);
+        Heap_PopTag(kTag);
+        return 0;
+    }
     while (MoveLessonChooser_Update(&c, 0) != 1) {
         Screen_BeginFrame();
         WidgetLib_ApplyViewport();
@@ -210,10 +215,12 @@ int32_t MoveLessonChooser_Setup(MoveLessonChooserScreen* chooser, uint8_t* buffe
     return 1;
 }
 
-void MoveLessonChooser_OpenScreen(MoveLessonChooserScreen* chooser) {
+int32_t MoveLessonChooser_OpenScreen(MoveLessonChooserScreen* chooser) {
     Segment_LoadRom(kSegment, kSegmentRomStart, kSegmentRomEnd, 0);
-    Gfx_CreateDynamicBuffers(kDisplayListBytes, 0);
-    GameScreen* screen = Screen_Create(1, 0, 2, 0, 2, 1);
+    GameScreen* screen = Screen_OpenWithBuffers(kDisplayListBytes, 1, 0, 2, 0, 2);
+    if (screen == nullptr) {
+        return 0;
+    }
     Assets_Init(kAssets);
     Image_LoadGroup(kTypeIconGroup);
     for (const std::int32_t group : kMessageGroups) {
@@ -229,6 +236,7 @@ void MoveLessonChooser_OpenScreen(MoveLessonChooserScreen* chooser) {
     Screen_StartFadeIn(1);
     WidgetLib_UseDefaultViewport();
     Sound_PlayMusic(kSong);
+    return 1;
 }
 
 int32_t MoveLessonChooser_Update(MoveLessonChooserScreen* chooser, int32_t value) {

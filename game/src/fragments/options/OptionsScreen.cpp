@@ -26,6 +26,7 @@
 #include "game/save/SaveProgress.h"
 
 #include <cstdint>
+#include <cstdio>
 
 extern "C" {
 
@@ -286,8 +287,13 @@ void Options_DrawWidgets(OptionsScreen* screen) {
 uint32_t Options_Main(uint32_t /*argument*/, void* /*pointer*/) {
     Run run;
     Heap_PushTag(kTag);
-    Gfx_CreateDynamicBuffers(0x10000, 0);
-    GameScreen* screen = Screen_Create(1, 0, 2, 0, 2, 1);
+    GameScreen* screen = Screen_OpenWithBuffers(0x10000, 1, 0, 2, 0, 2);
+    if (screen == nullptr) {
+        // Nothing could be shown: the options are left as if backed out of, nothing changed.
+        std::fputs("[options] no room for its screen: the options are left unchanged\n", stderr);
+        Heap_PopTag(kTag);
+        return 0;
+    }
     Text_Init(28, 0);
     Segment_LoadRom(1, 0x446E30, 0x447D00, 0);
     Save_EnsureAllBanksLoaded();

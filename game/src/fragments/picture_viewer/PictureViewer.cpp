@@ -79,7 +79,7 @@ const FragmentRegistryEntry gPictureViewerFragment = {PICTURE_VIEWER_ROM_START, 
 
 uint32_t PictureViewer_Main(uint32_t /*argument*/, void* /*pointer*/) {
     PictureViewerState& s = gPictureViewer;
-    DebugTool_OpenWithoutScreen(&kFrame);
+    const bool buffers = DebugTool_OpenWithoutScreen(&kFrame) != 0;
     std::memset(static_cast<void*>(&s), 0, sizeof s);
     s.archive = Assets_GetArchive(ASSET_ARCHIVE_PICTURES);
     s.chosenRes = 1;
@@ -89,7 +89,8 @@ uint32_t PictureViewer_Main(uint32_t /*argument*/, void* /*pointer*/) {
     s.loadedPicture = -1;
     s.groupCount = static_cast<std::int16_t>(
         s.archive != nullptr ? std::min<std::uint32_t>(s.archive->count, INT16_MAX) : 0);
-    for (std::int32_t step = PICTURE_VIEWER_FADING_IN; step != PICTURE_VIEWER_LEAVE;) {
+    // Without its buffers no frame would pass: the viewer is left at once.
+    for (std::int32_t step = buffers ? PICTURE_VIEWER_FADING_IN : PICTURE_VIEWER_LEAVE; step != PICTURE_VIEWER_LEAVE;) {
         Heap_PushTag(kScreenTag);
         GameScreen* screen = Screen_Create(static_cast<std::uint8_t>(s.currentRes), 0, 2, 0, 2, 1);
         if (screen == nullptr) {

@@ -278,8 +278,13 @@ uint32_t PortSelect_Main(uint32_t initialPort, void* argument) {
     Heap_PushTag(kTag);
     GameScreen* screen = nullptr;
     if (own) {
-        Gfx_CreateDynamicBuffers(0x10000, 0);
-        screen = Screen_Create(1, 0, 2, 0, 2, 1);
+        screen = Screen_OpenWithBuffers(0x10000, 1, 0, 2, 0, 2);
+        if (screen == nullptr) {
+            // Nothing could be chosen: the caller is answered "back", as with B.
+            std::fputs("[port select] no room for its screen: back\n", stderr);
+            Heap_PopTag(kTag);
+            return static_cast<uint32_t>(-1);
+        }
     }
     Assets_Init(kAssetFlags);
     UiLib_LoadImageSetWithIcons();
@@ -292,7 +297,7 @@ uint32_t PortSelect_Main(uint32_t initialPort, void* argument) {
     if (Arena* arena = Arena_Create(bytes, 0)) s->dirty = UiLib_CreateDirtyRects(arena, 1, kDirtyRects);
     PortPicker_Setup(&s->picker, static_cast<std::int32_t>(initialPort), options, ControllerOf(s->request));
     if (own) {
-        if (screen != nullptr) Screen_Activate(screen);
+        Screen_Activate(screen);
     } else {
         Gfx_WriteSegments();
     }

@@ -332,6 +332,14 @@ void SeqCeremony_Step(SeqCeremony* c) {
 int32_t SeqCeremony_Run(void* argument) {
     const auto* record = static_cast<const CreditsRecord*>(argument);
     GameScreen* screen = Seq_Begin(SEQ_MODE_CEREMONY);
+    if (screen == nullptr) {
+        // The win is kept though the ceremony cannot be shown.
+        SeqCeremony* c = &gSeqCeremony;
+        *c = SeqCeremony{};
+        c->record = record;
+        if (record != nullptr) SeqCeremony_UpdateSave(c);
+        return 0;
+    }
     Text_Init(Seq_ModeSetup(SEQ_MODE_CEREMONY)->fonts, 0);
     AssetArchive* archive = AssetArchive_Open(RomAssetTable_GetOffset(kStageAsset), 0, 1, 1);
     Assets_Init(Seq_ModeSetup(SEQ_MODE_CEREMONY)->assetFlags);

@@ -12,6 +12,7 @@
 #include "game/graphics/Text.h"
 
 #include <cstdint>
+#include <cstdio>
 
 namespace {
 
@@ -68,8 +69,14 @@ const SeqModeSetup* Seq_ModeSetup(uint32_t mode) {
 GameScreen* Seq_Begin(uint32_t mode) {
     const SeqModeSetup& m = kModes[mode];
     Heap_PushTag(m.tag);
-    Gfx_CreateDynamicBuffers(m.displayListBytes, 0);
-    return Screen_Create(m.resolution, m.option, m.framebuffers, m.depth, m.level, 1);
+    GameScreen* screen =
+        Screen_OpenWithBuffers(m.displayListBytes, m.resolution, m.option, m.framebuffers, m.depth, m.level);
+    if (screen == nullptr) {
+        // Nothing could be shown: the scene is skipped as if it had played to its end.
+        std::fputs("[sequence] no room for its screen: the scene is skipped\n", stderr);
+        Heap_PopTag(m.tag);
+    }
+    return screen;
 }
 
 void Seq_LoadSharedSegment(void) {

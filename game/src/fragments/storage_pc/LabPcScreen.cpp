@@ -42,6 +42,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 
 namespace {
 
@@ -178,8 +179,13 @@ void LabPc_FadeOut(void) {
 
 uint32_t LabPc_Main(uint32_t /*argument*/, void* /*pointer*/) {
     Heap_PushTag(kWholeTag);
-    Gfx_CreateDynamicBuffers(0x1A000, 0);
-    GameScreen* screen = Screen_Create(1, 0, 2, 0, 2, 1);
+    GameScreen* screen = Screen_OpenWithBuffers(0x1A000, 1, 0, 2, 0, 2);
+    if (screen == nullptr) {
+        // Nothing could be shown: back to the Lab's front as when the PC is left.
+        std::fputs("[lab pc] no room for its screen: back to the Lab\n", stderr);
+        Heap_PopTag(kWholeTag);
+        return LAB_PC_NEXT_SCREEN;
+    }
     Assets_Init(11);
     gLabText = Text_Init(28, 0);
     Text_DisableClipping();

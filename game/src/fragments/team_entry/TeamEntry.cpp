@@ -119,8 +119,7 @@ uint32_t TeamEntry_Main(uint32_t /*argument*/, void* pointer) {
     state->ownScreen = Screen_GetCurrent() == nullptr ? 1 : 0;
     GameScreen* screen = nullptr;
     if (state->ownScreen != 0) {
-        Gfx_CreateDynamicBuffers(kDisplayListBytes, 0);
-        screen = Screen_Create(1, 0, 2, 0, 2, 1);
+        screen = Screen_OpenWithBuffers(kDisplayListBytes, 1, 0, 2, 0, 2);
     }
     Assets_Init(kAssets);
     state->background = static_cast<const UiBackgroundImage*>(Assets_GetEntry8(TeamEntry_SelectBackground(block)));
@@ -134,7 +133,7 @@ uint32_t TeamEntry_Main(uint32_t /*argument*/, void* pointer) {
     UiLib_LoadImageSetWithModels();
     Segment_LoadRom(kSegment, kSegmentRomStart, kSegmentRomEnd, 0);
     TeamEntry_Init(state, block);
-    if (sList != nullptr) {
+    if (sList != nullptr && (state->ownScreen == 0 || screen != nullptr)) {
         if (state->ownScreen != 0) {
             Screen_Activate(screen);
         } else {
@@ -142,7 +141,8 @@ uint32_t TeamEntry_Main(uint32_t /*argument*/, void* pointer) {
         }
         TeamEntry_RunLoop(state, sList);
     } else {
-        // Without the list no frame could be drawn: as if the first player had backed out.
+        // Without the list, or a screen of its own with its buffers, no frame could be drawn: as if
+        // the first player had backed out.
         std::fprintf(stderr, "[entry] no room for the team entry's screen\n");
         state->cancelled = 1;
     }

@@ -57,6 +57,23 @@ using Game::FrontEnd::BindNode;
 using Game::FrontEnd::BuildTree;
 
 constexpr std::int32_t kTag = GAME_TAG('T', 'I', 'T', 'L');
+// The title loop's command for the debug state "nothing" (command 2, type 0).
+constexpr std::uint32_t kCommandStop = 2;
+
+// The title's answer when it finds no room for its screen. The first time it goes on to the main
+// menu as if Start had been pressed; found again before it could open once, the menu found none
+// either, and the game would only turn between the two: it stops in the idle state with a line.
+std::int32_t sTitleNoRoomInARow = 0;
+
+std::uint32_t Title_NoRoom() {
+    if (++sTitleNoRoomInARow == 1) {
+        std::fputs("[title] no room for its screen: on to the main menu\n", stderr);
+        return 0;
+    }
+    sTitleNoRoomInARow = 0;
+    std::fputs("[title] no room for its screen again: the game stops here; restart it\n", stderr);
+    return kCommandStop;
+}
 constexpr std::int32_t kBank = 3;
 constexpr std::int32_t kLayout = 161;
 constexpr std::int32_t kNoticeGroup = 22;
@@ -508,8 +525,12 @@ uint32_t Title_Main(uint32_t /*argument*/, void* /*pointer*/) {
     Heap_PushTag(kTag);
     Save_EnsureBankLoaded(kBank);
     Save_GetUnlockFlags(title.unlockFlags);
-    Gfx_CreateDynamicBuffers(0x10000, 0);
-    GameScreen* screen = Screen_Create(1, 0, 2, 0, 2, 1);
+    GameScreen* screen = Screen_OpenWithBuffers(0x10000, 1, 0, 2, 0, 2);
+    if (screen == nullptr) {
+        Heap_PopTag(kTag);
+        return Title_NoRoom();
+    }
+    sTitleNoRoomInARow = 0;
     Assets_Init(0x107);
     for (const std::int32_t group : kMessageGroups) {
         Message_LoadGroup(group);

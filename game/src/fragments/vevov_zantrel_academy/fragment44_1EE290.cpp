@@ -53,6 +53,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 AcademyState gAcademy = {};
@@ -695,8 +696,7 @@ uint32_t Academy_Main(uint32_t entryArg, void* link) {
     gAcademy.firstVisit = 1;
     AcademyLib_ResetTagDepth();
     Heap_PushTag(kAcademyTag);
-    Gfx_CreateDynamicBuffers(kDisplayListBytes, 0);
-    GameScreen* screen = Screen_Create(1, 0, 2, 0, 2, 1);
+    GameScreen* screen = Screen_OpenWithBuffers(kDisplayListBytes, 1, 0, 2, 0, 2);
     Assets_Init(kAssetFlags);
     Save_EnsureBankLoaded(kAcademyBank);
     Save_GetUnlockFlags(gAcademy.unlockFlags);
@@ -719,6 +719,7 @@ uint32_t Academy_Main(uint32_t entryArg, void* link) {
         RunFrames();
         Screen_Close();
     } else {
+        std::fputs("[academy] no room for its screen: the academy is left\n", stderr);
         gAcademy.exitCode = ACADEMY_EXIT_LEAVE;
     }
     // The academy record is written whenever the academy is left.

@@ -26,6 +26,7 @@
 #include "game/save/SaveProgress.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 using namespace Game::Castle;
@@ -270,8 +271,7 @@ int32_t Castle_RunRoomList(CastleScreen* screen) {
 uint32_t Castle_Main(uint32_t /*argument*/, void* pointer) {
     gCastleSession = static_cast<CastleArgs*>(pointer);
     Heap_PushTag(kOverlayTag);
-    Gfx_CreateDynamicBuffers(kDisplayListBytes, 0);
-    GameScreen* screen = Screen_Create(1, 0, 2, 0, 2, 1);
+    GameScreen* screen = Screen_OpenWithBuffers(kDisplayListBytes, 1, 0, 2, 0, 2);
     Text_Init(kFonts, 0);
     Segment_LoadRom(kSegment, kSegmentRomStart, kSegmentRomEnd, 0);
     Save_EnsureBankLoaded(SAVE_BANK_OPTIONS);
@@ -290,6 +290,9 @@ uint32_t Castle_Main(uint32_t /*argument*/, void* pointer) {
     }
     std::int32_t previous = first;
     // Without a screen nothing could be shown: the castle is left.
+    if (screen == nullptr) {
+        std::fputs("[castle] no room for its screen: back to the hub\n", stderr);
+    }
     std::int32_t next = screen != nullptr ? code : CASTLE_NEXT_END;
     code = next;
     while (code != CASTLE_NEXT_END) {

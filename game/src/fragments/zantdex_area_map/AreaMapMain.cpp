@@ -30,6 +30,7 @@
 #include "port/runtime/Lifting.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 extern "C" {
@@ -239,8 +240,7 @@ uint32_t AreaMap_Main(uint32_t gameId, void* species) {
     gAreaMap.species = static_cast<std::int16_t>(received > 253 ? 201 : received);
 
     Heap_PushTag(kTag);
-    Gfx_CreateDynamicBuffers(0x10000, 0);
-    GameScreen* screen = Screen_Create(0, 1, 2, 1, 2, 1);
+    GameScreen* screen = Screen_OpenWithBuffers(0x10000, 0, 1, 2, 1, 2);
     Assets_Init(0x10B);
     for (const std::int32_t group : kImageGroups) Image_LoadGroup(group);
     Message_LoadGroup(kMessageGroup);
@@ -253,6 +253,9 @@ uint32_t AreaMap_Main(uint32_t gameId, void* species) {
         Screen_Activate(screen);
         AreaMap_Loop();
         Screen_Close();
+    } else {
+        // Nothing could be shown: back to the book as with B.
+        std::fputs("[area map] no room for its screen: back to the book\n", stderr);
     }
     Text_Free();
     Assets_Forget();

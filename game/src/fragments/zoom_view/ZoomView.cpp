@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -86,8 +87,13 @@ int32_t Zoom_CaptureCamera(int32_t event, SceneNode* node) {
 
 uint32_t Zoom_Main(uint32_t /*argument*/, void* species) {
     Heap_PushTag(kTag);
-    Gfx_CreateDynamicBuffers(81920, 0);
-    GameScreen* screen = Screen_Create(0, 0, 3, 1, 2, 1);
+    GameScreen* screen = Screen_OpenWithBuffers(81920, 0, 0, 3, 1, 2);
+    if (screen == nullptr) {
+        // Nothing could be shown: back to the book as when the view is closed.
+        std::fputs("[zoom view] no room for its screen: back to the book\n", stderr);
+        Heap_PopTag(kTag);
+        return 0;
+    }
     Assets_Init(3);
     Text_Init(1, 0);
     Text_DisableClipping();

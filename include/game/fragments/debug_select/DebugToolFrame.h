@@ -41,8 +41,9 @@ typedef struct DebugToolFrame {
  * DebugTool_Close). */
 GameScreen* DebugTool_Open(const DebugToolFrame* frame);
 /* The same without a screen, for a tool that makes its screens itself (one for each resolution it
- * switches to); the frame's screen fields are not used. */
-void DebugTool_OpenWithoutScreen(const DebugToolFrame* frame);
+ * switches to); the frame's screen fields are not used. 0 when the buffers found no room (the tool
+ * then ends at once through DebugTool_Close), else 1. */
+int32_t DebugTool_OpenWithoutScreen(const DebugToolFrame* frame);
 /* After Screen_Close and the tool's write-back. */
 void DebugTool_Close(const DebugToolFrame* frame);
 

@@ -120,7 +120,7 @@ void FreeBattle_OnMenuChoice(WidgetScreen* screen, int32_t value);
 
 /* Always 0: the outcome is in the block. */
 uint32_t FreeBattle_Main(uint32_t argument, void* request);
-void FreeBattle_Setup(FreeBattleChoice* request);
+int32_t FreeBattle_Setup(FreeBattleChoice* request);
 void FreeBattle_InitContext(FreeBattleContext* context, UiDirtyRectList* dirtyList, FreeBattleChoice* request);
 void FreeBattle_Build(FreeBattleContext* context);
 /* 1 once the scene exit has finished. */

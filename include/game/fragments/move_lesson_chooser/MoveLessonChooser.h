@@ -116,7 +116,8 @@ extern char gMoveLessonChooserSpeciesMark[MOVE_LESSON_MARK_BYTES];
 uint32_t MoveLessonChooser_Main(uint32_t argument, void* buffer);
 /* Copies the team and marks the cartridge entries; 0 when an eligible entry's port is not ready. */
 int32_t MoveLessonChooser_Setup(MoveLessonChooserScreen* chooser, uint8_t* buffer);
-void MoveLessonChooser_OpenScreen(MoveLessonChooserScreen* chooser);
+/* 0 when its screen or its buffers found no room (nothing is open then), else 1. */
+int32_t MoveLessonChooser_OpenScreen(MoveLessonChooserScreen* chooser);
 /* Once a frame before drawing: value while the screen runs, 1 once it has left and faded out. */
 int32_t MoveLessonChooser_Update(MoveLessonChooserScreen* chooser, int32_t value);
 /* 1 when the team cursor moved to a creature and its candidates were made again. */

@@ -61,7 +61,8 @@ typedef struct SeqModeSetup {
 
 /* The mode's row; null above 4. */
 const SeqModeSetup* Seq_ModeSetup(uint32_t mode);
-/* Steps 1 to 3: the heap region, the display-list buffers and the screen. */
+/* Steps 1 to 3: the heap region, the display-list buffers and the screen. Null with a line and the
+ * region given back when either finds no room: the mode then returns at once. */
 struct GameScreen* Seq_Begin(uint32_t mode);
 /* Step 5: segment 1 over the shared 2D file. */
 void Seq_LoadSharedSegment(void);
