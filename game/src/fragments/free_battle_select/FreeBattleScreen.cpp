@@ -203,7 +203,10 @@ uint32_t FreeBattle_Main(uint32_t /*argument*/, void* request) {
     if (FreeBattle_Setup(choice) == 0) {
         // Nothing could be chosen: the visit is a cancel, back to the hub.
         std::fputs("[free battle] no room for its screen: back to the hub\n", stderr);
-        if (choice != nullptr) choice->flag = 0;
+        if (choice != nullptr) {
+            choice->word88 = static_cast<decltype(choice->word88)>(choice->word88 | 1);
+            choice->flag = 0;
+        }
         sDirtyList = nullptr;
         Heap_PopTag(kTag);
         return 0;
