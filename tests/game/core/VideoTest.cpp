@@ -429,6 +429,42 @@ TEST_F(Video, ClosingDrawsAClearingRectangleAndLeavesNoScreen) {
         << "the blank image after the last frame";
 }
 
+// A screen whose display-list buffers found no room: its frames still pass, one video frame each,
+// and its fade runs its course, but no list and no undrawn framebuffer is handed to the video
+// thread; the writers say once that nothing is drawn.
+TEST_F(Video, WithAScreenButNoBuffersFramesPassAndNothingIsHandedOver) {
+    std::vector<int> retraces;
+    std::int32_t fade = -1;
+    testing::internal::CaptureStderr();
+    RunGameInMark([&] {
+        Gfx_FreeDynamicBuffers();
+        GameScreen* screen = Screen_Create(1, 0, 2, 0, 1, 1);
+        ASSERT_NE(screen, nullptr);
+        for (std::uint8_t i = 0; i < 2; ++i) {
+            NameBuffer(screen->framebuffers[i]->pixels, "fb" + std::to_string(i));
+        }
+        Screen_Activate(screen);
+        Screen_StartFadeIn(3);
+        for (int i = 0; i < 6; ++i) {
+            Screen_BeginFrame();
+            retraces.push_back(Screen_EndFrame());
+        }
+        fade = Screen_GetFadeState();
+        Screen_Close();
+    });
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(Lists().empty()) << "no list was handed over";
+    for (const std::string& e : Events()) {
+        EXPECT_EQ(e.rfind("swap fb", 0), std::string::npos) << e << ": an undrawn framebuffer was shown";
+    }
+    ASSERT_EQ(retraces.size(), 6u);
+    EXPECT_TRUE(std::all_of(retraces.begin(), retraces.end(), [](int n) { return n > 0; })) << "each frame took retraces";
+    EXPECT_EQ(fade, SCREEN_FADE_CLEAR) << "the fade ran its course";
+    const std::string line = "[gfx] no display-list buffer to draw into: nothing is drawn\n";
+    EXPECT_NE(said.find(line), std::string::npos) << said;
+    EXPECT_EQ(said.find(line), said.rfind(line)) << "one line";
+}
+
 // A thread below the main thread's priority waits for the current list while the main thread
 // waits in its frame end: the list is drawn only at the next retrace, so the waiting thread must
 // let the game go idle.
