@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -134,6 +135,46 @@ TEST_F(RenderLayers, FiledListsRunInLayerOrderAndTheLastLayerRunsOnIntoWhatFollo
     const DisplayCommand* mark = gDlCursor;
     Render_EndLayers();
     EXPECT_EQ(gDlCursor, mark);
+}
+
+// A layered drawing over a list with no buffer, or with one slot left below the top and the dynamic
+// data above it: the layer joins and the combiner words are refused like every other command, so
+// nothing is written through the null cursor or into the dynamic data, and the line comes once.
+TEST_F(RenderLayers, WithoutABufferOrOnceTheListIsFullNothingIsWrittenPastIt) {
+    const MarkedList a(0xA), b(0xB);
+    const auto draw = [&] {
+        Render_BeginLayers(0, 0);
+        Render_ApplyMaterial(3, &mMatrix);
+        Render_DrawList(a.Address(), 0);
+        Render_ApplyMaterial(0, &mMatrix);
+        Render_DrawList(b.Address(), 1);
+        Render_EndLayers();
+    };
+    {
+        SCOPED_TRACE("full");
+        auto* data = static_cast<std::uint8_t*>(Gfx_AllocDynamic(64));
+        ASSERT_NE(data, nullptr);
+        std::memset(data, 0xAB, 64);
+        gDlCursor = reinterpret_cast<DisplayCommand*>(gDlBuffers.top) - 1;
+        testing::internal::CaptureStderr();
+        draw();
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_LT(reinterpret_cast<std::uint8_t*>(gDlCursor), gDlBuffers.top) << "the list stays below the top";
+        EXPECT_TRUE(std::all_of(data, data + 64, [](std::uint8_t v) { return v == 0xAB; }))
+            << "the dynamic data is untouched";
+        EXPECT_NE(said.find("[gfx] the display list is full"), std::string::npos) << said;
+    }
+    {
+        SCOPED_TRACE("no buffer");
+        Gfx_FreeDynamicBuffers();
+        testing::internal::CaptureStderr();
+        draw();
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(gDlCursor, nullptr);
+        const std::string line = "[gfx] no display-list buffer to draw into: nothing is drawn\n";
+        EXPECT_NE(said.find(line), std::string::npos) << said;
+        EXPECT_EQ(said.find(line), said.rfind(line)) << "one line";
+    }
 }
 
 TEST_F(RenderLayers, ATranslucentMaterialMovesToItsLayerAndNumbersPastTheLastFileLast) {

@@ -180,6 +180,20 @@ TEST_F(LabDrawing, EnvironmentColoursRenderModesAndCombiners) {
     EXPECT_EQ(cache, 2);
 }
 
+// Without a display-list buffer the combiner is refused like the sync before it: nothing is written
+// through the null cursor.
+TEST_F(LabDrawing, TheCombinerIsRefusedWithoutABuffer) {
+    const DlBufferPair buffers = gDlBuffers;
+    const DlCursor cursor = gDlCursor;
+    gDlBuffers = DlBufferPair{};
+    gDlCursor = nullptr;
+    std::int32_t cache = -1;
+    LabLib_SetCombineMode(&cache, 2);
+    EXPECT_EQ(gDlCursor, nullptr);
+    gDlBuffers = buffers;
+    gDlCursor = cursor;
+}
+
 // ---- Shapes ------------------------------------------------------------------------------------
 
 TEST_F(LabDrawing, SeparatorsAndClippedFills) {
