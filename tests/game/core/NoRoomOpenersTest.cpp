@@ -10,6 +10,7 @@
 #include "game/core/Heap.h"
 #include "game/core/ModeHandlers.h"
 #include "game/core/Pads.h"
+#include "game/fragments/cartlink_save_box/CartlinkSaveBox.h"
 #include "game/fragments/castle_clear_scene/CastleClearScene.h"
 #include "game/fragments/clock_scene/ClockScene.h"
 #include "game/fragments/creature_book/CreatureBook.h"
@@ -19,21 +20,27 @@
 #include "game/fragments/fatal_error/FatalError.h"
 #include "game/fragments/free_battle_select/FreeBattleSelect.h"
 #include "game/fragments/gift/SurpriseGift.h"
+#include "game/fragments/layout_viewer/LayoutViewer.h"
 #include "game/fragments/lab_front/LabFront.h"
 #include "game/fragments/logo/Logo.h"
 #include "game/fragments/mode_select/ModeSelect.h"
+#include "game/fragments/music_player/MusicPlayer.h"
 #include "game/fragments/options/Options.h"
+#include "game/fragments/picture_viewer/PictureViewer.h"
 #include "game/fragments/port_select/PortSelect.h"
 #include "game/fragments/sequence/Sequence.h"
 #include "game/fragments/storage_pc/LabPcScreen.h"
+#include "game/fragments/team_entry/TeamEntry.h"
 #include "game/fragments/title/Title.h"
 #include "game/fragments/vevov_zantrel_academy/Academy.h"
 #include "game/fragments/warden_castle/Castle.h"
 #include "game/fragments/zantdex_area_map/AreaMapScreen.h"
 #include "game/fragments/zoom_view/ZoomView.h"
+#include "game/graphics/ModelOverlay.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -194,36 +201,85 @@ TEST_F(NoRoom, TheBooksViewsGoBackToTheBook) {
     }
 }
 
-// Scenes no state's handler runs by themselves, through their registry entries: each returns at
+// Scenes and tools no state's handler runs by themselves, through their entries: each returns at
 // once with its line.
-TEST_F(NoRoom, TheScenesReturnAtOnceThroughTheirEntries) {
+TEST_F(NoRoom, TheScenesAndToolsReturnAtOnceThroughTheirEntries) {
     const struct {
-        const char* overlay;
+        const char* what;
         FragmentEntryFunction entry;
         std::uint32_t argument;
         const char* line;
     } scenes[] = {
-        {CLOCK_SCENE_NAME, gClockSceneFragment.entry, 0, "[clock] no room for its screen: the clock is left as it was\n"},
-        {CASTLE_SCENE_NAME, gCastleClearSceneFragment.entry, 0,
-         "[castle clear] no room for its screen: the scene is skipped\n"},
-        {ENDING_NAME, gEndingFragment.entry, 0, "[ending] no room for its screen: the ending is skipped\n"},
-        {FATAL_ERROR_NAME, gFatalErrorFragment.entry, 1,
+        {"clock", gClockSceneFragment.entry, 0, "[clock] no room for its screen: the clock is left as it was\n"},
+        {"castle clear", gCastleClearSceneFragment.entry, 0, "[castle clear] no room for its screen: the scene is skipped\n"},
+        {"ending", gEndingFragment.entry, 0, "[ending] no room for its screen: the ending is skipped\n"},
+        {"fatal error", gFatalErrorFragment.entry, 1,
          "[fatal error] no room for its screen: error 5 on controller port 2; check the cartridge in that port\n"},
+        {"cartlink save", &CartlinkSaveScreen_Main, 0,
+         "[cartlink save] no room for its screen: nothing is saved to the cartridge\n"},
+        {"notice", gSequenceFragment.entry, SEQ_MODE_NOTICE, "[sequence] no room for its screen: the scene is skipped\n"},
+        {"parade", gSequenceFragment.entry, SEQ_MODE_ENDING, "[sequence] no room for its screen: the scene is skipped\n"},
+        {"music player", &MusicPlayer_Main, 0, "[debug] no room for the tool's screen: back to the debug menu\n"},
+        {"layout viewer", &LayoutViewer_Main, 0, "[debug] no room for the tool's display lists: back to the debug menu\n"},
+        {"picture viewer", &PictureViewer_Main, 0,
+         "[debug] no room for the tool's display lists: back to the debug menu\n"},
+        {"battle set-up", [](std::uint32_t, void*) { return static_cast<std::uint32_t>(Battle_SetUpResident()); }, 0,
+         "[battle] no room for its screen: the battle's resident set-up is skipped\n"},
     };
     for (const auto& scene : scenes) {
-        SCOPED_TRACE(scene.overlay);
+        SCOPED_TRACE(scene.what);
         sEntry = scene.entry;
         sRoom = 0x1000;
-        mOverlays.Link(scene.overlay, &OverAFullHeap);
         testing::internal::CaptureStderr();
         OnGameThread([&] {
             // A zeroed argument block (the ending's flag, the castle scene's arguments); the error
             // screen takes its message code as the pointer.
             alignas(8) std::uint8_t zeros[256] = {};
-            void* pointer = scene.argument != 0 ? reinterpret_cast<void*>(std::intptr_t{5}) : zeros;
-            Fragment_RunNamed(scene.overlay, scene.argument, pointer);
+            void* pointer = scene.argument == 1 ? reinterpret_cast<void*>(std::intptr_t{5}) : zeros;
+            OverAFullHeap(scene.argument, pointer);
         });
         ExpectOnce(testing::internal::GetCapturedStderr(), scene.line);
+    }
+}
+
+// The cup's choice screens draw inside the cup's own screen: without room for it the cup is left
+// for the hub at once, its match record given back.
+TEST_F(NoRoom, TheCupIsLeftForTheHubWhenItsChoiceScreenFindsNoRoom) {
+    ScriptedPads pads({});
+    std::int32_t next = 0;
+    testing::internal::CaptureStderr();
+    OnGameThread([&] {
+        void* filler = Heap_Alloc(static_cast<std::uint32_t>(Heap_GetFreeBytes() - 0x50000), 1);
+        GameState_Set(GAME_STATE_HUB);
+        GameState_Set(GAME_STATE_CUP);
+        GameMain_Step();
+        next = GameState_Get();
+        Heap_Free(filler);
+    });
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(next, GAME_STATE_HUB);
+    ExpectOnce(said, "[cup] no room for its screen: back to the hub\n");
+    EXPECT_EQ(std::count(Log().begin(), Log().end(), std::string("fragment19 2")), 0) << "no cup was chosen";
+}
+
+// The team entry after the free battle's choice, with a screen of its own: without room for it the
+// first player backs out, the choice comes again and is cancelled, and the game goes to the hub.
+// The rooms leave space for the entry's own list of changed areas but not for its buffers, or for
+// its buffers but not its screen.
+TEST_F(NoRoom, TheTeamEntryBacksOutToTheChoiceWhenItsScreenFindsNoRoom) {
+    for (const std::int32_t room : {0x60000, 0x90000}) {
+        SCOPED_TRACE(room);
+        std::int32_t choices = 0;
+        mOverlays.OnRun(FREE_BATTLE_NAME, [&](std::uint32_t, void* pointer) {
+            auto* block = static_cast<FreeBattleChoice*>(pointer);
+            if (choices++ > 0) block->word88 = static_cast<decltype(block->word88)>(block->word88 | 1);
+            return 0u;
+        });
+        std::string said;
+        EXPECT_EQ(RunOver(TEAM_ENTRY_NAME, gTeamEntryFragment.entry, GAME_STATE_FREE_BATTLE, room, said),
+                  GAME_STATE_HUB);
+        ExpectOnce(said, "[entry] no room for the team entry's screen\n");
+        EXPECT_EQ(choices, 2) << "back to the choice once";
     }
 }
 
