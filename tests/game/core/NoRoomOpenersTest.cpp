@@ -209,6 +209,8 @@ TEST_F(NoRoom, TheScenesAndToolsReturnAtOnceThroughTheirEntries) {
         FragmentEntryFunction entry;
         std::uint32_t argument;
         const char* line;
+        // Room for neither by default.
+        std::int32_t room = 0x1000;
     } scenes[] = {
         {"clock", gClockSceneFragment.entry, 0, "[clock] no room for its screen: the clock is left as it was\n"},
         {"castle clear", gCastleClearSceneFragment.entry, 0, "[castle clear] no room for its screen: the scene is skipped\n"},
@@ -223,13 +225,18 @@ TEST_F(NoRoom, TheScenesAndToolsReturnAtOnceThroughTheirEntries) {
         {"layout viewer", &LayoutViewer_Main, 0, "[debug] no room for the tool's display lists: back to the debug menu\n"},
         {"picture viewer", &PictureViewer_Main, 0,
          "[debug] no room for the tool's display lists: back to the debug menu\n"},
+        // Room for the buffers but not for the screen each resolution makes.
+        {"layout viewer's screen", &LayoutViewer_Main, 0,
+         "[debug] no room for the viewer's screen: back to the debug menu\n", 0x60000},
+        {"picture viewer's screen", &PictureViewer_Main, 0,
+         "[debug] no room for the viewer's screen: back to the debug menu\n", 0x60000},
         {"battle set-up", [](std::uint32_t, void*) { return static_cast<std::uint32_t>(Battle_SetUpResident()); }, 0,
          "[battle] no room for its screen: the battle's resident set-up is skipped\n"},
     };
     for (const auto& scene : scenes) {
         SCOPED_TRACE(scene.what);
         sEntry = scene.entry;
-        sRoom = 0x1000;
+        sRoom = scene.room;
         testing::internal::CaptureStderr();
         OnGameThread([&] {
             // A zeroed argument block (the ending's flag, the castle scene's arguments); the error

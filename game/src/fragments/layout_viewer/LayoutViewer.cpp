@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 LayoutViewerState gLayoutViewer;
@@ -69,6 +70,7 @@ uint32_t LayoutViewer_Main(uint32_t /*argument*/, void* /*pointer*/) {
         Heap_PushTag(kResolutionTag);
         GameScreen* screen = Screen_Create(static_cast<std::uint8_t>(s.highRes), 0, 2, 0, 2, 1);
         if (screen == nullptr) {
+            std::fputs("[debug] no room for the viewer's screen: back to the debug menu\n", stderr);
             Heap_PopTag(kResolutionTag);
             break;
         }

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 PictureViewerState gPictureViewer;
@@ -94,6 +95,7 @@ uint32_t PictureViewer_Main(uint32_t /*argument*/, void* /*pointer*/) {
         Heap_PushTag(kScreenTag);
         GameScreen* screen = Screen_Create(static_cast<std::uint8_t>(s.currentRes), 0, 2, 0, 2, 1);
         if (screen == nullptr) {
+            std::fputs("[debug] no room for the viewer's screen: back to the debug menu\n", stderr);
             Heap_PopTag(kScreenTag);
             break;
         }

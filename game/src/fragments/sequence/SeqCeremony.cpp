@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 extern "C" {
@@ -337,7 +338,13 @@ int32_t SeqCeremony_Run(void* argument) {
         SeqCeremony* c = &gSeqCeremony;
         *c = SeqCeremony{};
         c->record = record;
-        if (record != nullptr) SeqCeremony_UpdateSave(c);
+        if (record != nullptr) {
+            if (Save_EnsureBankLoaded(kSaveBank) == 1) {
+                SeqCeremony_UpdateSave(c);
+            } else {
+                std::fputs("[sequence] no room to read the save either: this win is not saved\n", stderr);
+            }
+        }
         return 0;
     }
     Text_Init(Seq_ModeSetup(SEQ_MODE_CEREMONY)->fonts, 0);

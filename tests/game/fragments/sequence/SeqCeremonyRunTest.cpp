@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace KorvaneTest {
@@ -87,6 +88,33 @@ TEST_F(CeremonyRun, OnlyTheSettledCeremonyLeavesAndTheWinIsSaved) {
     EXPECT_EQ(gSeqCeremony.trophy.rotation.y, 0x7FFF);
     EXPECT_EQ(out.reads, kTrophyFrame + 400 + 1 + 32) << "left on the first press, then the closing";
     EXPECT_EQ(out.entry[6] & 0x0F, 0x0F) << "kind 0 won";
+}
+
+// With the heap too full for the ceremony's display-list buffers, but not for the save, the
+// ceremony cannot be shown: it is skipped with one line, before a controller is read, and the win
+// is saved all the same.
+TEST_F(CeremonyRun, WithoutRoomForItsScreenTheCeremonyIsSkippedAndTheWinIsSaved) {
+    ScriptedPads pads({});
+    std::uint8_t entry[SAVE_PLAYER_ENTRY_SIZE] = {};
+    testing::internal::CaptureStderr();
+    RunGame([&] {
+        Heap_PushTag(GAME_TAG('G', 'A', 'M', 'E'));
+        Pad_Init();
+        CreditsRecord record{};
+        record.mode = 0;
+        void* filler = Heap_Alloc(static_cast<std::uint32_t>(Heap_GetFreeBytes() - 0x50000), 1);
+        EXPECT_EQ(Fragment_RunNamed(SEQ_NAME, SEQ_MODE_CEREMONY, &record), 0u);
+        Heap_Free(filler);
+        Save_EnsureBankLoaded(3);
+        Save_GetPlayerEntry(entry, 0);
+        Heap_PopTag(GAME_TAG('G', 'A', 'M', 'E'));
+    }, kScheduler | kVideo, 200);
+    const std::string said = testing::internal::GetCapturedStderr();
+    const std::string line = "[sequence] no room for its screen: the scene is skipped\n";
+    EXPECT_NE(said.find(line), std::string::npos) << said;
+    EXPECT_EQ(said.find(line), said.rfind(line)) << "one line";
+    EXPECT_EQ(pads.Reads(), 0u);
+    EXPECT_EQ(entry[6] & 0x0F, 0x0F) << "kind 0 won";
 }
 
 } // namespace
