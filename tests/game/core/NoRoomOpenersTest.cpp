@@ -221,10 +221,10 @@ TEST_F(NoRoom, TheScenesAndToolsReturnAtOnceThroughTheirEntries) {
          "[cartlink save] no room for its screen: nothing is saved to the cartridge\n"},
         {"notice", gSequenceFragment.entry, SEQ_MODE_NOTICE, "[sequence] no room for its screen: the scene is skipped\n"},
         {"parade", gSequenceFragment.entry, SEQ_MODE_ENDING, "[sequence] no room for its screen: the scene is skipped\n"},
-        {"music player", &MusicPlayer_Main, 0, "[debug] no room for the tool's screen: back to the debug menu\n"},
-        {"layout viewer", &LayoutViewer_Main, 0, "[debug] no room for the tool's display lists: back to the debug menu\n"},
+        {"music player", &MusicPlayer_Main, 0, "[debug] no room for the tool's screen: the tool is left\n"},
+        {"layout viewer", &LayoutViewer_Main, 0, "[debug] no room for the tool's display lists: the tool is left\n"},
         {"picture viewer", &PictureViewer_Main, 0,
-         "[debug] no room for the tool's display lists: back to the debug menu\n"},
+         "[debug] no room for the tool's display lists: the tool is left\n"},
         // Room for the buffers but not for the screen each resolution makes.
         {"layout viewer's screen", &LayoutViewer_Main, 0,
          "[debug] no room for the viewer's screen: back to the debug menu\n", 0x60000},

@@ -8,6 +8,7 @@
 
 #include "game/core/BattleMode.h"
 #include "game/core/BattleModeHandlers.h"
+#include "game/core/Heap.h"
 #include "game/core/MatchSession.h"
 #include "game/core/Pads.h"
 #include "kit/config/ConsoleVariable.h"
@@ -177,6 +178,30 @@ TEST_F(DebugScreenRun, BattleDebugFightsTheTrainerUnderTheCursor) {
     EXPECT_EQ(gPortDebug.count, 2);
     EXPECT_EQ(gPortDebug.current.extra, 1);
     EXPECT_EQ(gPortDebug.cursor, 1) << "the screen comes back on the same entry";
+}
+
+// With the heap nearly full each screen finds no room for its screen or its buffers: it is left at
+// once with one line, before a controller is read, and no battle runs.
+TEST_F(DebugScreenRun, WithoutRoomForItsScreenEachScreenIsLeftAtOnce) {
+    for (void (*screen)() : {Port::Enhancements::RunBattleDebugScreen, Port::Enhancements::RunMoveDebugScreen}) {
+        for (const std::int32_t room : {0x1000, 0x50000}) {
+            SCOPED_TRACE(room);
+            ScriptedPads pads({});
+            testing::internal::CaptureStderr();
+            OnGameThread([&] {
+                Pad_Init();
+                void* filler = Heap_Alloc(static_cast<std::uint32_t>(Heap_GetFreeBytes() - room), 1);
+                screen();
+                Heap_Free(filler);
+            });
+            const std::string said = testing::internal::GetCapturedStderr();
+            const std::string line = "[port debug] no room for its screen: back to the debug menu\n";
+            EXPECT_NE(said.find(line), std::string::npos) << said;
+            EXPECT_EQ(said.find(line), said.rfind(line)) << "one line";
+            EXPECT_EQ(pads.Reads(), 0u);
+            EXPECT_TRUE(Log().empty());
+        }
+    }
 }
 
 } // namespace

@@ -61,7 +61,7 @@ GameScreen* DebugTool_Open(const DebugToolFrame* frame) {
                                                 frame->displayOption, frame->framebuffers, frame->depthFlag,
                                                 frame->option);
     if (screen == nullptr) {
-        std::fputs("[debug] no room for the tool's screen: back to the debug menu\n", stderr);
+        std::fputs("[debug] no room for the tool's screen: the tool is left\n", stderr);
     }
     OpenResources(frame);
     return screen;
@@ -72,7 +72,7 @@ int32_t DebugTool_OpenWithoutScreen(const DebugToolFrame* frame) {
     Gfx_CreateDynamicBuffers(frame->displayListBytes, 0);
     OpenResources(frame);
     if (gDlBuffers.buffers[0] == nullptr) {
-        std::fputs("[debug] no room for the tool's display lists: back to the debug menu\n", stderr);
+        std::fputs("[debug] no room for the tool's display lists: the tool is left\n", stderr);
         return 0;
     }
     return 1;
