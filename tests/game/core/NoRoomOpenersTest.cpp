@@ -24,6 +24,7 @@
 #include "game/fragments/lab_front/LabFront.h"
 #include "game/fragments/logo/Logo.h"
 #include "game/fragments/mode_select/ModeSelect.h"
+#include "game/fragments/move_lesson_chooser/MoveLessonChooser.h"
 #include "game/fragments/music_player/MusicPlayer.h"
 #include "game/fragments/options/Options.h"
 #include "game/fragments/picture_viewer/PictureViewer.h"
@@ -247,6 +248,22 @@ TEST_F(NoRoom, TheScenesAndToolsReturnAtOnceThroughTheirEntries) {
         });
         ExpectOnce(testing::internal::GetCapturedStderr(), scene.line);
     }
+}
+
+// The move lesson's chooser without room: nothing is chosen, as when it is backed out of.
+TEST_F(NoRoom, TheMoveLessonsChooserAnswersNothing) {
+    Widget widget{};
+    gMoveLessonChooserWidgets[0] = &widget;
+    std::uint8_t buffer[MOVE_LESSON_BUFFER_BYTES] = {};
+    buffer[MOVE_LESSON_ANSWER_ENTRY] = 0;
+    sEntry = gMoveLessonChooserFragment.entry;
+    sRoom = 0x1000;
+    testing::internal::CaptureStderr();
+    OnGameThread([&] { EXPECT_EQ(OverAFullHeap(0, buffer), 0u); });
+    ExpectOnce(testing::internal::GetCapturedStderr(),
+               "[move lesson] no room for the chooser's screen: nothing is chosen\n");
+    EXPECT_EQ(buffer[MOVE_LESSON_ANSWER_ENTRY], MOVE_LESSON_NONE);
+    gMoveLessonChooserWidgets[0] = nullptr;
 }
 
 // The cup's choice screens draw inside the cup's own screen: without room for it the cup is left
