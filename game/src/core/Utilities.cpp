@@ -1,5 +1,6 @@
 #include "game/core/Utilities.h"
 
+#include "game/core/DisplayBuffers.h"
 #include "game/core/Screens.h"
 
 #include <cstdint>
@@ -126,6 +127,9 @@ int32_t Stub_ReturnZero(void) {
 void Debug_DrawBar(DisplayCommand** cursor, int32_t x0, int32_t x1, uint16_t colour) {
     const std::int32_t scale = Screen_IsHighRes() != 0 ? 2 : 1;
     DisplayCommand* c = *cursor;
+    if (Gfx_CursorHasRoom(c, 3) == 0) {
+        return;
+    }
     c[0] = DisplayCommand{0xE7000000u, 0};
     c[1] = DisplayCommand{0xF7000000u, static_cast<std::uint32_t>(colour) << 16 | colour};
     c[2] = DisplayCommand{0xF6000000u | Corner(x1 * scale, 17 * scale), Corner(x0 * scale, 15 * scale)};

@@ -5,6 +5,7 @@
 
 #include "game/graphics/Materials.h"
 
+#include "game/core/DisplayBuffers.h"
 #include "game/core/EffectPhases.h"
 #include "game/graphics/MeshEffects.h"
 #include "game/graphics/Objects.h"
@@ -333,12 +334,16 @@ void Mat_PolyColor4(uint8_t* out, const MatColorTrack* track, int32_t frame) {
 
 void Mat_EmitTileSizeScroll0(DisplayCommand* slot, int32_t s0, int32_t t0, int32_t ds, int32_t dt, int32_t width,
                              int32_t height, int32_t frame) {
-    TileSizeScroll(slot, 0, s0, t0, ds, dt, width, height, frame);
+    if (Gfx_CursorHasRoom(slot, 1) != 0) {
+        TileSizeScroll(slot, 0, s0, t0, ds, dt, width, height, frame);
+    }
 }
 
 void Mat_EmitTileSizeScroll1(DisplayCommand* slot, int32_t s0, int32_t t0, int32_t ds, int32_t dt, int32_t width,
                              int32_t height, int32_t frame) {
-    TileSizeScroll(slot, 1, s0, t0, ds, dt, width, height, frame);
+    if (Gfx_CursorHasRoom(slot, 1) != 0) {
+        TileSizeScroll(slot, 1, s0, t0, ds, dt, width, height, frame);
+    }
 }
 
 DisplayCommand* Mat_EmitTexBlock4b(DisplayCommand* slot, uint64_t image, int32_t format, int32_t width, int32_t height) {
@@ -419,8 +424,9 @@ DisplayCommand* Mat_EmitTextureTile(DisplayCommand* slot, const MatMaterial* m, 
     }
     if (anim != nullptr && anim->scroll != nullptr && (tile == 0 || tile == 1)) {
         const std::int16_t* s = anim->scroll;
-        TileSizeScroll(c, tile, s[0], s[1], s[2], s[3], s[4], s[5], frame);
-        ++c;
+        if (DisplayCommand* at = Gfx_TakeSlot(&c)) {
+            TileSizeScroll(at, tile, s[0], s[1], s[2], s[3], s[4], s[5], frame);
+        }
     }
     return c;
 }
@@ -440,8 +446,10 @@ DisplayCommand* Mat_EmitCombine(DisplayCommand* slot, const uint8_t* b, int32_t 
         inputs[14] = opaque ? 7 : 6;
         inputs[15] = opaque ? 0 : 7;
     }
-    Gfx_MakeCombine(slot, inputs);
-    return slot + 1;
+    if (DisplayCommand* c = Gfx_TakeSlot(&slot)) {
+        Gfx_MakeCombine(c, inputs);
+    }
+    return slot;
 }
 
 // ---- 5. the builder ------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "port/language/Subtitles.h"
 
 #include "game/audio/AudioFrame.h"
+#include "game/core/DisplayBuffers.h"
 #include "libtessaro/bridge/consolevariablebridge.h"
 #include "port/language/Announcer.h"
 #include "port/language/PortFont.h"
@@ -250,10 +251,9 @@ extern "C" int32_t Subtitles_WrapUtf8(const char* text, int32_t maxWidth, Subtit
 
 namespace {
 
+// Bounded like every other writer of the frame's list: a full list takes no more subtitle.
 void Emit(DisplayCommand**& cursor, uint64_t w0, uint64_t w1) {
-    (*cursor)->w0 = w0;
-    (*cursor)->w1 = w1;
-    ++*cursor;
+    Gfx_Put(cursor, w0, w1);
 }
 
 int32_t Advance(uint32_t codePoint, int32_t /*byteOffset*/, void* /*user*/) {

@@ -7,6 +7,8 @@
 #include "game/core/RenderTargets.h"
 #include "game/core/Screens.h"
 #include "game/core/Segments.h"
+#include "game/core/Utilities.h"
+#include "game/graphics/Materials.h"
 #include "../GameFixtures.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
@@ -174,6 +177,45 @@ TEST_F(DisplayBuffers, TheWritersRefuseANullOrAFullCursorWithOneLine) {
     Gfx_Put(&cursor, 0xDF000000, 0);
     EXPECT_EQ(cursor, own + 1);
     EXPECT_EQ(own[0].w0, 0xDF000000u);
+}
+
+// The writers that fill a command slot they are handed (the materials' combiner and scroll, the
+// debug bar, and through the same slot taker the layers', the Lab's, the gift's and the battle
+// beams' combiners) refuse a null cursor and one with no room left below the top: nothing is
+// written there or into the dynamic data above, and the cursor does not move.
+TEST_F(DisplayBuffers, TheSlotFillersRefuseANullOrAFullCursor) {
+    static const std::uint8_t kInputs[16] = {};
+    const struct {
+        const char* what;
+        void (*write)(DisplayCommand** cursor);
+    } writers[] = {
+        {"combiner", [](DisplayCommand** c) { *c = Mat_EmitCombine(*c, kInputs, 0, 0); }},
+        {"scroll", [](DisplayCommand** c) { Mat_EmitTileSizeScroll0(*c, 0, 0, 1, 1, 32, 32, 1); }},
+        {"bar", [](DisplayCommand** c) { Debug_DrawBar(c, 0, 10, 0xFFFF); }},
+    };
+    for (const auto& writer : writers) {
+        SCOPED_TRACE(writer.what);
+        Gfx_FreeDynamicBuffers();
+        testing::internal::CaptureStderr();
+        writer.write(&gDlCursor);
+        EXPECT_EQ(gDlCursor, nullptr);
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("no display-list buffer"), std::string::npos);
+
+        Gfx_CreateDynamicBuffers(0x100, 0);
+        auto* data = static_cast<std::uint64_t*>(Gfx_AllocDynamic(16));
+        ASSERT_NE(data, nullptr);
+        data[0] = data[1] = 0x5A5A5A5A5A5A5A5Au;
+        DisplayCommand* full = reinterpret_cast<DisplayCommand*>(data) - 1;
+        full->w0 = full->w1 = 0x1111111111111111u;
+        gDlCursor = full;
+        testing::internal::CaptureStderr();
+        writer.write(&gDlCursor);
+        EXPECT_EQ(gDlCursor, full);
+        EXPECT_EQ(full->w0, 0x1111111111111111u) << "the last slot stays free for the list's end";
+        EXPECT_EQ(data[0], 0x5A5A5A5A5A5A5A5Au);
+        EXPECT_EQ(data[1], 0x5A5A5A5A5A5A5A5Au);
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("the display list is full"), std::string::npos);
+    }
 }
 
 // A 320 x 240 colour image with a depth image of its size, and the list they are written into.

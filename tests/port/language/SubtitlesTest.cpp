@@ -4,6 +4,8 @@
 
 #include "AnnouncerFixture.h"
 
+#include "game/core/DisplayBuffers.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -156,6 +158,27 @@ TEST_F(Subtitles, TheTextComesFromTheTableInTheTextLanguage) {
     ASSERT_EQ(Load("es"), "");
     EXPECT_STREQ(Subtitles_GetText(0x2001), "Spanish voice");
     EXPECT_STREQ(Subtitles_GetText(0x3000), "AA A");
+}
+
+// Drawn into the frame's list with little room left, the subtitle stops below the list's top, like
+// every other writer of the frame, and leaves what lies above it alone.
+TEST_F(Subtitles, AFullFrameListTakesNoMoreOfTheSubtitle) {
+    Subtitles_SetEnabled(true);
+    Subtitles_OnTextLine(0x2001);
+    sVoice = 100;
+    std::vector<DisplayCommand> list(64, DisplayCommand{0xDEAD, 0xDEAD});
+    gDlBuffers = DlBufferPair{{list.data(), list.data()}, reinterpret_cast<std::uint8_t*>(list.data() + 32),
+                              static_cast<std::uint32_t>(list.size() * sizeof(DisplayCommand)), 0};
+    DisplayCommand* cursor = list.data() + 20;
+    testing::internal::CaptureStderr();
+    Subtitles_Draw(&cursor, 1);
+    const std::string said = testing::internal::GetCapturedStderr();
+    gDlBuffers = DlBufferPair{};
+    EXPECT_EQ(cursor, list.data() + 31) << "up to the last slot below the top";
+    for (std::size_t i = 31; i < list.size(); ++i) {
+        EXPECT_EQ(list[i].w0, 0xDEADu) << i;
+    }
+    EXPECT_NE(said.find("the display list is full"), std::string::npos) << said;
 }
 
 TEST_F(Subtitles, OnlyClipIdsOfTheVoiceRangeCountAndTheTraceNamesThem) {

@@ -7,6 +7,7 @@
 #include "../../graphics/DisplayWords.h"
 
 #include "game/core/BattleVisuals.h"
+#include "game/core/DisplayBuffers.h"
 #include "game/core/GameMath.h"
 #include "game/fragments/battle/MoveVisPrograms.h"
 #include "game/fragments/battle/VisCamera.h"
@@ -99,8 +100,10 @@ DisplayCommand* Combine(DisplayCommand* cmd, const MoveVisTwoTile& m) {
     for (int i = 0; i < 16; ++i) {
         in[i] = static_cast<std::uint8_t>(m.combine[i]);
     }
-    Render_BuildCombine(cmd, in);
-    return cmd + 1;
+    if (DisplayCommand* slot = Gfx_TakeSlot(&cmd)) {
+        Render_BuildCombine(slot, in);
+    }
+    return cmd;
 }
 
 std::uint8_t Faded(std::uint8_t a, float fade) {
