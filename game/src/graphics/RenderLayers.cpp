@@ -340,7 +340,8 @@ void Render_ApplyMaterial(int32_t layer, const FixedMatrix* matrix) {
     }
     if (m.combinePreset != l.combinePreset) {
         Sync();
-        if (DisplayCommand* slot = Gfx_TakeSlot(&gDlCursor)) Render_SetCombinePreset(slot, m.combinePreset, m.alpha);
+        if (DisplayCommand* slot = Gfx_TakeSlot(&gDlCursor))
+            Render_SetCombinePreset(slot, m.combinePreset, m.alpha);
         l.combinePreset = m.combinePreset;
     }
     if (matrix != l.matrix) {
@@ -377,7 +378,8 @@ void Render_ResetState(void) {
     Put(kPrimColor | l.levelByte, l.primColor);
     Put(kPaletteOff, 0);
     Put(UsesNoTexture(l.combinePreset) ? kTextureOff : kTextureOn, 0xFFFFFFFFu);
-    if (DisplayCommand* slot = Gfx_TakeSlot(&gDlCursor)) Render_SetCombinePreset(slot, l.combinePreset, l.levelByte);
+    if (DisplayCommand* slot = Gfx_TakeSlot(&gDlCursor))
+        Render_SetCombinePreset(slot, l.combinePreset, l.levelByte);
     Put(kGeometryMode | 0xFFFFFFu, 0x200404u);
     Put(kGeometryMode | 0xF2FFFFu, 0);
     // Drawn outside a camera there is no look-at record to send.

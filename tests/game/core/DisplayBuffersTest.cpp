@@ -2,6 +2,7 @@
 // and the fade overlay: what they write at the cursor, without any game thread.
 
 #include "game/core/DisplayBuffers.h"
+#include "../GameFixtures.h"
 #include "game/core/Application.h"
 #include "game/core/Heap.h"
 #include "game/core/RenderTargets.h"
@@ -9,7 +10,6 @@
 #include "game/core/Segments.h"
 #include "game/core/Utilities.h"
 #include "game/graphics/Materials.h"
-#include "../GameFixtures.h"
 
 #include <gtest/gtest.h>
 

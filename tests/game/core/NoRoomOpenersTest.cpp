@@ -20,8 +20,8 @@
 #include "game/fragments/fatal_error/FatalError.h"
 #include "game/fragments/free_battle_select/FreeBattleSelect.h"
 #include "game/fragments/gift/SurpriseGift.h"
-#include "game/fragments/layout_viewer/LayoutViewer.h"
 #include "game/fragments/lab_front/LabFront.h"
+#include "game/fragments/layout_viewer/LayoutViewer.h"
 #include "game/fragments/logo/Logo.h"
 #include "game/fragments/mode_select/ModeSelect.h"
 #include "game/fragments/move_lesson_chooser/MoveLessonChooser.h"
@@ -75,8 +75,8 @@ class NoRoom : public ModeTest {
 
     // The overlay's entry linked over a heap with room bytes left; the state after one turn of the
     // state's handler, and what it said.
-    std::int32_t RunOver(const char* overlay, FragmentEntryFunction entry, std::int32_t state, std::int32_t room,
-                         std::string& said) {
+    std::int32_t RunOver(const char* overlay, FragmentEntryFunction entry, std::int32_t state,
+                         std::int32_t room, std::string& said) {
         sEntry = entry;
         sRoom = room;
         mOverlays.Link(overlay, &OverAFullHeap);
@@ -113,34 +113,100 @@ std::vector<std::pair<const char*, std::vector<std::uint32_t>>> LabVia(std::uint
 }
 
 const Row kRows[] = {
-    {"ModeSelect", MODE_SELECT_NAME, gModeSelectFragment.entry, GAME_STATE_HUB, {},
-     "[mode select] no room for its screen: back to the main menu\n", GAME_STATE_MAIN_MENU, 0x50000},
-    {"EventSelect", EVENT_SELECT_NAME, gEventSelectFragment.entry, GAME_STATE_EVENT, {},
-     "[event] no room for its screen: back to the main menu\n", GAME_STATE_MAIN_MENU, 0x50000},
-    {"FreeBattle", FREE_BATTLE_NAME, gFreeBattleSelectFragment.entry, GAME_STATE_FREE_BATTLE, {},
-     "[free battle] no room for its screen: back to the hub\n", GAME_STATE_HUB, 0x50000},
-    {"Options", OPTIONS_NAME, gOptionsFragment.entry, GAME_STATE_DEBUG_OR_OPTIONS, {},
-     "[options] no room for its screen: the options are left unchanged\n", GAME_STATE_MAIN_MENU, 0x50000},
-    {"Logo", LOGO_NAME, gLogoFragment.entry, GAME_STATE_INTRO, {}, "[logo] no room for its screen: the logo is skipped\n",
-     GAME_STATE_TITLE, 0x50000},
-    {"Opening", SEQ_NAME, gSequenceFragment.entry, GAME_STATE_INTRO, {},
-     "[sequence] no room for its screen: the scene is skipped\n", GAME_STATE_TITLE, 0x60000},
-    {"PortSelect", PORT_SELECT_NAME, gPortSelectFragment.entry, GAME_STATE_LAB, {},
-     "[port select] no room for its screen: back\n", GAME_STATE_HUB, 0x50000},
-    {"LabFront", LAB_FRONT_NAME, gLabFrontFragment.entry, GAME_STATE_LAB, {{"fragment10", {1}}},
-     "[lab] no room for its screen: the Lab is left\n", GAME_STATE_HUB, 0x60000},
-    {"LabPc", "fragment31", &LabPc_Main, GAME_STATE_LAB, LabVia(0), "[lab pc] no room for its screen: back to the Lab\n",
-     GAME_STATE_HUB, 0x78000},
+    {"ModeSelect",
+     MODE_SELECT_NAME,
+     gModeSelectFragment.entry,
+     GAME_STATE_HUB,
+     {},
+     "[mode select] no room for its screen: back to the main menu\n",
+     GAME_STATE_MAIN_MENU,
+     0x50000},
+    {"EventSelect",
+     EVENT_SELECT_NAME,
+     gEventSelectFragment.entry,
+     GAME_STATE_EVENT,
+     {},
+     "[event] no room for its screen: back to the main menu\n",
+     GAME_STATE_MAIN_MENU,
+     0x50000},
+    {"FreeBattle",
+     FREE_BATTLE_NAME,
+     gFreeBattleSelectFragment.entry,
+     GAME_STATE_FREE_BATTLE,
+     {},
+     "[free battle] no room for its screen: back to the hub\n",
+     GAME_STATE_HUB,
+     0x50000},
+    {"Options",
+     OPTIONS_NAME,
+     gOptionsFragment.entry,
+     GAME_STATE_DEBUG_OR_OPTIONS,
+     {},
+     "[options] no room for its screen: the options are left unchanged\n",
+     GAME_STATE_MAIN_MENU,
+     0x50000},
+    {"Logo",
+     LOGO_NAME,
+     gLogoFragment.entry,
+     GAME_STATE_INTRO,
+     {},
+     "[logo] no room for its screen: the logo is skipped\n",
+     GAME_STATE_TITLE,
+     0x50000},
+    {"Opening",
+     SEQ_NAME,
+     gSequenceFragment.entry,
+     GAME_STATE_INTRO,
+     {},
+     "[sequence] no room for its screen: the scene is skipped\n",
+     GAME_STATE_TITLE,
+     0x60000},
+    {"PortSelect",
+     PORT_SELECT_NAME,
+     gPortSelectFragment.entry,
+     GAME_STATE_LAB,
+     {},
+     "[port select] no room for its screen: back\n",
+     GAME_STATE_HUB,
+     0x50000},
+    {"LabFront",
+     LAB_FRONT_NAME,
+     gLabFrontFragment.entry,
+     GAME_STATE_LAB,
+     {{"fragment10", {1}}},
+     "[lab] no room for its screen: the Lab is left\n",
+     GAME_STATE_HUB,
+     0x60000},
+    {"LabPc", "fragment31", &LabPc_Main, GAME_STATE_LAB, LabVia(0),
+     "[lab pc] no room for its screen: back to the Lab\n", GAME_STATE_HUB, 0x78000},
     {"Exchange", EXCHANGE_NAME, gExchangeFragment.entry, GAME_STATE_LAB, LabVia(5),
      "[exchange] no room for its screen: back to the Lab\n", GAME_STATE_HUB, 0x60000},
     {"CreatureBook", CREATURE_BOOK_NAME, gCreatureBookFragment.entry, GAME_STATE_LAB, LabVia(1),
      "[creature book] no room for its screen: back to the Lab\n", GAME_STATE_HUB, 0x60000},
-    {"Gift", SURPRISE_GIFT_NAME, gSurpriseGiftFragment.entry, GAME_STATE_GIFT, {{"fragment10", {1}}},
-     "[gift] no room for its screen: no gift is handed over\n", GAME_STATE_MAIN_MENU, 0x60000},
-    {"Castle", CASTLE_NAME, gCastleFragment.entry, GAME_STATE_CASTLE, {},
-     "[castle] no room for its screen: back to the hub\n", GAME_STATE_HUB, 0x50000},
-    {"Academy", "fragment44", &Academy_Main, GAME_STATE_ACADEMY, {},
-     "[academy] no room for its screen: the academy is left\n", GAME_STATE_HUB, 0x60000},
+    {"Gift",
+     SURPRISE_GIFT_NAME,
+     gSurpriseGiftFragment.entry,
+     GAME_STATE_GIFT,
+     {{"fragment10", {1}}},
+     "[gift] no room for its screen: no gift is handed over\n",
+     GAME_STATE_MAIN_MENU,
+     0x60000},
+    {"Castle",
+     CASTLE_NAME,
+     gCastleFragment.entry,
+     GAME_STATE_CASTLE,
+     {},
+     "[castle] no room for its screen: back to the hub\n",
+     GAME_STATE_HUB,
+     0x50000},
+    {"Academy",
+     "fragment44",
+     &Academy_Main,
+     GAME_STATE_ACADEMY,
+     {},
+     "[academy] no room for its screen: the academy is left\n",
+     GAME_STATE_HUB,
+     0x60000},
 };
 
 class NoRoomRow : public NoRoom, public testing::WithParamInterface<std::tuple<Row, bool>> {};
@@ -151,7 +217,8 @@ TEST_P(NoRoomRow, TheModeLeavesAtOnceWithOneLineAndTheGameGoesOn) {
         mOverlays.Script(name, answers);
     }
     std::string said;
-    EXPECT_EQ(RunOver(row.overlay, row.entry, row.state, buffersOnly ? row.buffersRoom : 0x1000, said), row.next);
+    EXPECT_EQ(RunOver(row.overlay, row.entry, row.state, buffersOnly ? row.buffersRoom : 0x1000, said),
+              row.next);
     ExpectOnce(said, row.line);
     EXPECT_EQ(said.find("[gfx] no room for the display-list buffers") == std::string::npos, buffersOnly)
         << "the buffers were made and the screen then found no room, or neither was made";
@@ -168,7 +235,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, NoRoomRow, testing::Combine(testing::ValuesIn(kR
 // between the two for ever.
 TEST_F(NoRoom, TheTitleGoesOnToTheMenuThenStopsRatherThanTurnWithIt) {
     std::string said;
-    EXPECT_EQ(RunOver(TITLE_NAME, gTitleFragment.entry, GAME_STATE_TITLE, 0x1000, said), GAME_STATE_MAIN_MENU);
+    EXPECT_EQ(RunOver(TITLE_NAME, gTitleFragment.entry, GAME_STATE_TITLE, 0x1000, said),
+              GAME_STATE_MAIN_MENU);
     ExpectOnce(said, "[title] no room for its screen: on to the main menu\n");
     EXPECT_EQ(RunOver(TITLE_NAME, gTitleFragment.entry, GAME_STATE_TITLE, 0x50000, said), GAME_STATE_NOTHING);
     ExpectOnce(said, "[title] no room for its screen again: the game stops here; restart it\n");
@@ -184,7 +252,8 @@ TEST_F(NoRoom, TheBooksViewsGoBackToTheBook) {
         const char* line;
     } views[] = {
         {AREA_MAP_NAME, gAreaMapFragment.entry, 3, "[area map] no room for its screen: back to the book\n"},
-        {ZOOM_VIEW_NAME, gZoomViewFragment.entry, 2, "[zoom view] no room for its screen: back to the book\n"},
+        {ZOOM_VIEW_NAME, gZoomViewFragment.entry, 2,
+         "[zoom view] no room for its screen: back to the book\n"},
     };
     for (const auto& view : views) {
         SCOPED_TRACE(view.overlay);
@@ -213,17 +282,23 @@ TEST_F(NoRoom, TheScenesAndToolsReturnAtOnceThroughTheirEntries) {
         // Room for neither by default.
         std::int32_t room = 0x1000;
     } scenes[] = {
-        {"clock", gClockSceneFragment.entry, 0, "[clock] no room for its screen: the clock is left as it was\n"},
-        {"castle clear", gCastleClearSceneFragment.entry, 0, "[castle clear] no room for its screen: the scene is skipped\n"},
+        {"clock", gClockSceneFragment.entry, 0,
+         "[clock] no room for its screen: the clock is left as it was\n"},
+        {"castle clear", gCastleClearSceneFragment.entry, 0,
+         "[castle clear] no room for its screen: the scene is skipped\n"},
         {"ending", gEndingFragment.entry, 0, "[ending] no room for its screen: the ending is skipped\n"},
         {"fatal error", gFatalErrorFragment.entry, 1,
-         "[fatal error] no room for its screen: error 5 on controller port 2; check the cartridge in that port\n"},
+         "[fatal error] no room for its screen: error 5 on controller port 2; check the cartridge in that "
+         "port\n"},
         {"cartlink save", &CartlinkSaveScreen_Main, 0,
          "[cartlink save] no room for its screen: nothing is saved to the cartridge\n"},
-        {"notice", gSequenceFragment.entry, SEQ_MODE_NOTICE, "[sequence] no room for its screen: the scene is skipped\n"},
-        {"parade", gSequenceFragment.entry, SEQ_MODE_ENDING, "[sequence] no room for its screen: the scene is skipped\n"},
+        {"notice", gSequenceFragment.entry, SEQ_MODE_NOTICE,
+         "[sequence] no room for its screen: the scene is skipped\n"},
+        {"parade", gSequenceFragment.entry, SEQ_MODE_ENDING,
+         "[sequence] no room for its screen: the scene is skipped\n"},
         {"music player", &MusicPlayer_Main, 0, "[debug] no room for the tool's screen: the tool is left\n"},
-        {"layout viewer", &LayoutViewer_Main, 0, "[debug] no room for the tool's display lists: the tool is left\n"},
+        {"layout viewer", &LayoutViewer_Main, 0,
+         "[debug] no room for the tool's display lists: the tool is left\n"},
         {"picture viewer", &PictureViewer_Main, 0,
          "[debug] no room for the tool's display lists: the tool is left\n"},
         // Room for the buffers but not for the screen each resolution makes.
@@ -231,7 +306,8 @@ TEST_F(NoRoom, TheScenesAndToolsReturnAtOnceThroughTheirEntries) {
          "[debug] no room for the viewer's screen: back to the debug menu\n", 0x60000},
         {"picture viewer's screen", &PictureViewer_Main, 0,
          "[debug] no room for the viewer's screen: back to the debug menu\n", 0x60000},
-        {"battle set-up", [](std::uint32_t, void*) { return static_cast<std::uint32_t>(Battle_SetUpResident()); }, 0,
+        {"battle set-up",
+         [](std::uint32_t, void*) { return static_cast<std::uint32_t>(Battle_SetUpResident()); }, 0,
          "[battle] no room for its screen: the battle's resident set-up is skipped\n"},
     };
     for (const auto& scene : scenes) {
@@ -296,7 +372,8 @@ TEST_F(NoRoom, TheTeamEntryBacksOutToTheChoiceWhenItsScreenFindsNoRoom) {
         std::int32_t choices = 0;
         mOverlays.OnRun(FREE_BATTLE_NAME, [&](std::uint32_t, void* pointer) {
             auto* block = static_cast<FreeBattleChoice*>(pointer);
-            if (choices++ > 0) block->word88 = static_cast<decltype(block->word88)>(block->word88 | 1);
+            if (choices++ > 0)
+                block->word88 = static_cast<decltype(block->word88)>(block->word88 | 1);
             return 0u;
         });
         std::string said;

@@ -458,7 +458,8 @@ TEST_F(Video, WithAScreenButNoBuffersFramesPassAndNothingIsHandedOver) {
         EXPECT_EQ(e.rfind("swap fb", 0), std::string::npos) << e << ": an undrawn framebuffer was shown";
     }
     ASSERT_EQ(retraces.size(), 6u);
-    EXPECT_TRUE(std::all_of(retraces.begin(), retraces.end(), [](int n) { return n > 0; })) << "each frame took retraces";
+    EXPECT_TRUE(std::all_of(retraces.begin(), retraces.end(), [](int n) { return n > 0; }))
+        << "each frame took retraces";
     EXPECT_EQ(fade, SCREEN_FADE_CLEAR) << "the fade ran its course";
     const std::string line = "[gfx] no display-list buffer to draw into: nothing is drawn\n";
     EXPECT_NE(said.find(line), std::string::npos) << said;

@@ -159,7 +159,8 @@ TEST_F(RenderLayers, WithoutABufferOrOnceTheListIsFullNothingIsWrittenPastIt) {
         testing::internal::CaptureStderr();
         draw();
         const std::string said = testing::internal::GetCapturedStderr();
-        EXPECT_LT(reinterpret_cast<std::uint8_t*>(gDlCursor), gDlBuffers.top) << "the list stays below the top";
+        EXPECT_LT(reinterpret_cast<std::uint8_t*>(gDlCursor), gDlBuffers.top)
+            << "the list stays below the top";
         EXPECT_TRUE(std::all_of(data, data + 64, [](std::uint8_t v) { return v == 0xAB; }))
             << "the dynamic data is untouched";
         EXPECT_NE(said.find("[gfx] the display list is full"), std::string::npos) << said;

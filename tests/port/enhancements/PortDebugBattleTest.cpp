@@ -183,7 +183,8 @@ TEST_F(DebugScreenRun, BattleDebugFightsTheTrainerUnderTheCursor) {
 // With the heap nearly full each screen finds no room for its screen or its buffers: it is left at
 // once with one line, before a controller is read, and no battle runs.
 TEST_F(DebugScreenRun, WithoutRoomForItsScreenEachScreenIsLeftAtOnce) {
-    for (void (*screen)() : {Port::Enhancements::RunBattleDebugScreen, Port::Enhancements::RunMoveDebugScreen}) {
+    for (void (*screen)() :
+         {Port::Enhancements::RunBattleDebugScreen, Port::Enhancements::RunMoveDebugScreen}) {
         for (const std::int32_t room : {0x1000, 0x50000}) {
             SCOPED_TRACE(room);
             ScriptedPads pads({});

@@ -167,8 +167,10 @@ TEST_F(Subtitles, AFullFrameListTakesNoMoreOfTheSubtitle) {
     Subtitles_OnTextLine(0x2001);
     sVoice = 100;
     std::vector<DisplayCommand> list(64, DisplayCommand{0xDEAD, 0xDEAD});
-    gDlBuffers = DlBufferPair{{list.data(), list.data()}, reinterpret_cast<std::uint8_t*>(list.data() + 32),
-                              static_cast<std::uint32_t>(list.size() * sizeof(DisplayCommand)), 0};
+    gDlBuffers = DlBufferPair{{list.data(), list.data()},
+                              reinterpret_cast<std::uint8_t*>(list.data() + 32),
+                              static_cast<std::uint32_t>(list.size() * sizeof(DisplayCommand)),
+                              0};
     DisplayCommand* cursor = list.data() + 20;
     testing::internal::CaptureStderr();
     Subtitles_Draw(&cursor, 1);

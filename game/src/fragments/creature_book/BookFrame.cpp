@@ -133,9 +133,11 @@ uint32_t Book_Main(uint32_t argument, void* species) {
     if (screen == nullptr) {
         // Nothing could be shown: back to the Lab's front as with B, the book's lists given back.
         std::fputs("[creature book] no room for its screen: back to the Lab\n", stderr);
-        if (gBookList != nullptr) Pool_FreeSystem(gBookList);
+        if (gBookList != nullptr)
+            Pool_FreeSystem(gBookList);
         gBookList = nullptr;
-        if (gBookRecord != nullptr) Pool_FreeSystem(gBookRecord);
+        if (gBookRecord != nullptr)
+            Pool_FreeSystem(gBookRecord);
         gBookRecord = nullptr;
         Heap_PopTag(kBookTag);
         gLabNextScreen = BOOK_TO_LAB_FRONT;

@@ -57,9 +57,9 @@ extern "C" {
 
 GameScreen* DebugTool_Open(const DebugToolFrame* frame) {
     Heap_PushTag(frame->tag);
-    GameScreen* screen = Screen_OpenWithBuffers(frame->displayListBytes, frame->resolutionMode,
-                                                frame->displayOption, frame->framebuffers, frame->depthFlag,
-                                                frame->option);
+    GameScreen* screen =
+        Screen_OpenWithBuffers(frame->displayListBytes, frame->resolutionMode, frame->displayOption,
+                               frame->framebuffers, frame->depthFlag, frame->option);
     if (screen == nullptr) {
         std::fputs("[debug] no room for the tool's screen: the tool is left\n", stderr);
     }

@@ -288,7 +288,8 @@ void SurpriseGift_DrawPictureBlend(const void* from, const void* to, float f, in
                                      kCombined,  kZero,      kZero,           kZero,         kCombined};
     Put(Game::kPipeSync, 0);
     Put(Game::kCycleType, kTwoCycle);
-    if (DisplayCommand* slot = Gfx_TakeSlot(&gDlCursor)) Render_BuildCombine(slot, inputs);
+    if (DisplayCommand* slot = Gfx_TakeSlot(&gDlCursor))
+        Render_BuildCombine(slot, inputs);
     Put(kSetPrimColor, Game::Rgba(255, 255, 255, Channel(255.0f * f)));
     const auto* a = static_cast<const std::uint8_t*>(from);
     const auto* b = static_cast<const std::uint8_t*>(to);
@@ -354,13 +355,15 @@ void SurpriseGift_DrawHand(int32_t hand, float angle) {
     if (hand < 2) {
         const std::uint8_t tinted[16] = {kPrimitive, kEnvironment, kTexel0, kEnvironment, kZero, kZero, kZero, kTexel0,
                                          kPrimitive, kEnvironment, kTexel0, kEnvironment, kZero, kZero, kZero, kTexel0};
-        if (DisplayCommand* slot = Gfx_TakeSlot(&gDlCursor)) Render_BuildCombine(slot, tinted);
+        if (DisplayCommand* slot = Gfx_TakeSlot(&gDlCursor))
+            Render_BuildCombine(slot, tinted);
         Put(kSetPrimColor, Game::Rgba(255, 255, 255, 255));
         Put(kSetEnvColor, Game::Rgba(15, 23, 113, 255));
     } else {
         const std::uint8_t plain[16] = {kColorZero, kColorZero, kMultiplyZero, kTexel0, kZero, kZero, kZero, kTexel0,
                                         kColorZero, kColorZero, kMultiplyZero, kTexel0, kZero, kZero, kZero, kTexel0};
-        if (DisplayCommand* slot = Gfx_TakeSlot(&gDlCursor)) Render_BuildCombine(slot, plain);
+        if (DisplayCommand* slot = Gfx_TakeSlot(&gDlCursor))
+            Render_BuildCombine(slot, plain);
     }
     Game::PutMatrix(Game::kLoadProjection, projection);
     Game::PutMatrix(Game::kLoadModelview, modelview);

@@ -78,7 +78,8 @@ void DrawGlow(LabFrontState& s) {
     std::uint8_t inputs[16] = {kPrimitive, kEnvironment, kTexel0, kEnvironment, kTexel0, kZero, kPrimitive, kZero};
     std::copy(inputs, inputs + 8, inputs + 8);
     Game::Put(Game::kPipeSync, 0);
-    if (DisplayCommand* slot = Gfx_TakeSlot(&gDlCursor)) Render_BuildCombine(slot, inputs);
+    if (DisplayCommand* slot = Gfx_TakeSlot(&gDlCursor))
+        Render_BuildCombine(slot, inputs);
     Game::Put(kSetPrimColor, Game::Rgba(255, 255, 255, alpha));
     Game::Put(kSetEnvColor, Game::Rgba(80, 120, 240, 255));
     Image_Draw(260, 193, Image_Get(162, 0), 0, 0);
@@ -217,7 +218,8 @@ void LabFront_DrawTwoTexImage(int32_t x, int32_t y, const ImageRecord* first, co
     Game::Put(Game::kPipeSync, 0);
     Game::Put(Game::kCycleType, kTwoCycle);
     Game::Put(Game::kRenderMode, kDecorationRenderMode);
-    if (DisplayCommand* slot = Gfx_TakeSlot(&gDlCursor)) Render_BuildCombine(slot, inputs);
+    if (DisplayCommand* slot = Gfx_TakeSlot(&gDlCursor))
+        Render_BuildCombine(slot, inputs);
     Game::Put(kSetPrimColor, primRgba);
     Game::Put(kSetEnvColor, envRgb | 0xFFu);
     Image_LoadTexture(first);

@@ -95,7 +95,8 @@ void LabLib_SetCombineMode(int32_t* cache, int32_t mode) {
     }
     std::memcpy(inputs + 8, inputs, 8);
     Put(Game::kPipeSync, 0);
-    if (DisplayCommand* slot = Gfx_TakeSlot(&gDlCursor)) Render_BuildCombine(slot, inputs);
+    if (DisplayCommand* slot = Gfx_TakeSlot(&gDlCursor))
+        Render_BuildCombine(slot, inputs);
     *cache = mode;
 }
 

@@ -66,7 +66,8 @@ uint32_t LayoutViewer_Main(uint32_t /*argument*/, void* /*pointer*/) {
     s.highRes = 1;
     s.infoShown = 1;
     // Without its buffers no frame would pass: the viewer is left at once.
-    for (std::int32_t step = buffers ? LAYOUT_VIEWER_FADING_IN : LAYOUT_VIEWER_LEAVE; step != LAYOUT_VIEWER_LEAVE;) {
+    for (std::int32_t step = buffers ? LAYOUT_VIEWER_FADING_IN : LAYOUT_VIEWER_LEAVE;
+         step != LAYOUT_VIEWER_LEAVE;) {
         Heap_PushTag(kResolutionTag);
         GameScreen* screen = Screen_Create(static_cast<std::uint8_t>(s.highRes), 0, 2, 0, 2, 1);
         if (screen == nullptr) {

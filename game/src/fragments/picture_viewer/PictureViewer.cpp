@@ -91,7 +91,8 @@ uint32_t PictureViewer_Main(uint32_t /*argument*/, void* /*pointer*/) {
     s.groupCount = static_cast<std::int16_t>(
         s.archive != nullptr ? std::min<std::uint32_t>(s.archive->count, INT16_MAX) : 0);
     // Without its buffers no frame would pass: the viewer is left at once.
-    for (std::int32_t step = buffers ? PICTURE_VIEWER_FADING_IN : PICTURE_VIEWER_LEAVE; step != PICTURE_VIEWER_LEAVE;) {
+    for (std::int32_t step = buffers ? PICTURE_VIEWER_FADING_IN : PICTURE_VIEWER_LEAVE;
+         step != PICTURE_VIEWER_LEAVE;) {
         Heap_PushTag(kScreenTag);
         GameScreen* screen = Screen_Create(static_cast<std::uint8_t>(s.currentRes), 0, 2, 0, 2, 1);
         if (screen == nullptr) {

@@ -85,7 +85,8 @@ void SeqEnding_Draw(void) {
 
 int32_t SeqEnding_Run(void) {
     GameScreen* screen = Seq_Begin(SEQ_MODE_ENDING);
-    if (screen == nullptr) return 0;
+    if (screen == nullptr)
+        return 0;
     Text_Init(Seq_ModeSetup(SEQ_MODE_ENDING)->fonts, 0);
     Assets_Init(Seq_ModeSetup(SEQ_MODE_ENDING)->assetFlags);
     Image_LoadGroup(kClosingGroup);

@@ -209,7 +209,8 @@ void SeqIntro_Draw(const SeqIntro* s) {
 int32_t SeqIntro_Run(void) {
     BattleRules* rules = BattleRules_Get(kRuleSet);
     GameScreen* screen = Seq_Begin(SEQ_MODE_INTRO);
-    if (screen == nullptr) return 0;
+    if (screen == nullptr)
+        return 0;
     Text_Init(Seq_ModeSetup(SEQ_MODE_INTRO)->fonts, 0);
     Assets_Init(Seq_ModeSetup(SEQ_MODE_INTRO)->assetFlags);
     gSeqIntroPicture = Assets_GetEntry8(25);

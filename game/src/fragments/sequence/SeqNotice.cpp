@@ -241,7 +241,8 @@ extern "C" {
 
 int32_t SeqNotice_Run(int16_t level) {
     GameScreen* screen = Seq_Begin(SEQ_MODE_NOTICE);
-    if (screen == nullptr) return 0;
+    if (screen == nullptr)
+        return 0;
     Text_Init(Seq_ModeSetup(SEQ_MODE_NOTICE)->fonts, 0);
     Assets_Init(Seq_ModeSetup(SEQ_MODE_NOTICE)->assetFlags);
     gSeqNoticePicture = Assets_GetEntry8(2);

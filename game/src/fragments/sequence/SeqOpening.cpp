@@ -454,7 +454,8 @@ void SeqOpening_Draw(SeqOpening* o) {
 
 int32_t SeqOpening_Run(void) {
     GameScreen* screen = Seq_Begin(SEQ_MODE_OPENING);
-    if (screen == nullptr) return 0;
+    if (screen == nullptr)
+        return 0;
     Assets_Init(Seq_ModeSetup(SEQ_MODE_OPENING)->assetFlags);
     Message_LoadGroup(kMessageGroup);
     for (const std::int32_t group : kImageGroups) Image_LoadGroup(group);

@@ -97,18 +97,20 @@ TEST_F(CeremonyRun, WithoutRoomForItsScreenTheCeremonyIsSkippedAndTheWinIsSaved)
     ScriptedPads pads({});
     std::uint8_t entry[SAVE_PLAYER_ENTRY_SIZE] = {};
     testing::internal::CaptureStderr();
-    RunGame([&] {
-        Heap_PushTag(GAME_TAG('G', 'A', 'M', 'E'));
-        Pad_Init();
-        CreditsRecord record{};
-        record.mode = 0;
-        void* filler = Heap_Alloc(static_cast<std::uint32_t>(Heap_GetFreeBytes() - 0x50000), 1);
-        EXPECT_EQ(Fragment_RunNamed(SEQ_NAME, SEQ_MODE_CEREMONY, &record), 0u);
-        Heap_Free(filler);
-        Save_EnsureBankLoaded(3);
-        Save_GetPlayerEntry(entry, 0);
-        Heap_PopTag(GAME_TAG('G', 'A', 'M', 'E'));
-    }, kScheduler | kVideo, 200);
+    RunGame(
+        [&] {
+            Heap_PushTag(GAME_TAG('G', 'A', 'M', 'E'));
+            Pad_Init();
+            CreditsRecord record{};
+            record.mode = 0;
+            void* filler = Heap_Alloc(static_cast<std::uint32_t>(Heap_GetFreeBytes() - 0x50000), 1);
+            EXPECT_EQ(Fragment_RunNamed(SEQ_NAME, SEQ_MODE_CEREMONY, &record), 0u);
+            Heap_Free(filler);
+            Save_EnsureBankLoaded(3);
+            Save_GetPlayerEntry(entry, 0);
+            Heap_PopTag(GAME_TAG('G', 'A', 'M', 'E'));
+        },
+        kScheduler | kVideo, 200);
     const std::string said = testing::internal::GetCapturedStderr();
     const std::string line = "[sequence] no room for its screen: the scene is skipped\n";
     EXPECT_NE(said.find(line), std::string::npos) << said;
