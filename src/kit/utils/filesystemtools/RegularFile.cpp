@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <string_view>
 #include <new>
+#include <string_view>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -53,7 +53,8 @@ RegularFileRead OpenRegular(const std::string& path, std::uint64_t limit, int& f
         return Found(RegularFileStatus::ReadFailed, error, 0, limit);
     }
     const RegularFileStatus kind = KindOf(status.st_mode);
-    const std::uint64_t size = kind == RegularFileStatus::Read ? static_cast<std::uint64_t>(status.st_size) : 0;
+    const std::uint64_t size =
+        kind == RegularFileStatus::Read ? static_cast<std::uint64_t>(status.st_size) : 0;
     if (kind == RegularFileStatus::Read && size > limit) {
         ::close(fd);
         fd = -1;
@@ -72,8 +73,9 @@ ssize_t ReadFully(int fd, void* into, std::size_t count, off_t offset) {
     auto* at = static_cast<std::uint8_t*>(into);
     std::size_t done = 0;
     while (done < count) {
-        const ssize_t got = offset < 0 ? ::read(fd, at + done, count - done)
-                                       : ::pread(fd, at + done, count - done, offset + static_cast<off_t>(done));
+        const ssize_t got = offset < 0
+                                ? ::read(fd, at + done, count - done)
+                                : ::pread(fd, at + done, count - done, offset + static_cast<off_t>(done));
         if (got < 0 && errno == EINTR) {
             continue;
         }
@@ -88,22 +90,26 @@ ssize_t ReadFully(int fd, void* into, std::size_t count, off_t offset) {
     return static_cast<ssize_t>(done);
 }
 
-// Reads into a buffer of the file's size; a file that shrank meanwhile gives what it still holds.
+// Reads `count` bytes of the file (all of a shorter one) into `bytes`, from its start or, with
+// `fromEnd`, those that end at its end; a file that shrank meanwhile gives what it still holds.
 template <typename Bytes>
-RegularFileRead ReadInto(const std::string& path, std::uint64_t limit, Bytes& bytes) {
+RegularFileRead ReadPart(const std::string& path, std::uint64_t limit, std::uint64_t count, bool fromEnd,
+                         Bytes& bytes) {
     bytes.clear();
     int fd = -1;
     RegularFileRead result = OpenRegular(path, limit, fd);
     if (!result.Read()) {
         return result;
     }
+    const std::uint64_t n = std::min(count, result.size);
     try {
-        bytes.resize(static_cast<std::size_t>(result.size));
+        bytes.resize(static_cast<std::size_t>(n));
     } catch (const std::bad_alloc&) {
         ::close(fd);
         return Found(RegularFileStatus::ReadFailed, ENOMEM, result.size, limit);
     }
-    const ssize_t done = ReadFully(fd, bytes.data(), bytes.size(), -1);
+    const ssize_t done =
+        ReadFully(fd, bytes.data(), bytes.size(), fromEnd ? static_cast<off_t>(result.size - n) : -1);
     const int error = errno;
     ::close(fd);
     if (done < 0) {
@@ -112,6 +118,11 @@ RegularFileRead ReadInto(const std::string& path, std::uint64_t limit, Bytes& by
     }
     bytes.resize(static_cast<std::size_t>(done));
     return result;
+}
+
+template <typename Bytes>
+RegularFileRead ReadInto(const std::string& path, std::uint64_t limit, Bytes& bytes) {
+    return ReadPart(path, limit, UINT64_MAX, false, bytes);
 }
 
 bool Fail(std::string* errorText, const std::string& text) {
@@ -189,7 +200,8 @@ std::string RegularFileRead::Reason() const {
     }
 }
 
-RegularFileRead ReadRegularFile(const std::string& path, std::uint64_t limit, std::vector<std::uint8_t>& bytes) {
+RegularFileRead ReadRegularFile(const std::string& path, std::uint64_t limit,
+                                std::vector<std::uint8_t>& bytes) {
     return ReadInto(path, limit, bytes);
 }
 
@@ -203,42 +215,11 @@ RegularFileRead ReadRegularFile(const std::string& path, std::uint64_t limit, st
 
 RegularFileRead ReadRegularFileHead(const std::string& path, std::uint64_t limit, std::size_t count,
                                     std::vector<std::uint8_t>& bytes) {
-    bytes.clear();
-    int fd = -1;
-    RegularFileRead result = OpenRegular(path, limit, fd);
-    if (!result.Read()) {
-        return result;
-    }
-    bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(count, result.size)));
-    const ssize_t done = ReadFully(fd, bytes.data(), bytes.size(), -1);
-    const int error = errno;
-    ::close(fd);
-    if (done < 0) {
-        bytes.clear();
-        return Found(RegularFileStatus::ReadFailed, error, result.size, limit);
-    }
-    bytes.resize(static_cast<std::size_t>(done));
-    return result;
+    return ReadPart(path, limit, count, false, bytes);
 }
 
 RegularFileRead ReadRegularFileTail(const std::string& path, std::size_t count, std::vector<char>& bytes) {
-    bytes.clear();
-    int fd = -1;
-    RegularFileRead result = OpenRegular(path, UINT64_MAX, fd);
-    if (!result.Read()) {
-        return result;
-    }
-    const std::uint64_t n = std::min<std::uint64_t>(count, result.size);
-    bytes.resize(static_cast<std::size_t>(n));
-    const ssize_t done = ReadFully(fd, bytes.data(), bytes.size(), static_cast<off_t>(result.size - n));
-    const int error = errno;
-    ::close(fd);
-    if (done < 0) {
-        bytes.clear();
-        return Found(RegularFileStatus::ReadFailed, error, result.size, UINT64_MAX);
-    }
-    bytes.resize(static_cast<std::size_t>(done));
-    return result;
+    return ReadPart(path, UINT64_MAX, count, true, bytes);
 }
 
 RegularFileRead ReadRegularFileInPieces(const std::string& path, std::uint64_t limit, std::size_t piece,
@@ -343,7 +324,8 @@ bool MayReplaceWithFile(const std::string& path) {
 
 bool AppendLineToList(const std::string& path, const std::string& line, std::string* errorText) {
     // Not blocking: a FIFO without a reader refuses at once, and one with a reader is refused below.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd < 0) {
         return Fail(errorText, path + ": " + std::strerror(errno));
     }
@@ -363,7 +345,8 @@ bool AppendLineToList(const std::string& path, const std::string& line, std::str
             return Fail(errorText, path + ": cannot read its end");
         }
     }
-    if (length < static_cast<std::uint64_t>(status.st_size) && ::ftruncate(fd, static_cast<off_t>(length)) != 0) {
+    if (length < static_cast<std::uint64_t>(status.st_size) &&
+        ::ftruncate(fd, static_cast<off_t>(length)) != 0) {
         const int error = errno;
         ::close(fd);
         return Fail(errorText, path + ": " + std::strerror(error));
