@@ -88,11 +88,11 @@ fs::path LinkedTarget(const fs::path& target) {
     return fs::path(Kit::LinkedTarget(target.native())).lexically_normal();
 }
 
-// A FIFO, a device or a socket at the target is never replaced by a file (a folder fails at the
-// backup or the rename by itself).
+// A FIFO, a device, a socket or a link at the target is never replaced by a file (a folder fails at
+// the backup or the rename by itself). A link left there is one whose chain does not end: a loop.
 bool IsOtherKind(const fs::path& target) {
     struct stat status {};
-    return ::stat(target.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
+    return ::lstat(target.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
 }
 
 // Copies the old target into the backups folder and keeps the five newest ".bak" files there. The

@@ -163,6 +163,15 @@ TEST_F(SaveFileWriter, OnlyARegularFileIsBackedUpAndReplaced) {
     EXPECT_TRUE(fs::is_symlink(mDir / "saves/korvane.flash"));
     EXPECT_EQ(mDir.Read("real/korvane.flash"), "newer");
     EXPECT_EQ(Names(mDir / "real/korvane.flash.backups").size(), 1u) << "one backup, beside the file itself";
+
+    // A link whose chain never ends at a file is kept as it is.
+    fs::create_symlink("loop-b", mDir / "loop-a");
+    fs::create_symlink("loop-a", mDir / "loop-b");
+    std::string error;
+    EXPECT_FALSE(Write(mDir / "loop-a", "new", &error));
+    EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+    EXPECT_TRUE(fs::is_symlink(mDir / "loop-a"));
+    EXPECT_TRUE(fs::is_symlink(mDir / "loop-b"));
 }
 
 // A save killed between its temporary file and the rename leaves the temporary behind. The first
