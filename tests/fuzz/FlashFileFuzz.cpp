@@ -231,9 +231,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         }
         case 4:
+            // A batch begun inside another goes on with it: what it changed is still to be written.
             Port_FlashBeginBatch();
+            batchDirty = batch && batchDirty;
             batch = true;
-            batchDirty = false;
             break;
         case 5: {
             const std::int32_t answer = Port_FlashEndBatch();
@@ -255,7 +256,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     if (batch) {
-        (void)Port_FlashEndBatch();
+        const bool taken = Port_FlashEndBatch() == 0;
+        if (taken != (!batchDirty || written())) {
+            Fail("the last batch was answered otherwise than the disk took it", 0);
+        }
     }
     if (refused) {
         Refuse(false);

@@ -371,8 +371,11 @@ std::int32_t port_osEPiReadIo(PiHandle* handle, std::uint32_t, std::uint32_t* da
 }
 
 void Port_FlashBeginBatch(void) {
+    // Begun again inside an open batch, the changes made so far are still to be written at its end.
+    if (!D().chip.batchOpen) {
+        D().chip.dirty = false;
+    }
     D().chip.batchOpen = true;
-    D().chip.dirty = false;
 }
 
 int32_t Port_FlashEndBatch(void) {
