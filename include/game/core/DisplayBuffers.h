@@ -66,30 +66,25 @@ int32_t Gfx_CursorHasRoom(const DisplayCommand* c, uint32_t n);
  * the list, it steps back over the last commands until they do. */
 void Gfx_KeepRoomForEnd(DisplayCommand** cursor, uint32_t n);
 
-/* Appends one command at the cursor, which moves on; nothing when Gfx_CursorHasRoom refuses it. */
-static inline void Gfx_Put(DisplayCommand** cursor, uint64_t w0, uint64_t w1) {
-    DisplayCommand* c = *cursor;
-    const uintptr_t at = (uintptr_t)c;
-    const uintptr_t start = (uintptr_t)gDlBuffers.buffers[gDlBuffers.index];
-    /* The common case inline: a command well below the top of the buffer being written. */
-    if (!(c != 0 && start != 0 && at >= start && at + sizeof(DisplayCommand) < (uintptr_t)gDlBuffers.top) &&
-        Gfx_CursorHasRoom(c, 1) == 0) {
-        return;
-    }
-    *cursor = c + 1;
-    c->w0 = w0;
-    c->w1 = w1;
-}
-
 /* The slot of one command that a builder fills in, the cursor moved past it; null, with nothing
- * moved, when Gfx_CursorHasRoom refuses it. */
+ * moved, when Gfx_CursorHasRoom refuses it. The common case inline: a command that ends below the
+ * top (a cursor outside the buffer being written is its caller's own list, which that answers). */
 static inline DisplayCommand* Gfx_TakeSlot(DisplayCommand** cursor) {
     DisplayCommand* c = *cursor;
-    if (Gfx_CursorHasRoom(c, 1) == 0) {
+    if (!(c != 0 && (uintptr_t)(c + 1) < (uintptr_t)gDlBuffers.top) && Gfx_CursorHasRoom(c, 1) == 0) {
         return 0;
     }
     *cursor = c + 1;
     return c;
+}
+
+/* Appends one command at the cursor, which moves on; nothing when Gfx_CursorHasRoom refuses it. */
+static inline void Gfx_Put(DisplayCommand** cursor, uint64_t w0, uint64_t w1) {
+    DisplayCommand* c = Gfx_TakeSlot(cursor);
+    if (c != 0) {
+        c->w0 = w0;
+        c->w1 = w1;
+    }
 }
 
 /* The pipeline and geometry state every list starts from: 16 and 3 commands. */
