@@ -94,20 +94,23 @@ void ConfirmClosed() {
     gExchangeConfirm = nullptr;
 }
 
-void WriteSideStreams(std::int32_t side) {
+// False when the cartridge's record did not take the whole list: its place then still holds the
+// creature that left, and the other cartridge would be stored with it too.
+bool WriteSideStreams(std::int32_t side) {
     ExchangeSide& s = gExchangeSides[side];
     const std::int32_t port = gExchange.sidePorts[side];
     const MonRecord& received = *Exchange_GetPickedRecord(side);
     const bool box = s.pickedBox != 0;
     RecordStream* stream = RecordStream_Open(box ? 0x21 : 0x20, port, box ? s.pickedBox - 1 : 0, RECORD_STREAM_REWRITE);
-    if (stream == nullptr) return;
+    if (stream == nullptr) return false;
     if (LabLib_IsEgg(&received) == 0) {
         Cartlink_UpdateDexFlags(port, received.species, received.dvWord, 3);
         Cartlink_UpdateDexFlags(port, s.arrivedSpecies, received.dvWord, 3);
     }
     const ExchangeBox& slot = s.boxes[s.pickedBox % EXCHANGE_BOX_SLOTS];
-    RecordStream_Write(slot.mons, slot.count, stream);
+    const bool whole = RecordStream_Write(slot.mons, slot.count, stream) == static_cast<std::int32_t>(slot.count);
     RecordStream_Close(stream);
+    return whole;
 }
 
 void Wait() {
@@ -391,18 +394,20 @@ void KeepBoxedMail(std::int32_t side, const std::uint8_t* mail) {
 
 } // namespace
 
-void Exchange_SwapPartyMail(void) {
+int32_t Exchange_SwapPartyMail(void) {
     const bool gen2[2] = {SecondGeneration(0), SecondGeneration(1)};
     const bool party[2] = {gExchangeSides[0].pickedBox == 0, gExchangeSides[1].pickedBox == 0};
-    if (Exchange_PartyMailMoves() == 0) return;
+    if (Exchange_PartyMailMoves() == 0) return 1;
     std::uint8_t entries[2][kMailEntries][EXCHANGE_MAIL_BYTES] = {};
     std::uint8_t buffers[2][EXCHANGE_MAIL_BYTES] = {};
+    // Both mailboxes are read before either is written: one that cannot be read fails the swap with
+    // nothing changed.
     for (std::int32_t side = 0; side < 2; ++side) {
         if (!gen2[side]) continue;
-        if (RecordStream* in = RecordStream_Open(kMailKind, gExchange.sidePorts[side], 0, RECORD_STREAM_READ)) {
-            RecordStream_Read(entries[side], kMailEntries, in);
-            RecordStream_Close(in);
-        }
+        RecordStream* in = RecordStream_Open(kMailKind, gExchange.sidePorts[side], 0, RECORD_STREAM_READ);
+        if (in == nullptr) return 0;
+        RecordStream_Read(entries[side], kMailEntries, in);
+        RecordStream_Close(in);
         if (party[side]) std::memcpy(buffers[side], entries[side][gExchangeSides[side].pickedIndex % 6], EXCHANGE_MAIL_BYTES);
     }
     for (std::int32_t side = 0; side < 2; ++side) {
@@ -414,11 +419,13 @@ void Exchange_SwapPartyMail(void) {
         } else {
             KeepBoxedMail(side, buffers[side ^ 1]);
         }
-        if (RecordStream* out = RecordStream_Open(kMailKind, gExchange.sidePorts[side], 0, RECORD_STREAM_REWRITE)) {
-            RecordStream_Write(entries[side], kMailEntries, out);
-            RecordStream_Close(out);
-        }
+        RecordStream* out = RecordStream_Open(kMailKind, gExchange.sidePorts[side], 0, RECORD_STREAM_REWRITE);
+        if (out == nullptr) return 0;
+        const bool whole = RecordStream_Write(entries[side], kMailEntries, out) == kMailEntries;
+        RecordStream_Close(out);
+        if (!whole) return 0;
     }
+    return 1;
 }
 
 int32_t Exchange_SaveStep(void) {
@@ -429,10 +436,10 @@ int32_t Exchange_SaveStep(void) {
         // a refused write before the other holds one of them on neither. They are set aside on
         // disk first, and nothing is written when that fails.
         if (Exchange_WriteSetAside() == 0) return 0;
+        // A list a cartridge's record did not take fails the step before anything is stored; the
+        // retry writes the lists again, which rewrite them whole.
+        if (!WriteSideStreams(0) || !WriteSideStreams(1) || Exchange_SwapPartyMail() == 0) return 0;
         c->streamsPending = 0;
-        WriteSideStreams(0);
-        WriteSideStreams(1);
-        Exchange_SwapPartyMail();
         Cartlink_PowerOn(gExchange.sidePorts[0]);
         Cartlink_PowerOn(gExchange.sidePorts[1]);
     }

@@ -63,8 +63,9 @@ void Exchange_CloseConfirm(void);
 int32_t Exchange_SaveStep(void);
 /* The two 118-byte mail entries change places; a side whose party gave a creature for a box
  * creature gets an empty one. Only when a second-generation side, a party pick and mail on a
- * received creature are all there. */
-void Exchange_SwapPartyMail(void);
+ * received creature are all there. 1, or 0 when a mailbox could not be read or did not take the
+ * whole list (nothing changed when it could not be read). */
+int32_t Exchange_SwapPartyMail(void);
 /* Whether the party mail changes places in this exchange: a second-generation cartridge on one
  * side at least, a side that picked from its party and a received creature holding mail. */
 int32_t Exchange_PartyMailMoves(void);

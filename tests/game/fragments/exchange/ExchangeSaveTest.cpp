@@ -119,6 +119,25 @@ TEST_F(ExchangeSaveTest, APulledCartridgeStopsTheWriteWhichGoesOnFromThereWithou
     EXPECT_EQ(PartySpecies(2), std::vector<std::uint8_t>{25});
 }
 
+// A cartridge whose record does not take the received creature's list whole (here a party of
+// seven) fails the step before either cartridge is stored: storing the other would leave the
+// creature that left it on neither.
+TEST_F(ExchangeSaveTest, AListACartridgeDoesNotTakeStoresNeitherCartridge) {
+    ASSERT_TRUE(mLoaded);
+    PartyPicks(25, 133);
+    ExchangeBox& party = gExchangeSides[1].boxes[0];
+    for (int i = 1; i < 7; ++i) party.mons[i] = party.mons[0];
+    party.count = 7;
+    const std::vector<std::uint8_t> before0 = SaveFile(0);
+    const std::vector<std::uint8_t> before2 = SaveFile(2);
+    Exchange_SwapPicked();
+    EXPECT_EQ(Exchange_SaveStep(), 0);
+    EXPECT_EQ(mConfirm.streamsPending, 1u) << "the lists are written again on the retry";
+    EXPECT_EQ(mConfirm.stored, 0);
+    EXPECT_TRUE(SaveFile(0) == before0) << "the first cartridge is not stored";
+    EXPECT_TRUE(SaveFile(2) == before2);
+}
+
 TEST_F(ExchangeSaveTest, MailGoesWithItsCreatureBetweenTwoSecondGenerationParties) {
     ASSERT_TRUE(mLoaded);
     // Side 0's creature holds mail: its entry goes to side 1's picked place and side 1's to side 0's.
