@@ -141,6 +141,11 @@ carry_over_data_folder() {
      [ -z "$(find "$from/saves" -type f -print -quit 2>/dev/null)" ]; then
     return 0
   fi
+  # A saves folder without a file in it (the launcher makes the folder at every start) is no saves
+  # of the player's: it gives way to the old ones.
+  if [ -d "$to/saves" ] && [ ! -L "$to/saves" ]; then
+    find "$to/saves" -depth -type d -empty -delete 2>/dev/null || true
+  fi
   rm -rf "$to"/.korvane-carry-over.*
   temp=$(mktemp -d "$to/.korvane-carry-over.XXXXXX")
   for entry in "${carried_entries[@]}"; do

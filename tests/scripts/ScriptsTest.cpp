@@ -199,6 +199,15 @@ TEST_F(Scripts, TheBuildTreesSavesAreCarriedIntoTheDataFolderOnce) {
                                        Quoted(old.Path().native()) + " " + Quoted(other.Path().native()) + " 2>&1");
     EXPECT_EQ(kept.output, "");
     EXPECT_EQ(other.Read("saves/korvane.flash"), "its own");
+
+    // An empty saves folder, which a start of the launcher makes, takes the old saves all the same.
+    TempDir fresh;
+    fs::create_directories(fresh / "saves/korvane.flash.backups");
+    const CommandRun empty = RunCommand("bash -c '. \"$0\"; carry_over_data_folder \"$1\" \"$2\"' " +
+                                        Quoted((mClone / "scripts/common.sh").native()) + " " +
+                                        Quoted(old.Path().native()) + " " + Quoted(fresh.Path().native()) + " 2>&1");
+    EXPECT_EQ(empty.status, 0) << empty.output;
+    EXPECT_EQ(fresh.Read("saves/korvane.flash"), "flash") << empty.output;
     EXPECT_FALSE(fs::exists(other / "korvane.cfg.json"));
 }
 
