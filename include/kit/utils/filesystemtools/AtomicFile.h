@@ -12,7 +12,8 @@ namespace Kit {
 // the error of the step that failed.
 
 // Writes the bytes over the target through a temporary file "<target>.tmp.<stamp>" (see FileStamp).
-// An existing target keeps its permissions. False, with the target untouched, on any failure;
+// A link at the path is written through, to the file it names; a FIFO, a device, a folder or a link
+// that never ends at a file (a loop) is refused and kept. An existing target keeps its permissions. False, with the target untouched, on any failure;
 // errorText then says why. Its first write into a folder in the run removes the temporaries there
 // that its writes cut short before this process started left behind (RemoveStaleTemporariesOnce).
 bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size,

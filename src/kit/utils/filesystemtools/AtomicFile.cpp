@@ -1,4 +1,5 @@
 #include "kit/utils/filesystemtools/AtomicFile.h"
+#include "kit/utils/filesystemtools/RegularFile.h"
 
 #include <atomic>
 #include <cerrno>
@@ -230,8 +231,18 @@ PlaceStatus PlaceTemporaryFile(const std::string& tempPath, const std::string& p
     return placed();
 }
 
-bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size,
+bool WriteFileAtomically(const std::string& linkedPath, const void* data, std::size_t size,
                          std::string* errorText) {
+    // Through a link to the file it names, as the saves are written; a FIFO, a device, a folder or a
+    // link that ends nowhere is never renamed over.
+    const std::string path = LinkedTarget(linkedPath);
+    if (!MayReplaceWithFile(path)) {
+        if (errorText != nullptr) {
+            *errorText = path + " is not a regular file; it was kept as it is";
+        }
+        errno = EEXIST;
+        return false;
+    }
     RemoveStaleTemporariesOnce(std::filesystem::path(path).parent_path().native(), kTemporaryMarker);
     std::string tempPath;
     const int fd = CreateTemporary(path, tempPath);

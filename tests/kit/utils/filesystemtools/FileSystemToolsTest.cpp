@@ -1,5 +1,6 @@
 #include "kit/utils/filesystemtools/AtomicFile.h"
 #include "kit/utils/filesystemtools/Directory.h"
+#include "support/HostilePaths.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -52,6 +53,32 @@ TEST(WriteFileAtomically, FailsWithoutTouchingTheTarget) {
     EXPECT_FALSE(Kit::WriteFileAtomically((dir / "folder").string(), "x", 1, &error));
     EXPECT_TRUE(fs::is_directory(dir / "folder/inner"));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
+}
+
+// What stands at the target and is no file (a FIFO, a link to a device, a folder, a loop of links)
+// is never renamed over; a link to a file is written through, and keeps its role.
+TEST(WriteFileAtomically, OnlyAFileIsReplacedAndALinkIsWrittenThrough) {
+    for (const KorvaneTest::Hostile kind :
+         {KorvaneTest::Hostile::Fifo, KorvaneTest::Hostile::LinkToDevice, KorvaneTest::Hostile::Folder}) {
+        SCOPED_TRACE(KorvaneTest::HostileName(kind));
+        KorvaneTest::TempDir dir;
+        KorvaneTest::MakeHostile(kind, dir / "target", 0);
+        std::string error;
+        EXPECT_FALSE(Kit::WriteFileAtomically((dir / "target").string(), "x", 1, &error));
+        EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+        EXPECT_EQ(KorvaneTest::HostileFound(dir / "target", 0), KorvaneTest::HostileName(kind));
+    }
+    KorvaneTest::TempDir dir;
+    fs::create_symlink("loop-b", dir / "loop-a");
+    fs::create_symlink("loop-a", dir / "loop-b");
+    EXPECT_FALSE(Kit::WriteFileAtomically((dir / "loop-a").string(), "x", 1));
+    EXPECT_TRUE(fs::is_symlink(dir / "loop-a"));
+
+    dir.Write("real.txt", "old");
+    fs::create_symlink("real.txt", dir / "link.txt");
+    EXPECT_TRUE(Kit::WriteFileAtomically((dir / "link.txt").string(), "new", 3));
+    EXPECT_TRUE(fs::is_symlink(dir / "link.txt"));
+    EXPECT_EQ(dir.Read("real.txt"), "new");
 }
 
 namespace {
