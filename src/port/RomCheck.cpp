@@ -174,8 +174,9 @@ CompressFunction Compressor() {
 }
 
 // The configure checks the builder's list (cmake/KorvaneRomDigests.cmake) and hands over 40 digits a
-// piece; read the same way here, so that a list given by other means keeps a digest with spaces
-// around it or as a sha1sum line ("<digest>  <file>") rather than losing it.
+// piece; read the same way here (a semicolon taken as a comma too, as lists given by other means
+// had it), so that such a list keeps a digest with spaces around it or as a sha1sum line
+// ("<digest>  <file>") rather than losing it.
 std::vector<std::string> SplitDigests(const char* list) {
     std::vector<std::string> out;
     const std::string text = list;

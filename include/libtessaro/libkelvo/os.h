@@ -13,6 +13,9 @@
 #define CONSOLE_MAX_CONTROLLERS 4
 /* Size of one pad record. */
 #define CONSOLE_PAD_RECORD_SIZE 20
+/* The most of gamecontrollerdb.txt that osContInit reads (the community's whole database is well
+ * under a megabyte): the launcher keeps the file within it too. */
+#define CONSOLE_LARGEST_MAPPING_DATABASE (4u << 20)
 
 #ifdef __cplusplus
 /* Console ticks of a monotonic time in nanoseconds, rounded toward zero. */

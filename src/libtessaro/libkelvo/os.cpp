@@ -48,8 +48,7 @@ std::int64_t TicksNow() {
     return ConsoleTicksFromNanoseconds(sClock.load(std::memory_order_relaxed)());
 }
 
-// The community's whole database is well under a megabyte.
-constexpr std::uint64_t kLargestMappingDatabase = 4ull << 20;
+constexpr std::uint64_t kLargestMappingDatabase = CONSOLE_LARGEST_MAPPING_DATABASE;
 
 // Without the mappings the gamepads still work with SDL's own; not fatal. The file is read here, not
 // by SDL, which would wait on a FIFO and read a device or a huge file to its end.

@@ -196,7 +196,10 @@ std::int32_t Visit(std::int32_t tag, std::initializer_list<std::int32_t> groups,
     Heap_PushTag(tag);
     GameScreen* screen = Screen_OpenWithBuffers(0x10000, 1, 0, 2, 0, 2);
     if (screen == nullptr) {
+        // Nothing more is loaded onto a heap that had no room: the screen is left at once.
         std::fputs("[port debug] no room for its screen: back to the debug menu\n", stderr);
+        Heap_PopTag(tag);
+        return PORT_DEBUG_BACK;
     }
     Text_Init(28, 0);
     for (const std::int32_t group : groups) {
@@ -207,12 +210,9 @@ std::int32_t Visit(std::int32_t tag, std::initializer_list<std::int32_t> groups,
         PortDebug_BuildBattleList(sArchive);
         KeepCursorShown();
     }
-    std::int32_t answer = PORT_DEBUG_BACK;
-    if (screen != nullptr) {
-        Screen_Activate(screen);
-        answer = Screen_RunWithFades(frame, kFadeFrames, kFadeFrames);
-        Screen_Close();
-    }
+    Screen_Activate(screen);
+    const std::int32_t answer = Screen_RunWithFades(frame, kFadeFrames, kFadeFrames);
+    Screen_Close();
     if (sArchive != nullptr) {
         AssetArchive_Close(sArchive);
         sArchive = nullptr;

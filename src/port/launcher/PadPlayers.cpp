@@ -13,6 +13,7 @@
 #include "kit/utils/filesystemtools/AtomicFile.h"
 #include "libtessaro/bridge/consolevariablebridge.h"
 #include "libtessaro/bridge/controllerbridge.h"
+#include "libtessaro/libkelvo/os.h"
 #include "port/launcher/FileHelpers.h"
 
 #include <SDL3/SDL.h>
@@ -40,8 +41,8 @@ namespace {
 constexpr int kPlayers = 4;
 constexpr int kActiveAxis = 16000;
 constexpr int kTestPadButtons = 16;
-// SDL's own community database is under 1 MiB; a file this large is no mapping database.
-constexpr std::uintmax_t kMappingDatabaseLimit = 64u * 1024u * 1024u;
+// The bound the game's read of the file keeps: a file the launcher added to past it would be refused.
+constexpr std::uintmax_t kMappingDatabaseLimit = CONSOLE_LARGEST_MAPPING_DATABASE;
 
 struct PadState {
     // Pad id to player; every player at most once.
@@ -377,7 +378,8 @@ bool AddControllerMapping(const std::string& mapping, std::string& error) {
                 text += '\n';
             }
             text += mapping + "\n";
-            written = Kit::WriteFileAtomically(path, text.data(), text.size());
+            written = text.size() <= kMappingDatabaseLimit &&
+                      Kit::WriteFileAtomically(path, text.data(), text.size());
         }
     } catch (const std::exception&) {
         // No application folder: the mapping still works for this run.

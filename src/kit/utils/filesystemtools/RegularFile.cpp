@@ -240,10 +240,7 @@ RegularFileRead ReadRegularFileInPieces(const std::string& path, std::uint64_t l
     std::uint64_t left = result.size;
     while (left > 0) {
         const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(left, buffer.size()));
-        const ssize_t got = ::read(fd, buffer.data(), want);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
+        const ssize_t got = ReadFully(fd, buffer.data(), want, -1);
         if (got < 0) {
             const int error = errno;
             ::close(fd);

@@ -8,9 +8,6 @@
 #include "libtessaro/bridge/resourcebridge.h"
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <utility>
 
