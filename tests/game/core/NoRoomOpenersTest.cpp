@@ -6,6 +6,7 @@
 #include "../ModeFixture.h"
 #include "../PadFixtures.h"
 
+#include "game/audio/LumoSound.h"
 #include "game/core/GameFlow.h"
 #include "game/core/Heap.h"
 #include "game/core/ModeHandlers.h"
@@ -21,6 +22,7 @@
 #include "game/fragments/free_battle_select/FreeBattleSelect.h"
 #include "game/fragments/gift/SurpriseGift.h"
 #include "game/fragments/lab_front/LabFront.h"
+#include "game/fragments/lab_library/LabData.h"
 #include "game/fragments/layout_viewer/LayoutViewer.h"
 #include "game/fragments/logo/Logo.h"
 #include "game/fragments/mode_select/ModeSelect.h"
@@ -269,6 +271,23 @@ TEST_F(NoRoom, TheBooksViewsGoBackToTheBook) {
         ExpectOnce(said, view.line);
         EXPECT_EQ(books, 2) << "the book opened again after the view";
     }
+}
+
+// The book opened again after a view, its area sound still playing from before the view: without
+// room it goes to the Lab's front as with B, and leaves the sound stopped as that exit does.
+TEST_F(NoRoom, TheBookReopenedWithoutRoomStopsItsAreaSound) {
+    std::vector<std::uint8_t> sound(LUMO_SOUND_BUFFER_BYTES);
+    sEntry = gCreatureBookFragment.entry;
+    sRoom = 0x1000;
+    testing::internal::CaptureStderr();
+    OnGameThread([&] {
+        LumoSound_Start(sound.data());
+        ASSERT_EQ(LumoSound_IsRunning(), 1);
+        OverAFullHeap(1, nullptr);
+        EXPECT_EQ(LumoSound_IsRunning(), 0) << "the Lab front hears no book sound";
+    });
+    ExpectOnce(testing::internal::GetCapturedStderr(), "[creature book] no room for its screen: back to the Lab\n");
+    EXPECT_EQ(gLabNextScreen, BOOK_TO_LAB_FRONT);
 }
 
 // Scenes and tools no state's handler runs by themselves, through their entries: each returns at

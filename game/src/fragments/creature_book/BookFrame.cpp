@@ -113,6 +113,18 @@ void MarkHeldForms(std::int32_t kind, std::int32_t group, MonRecord* records, st
     }
 }
 
+// What the book keeps across its views (its lists, its area sound) is given back once it goes to
+// the Lab's front, whichever way it leaves.
+void LeaveForLabFront() {
+    if (gBookList != nullptr)
+        Pool_FreeSystem(gBookList);
+    gBookList = nullptr;
+    LumoSound_Stop();
+    if (gBookRecord != nullptr)
+        Pool_FreeSystem(gBookRecord);
+    gBookRecord = nullptr;
+}
+
 } // namespace
 
 BookState gBook;
@@ -133,12 +145,7 @@ uint32_t Book_Main(uint32_t argument, void* species) {
     if (screen == nullptr) {
         // Nothing could be shown: back to the Lab's front as with B, the book's lists given back.
         std::fputs("[creature book] no room for its screen: back to the Lab\n", stderr);
-        if (gBookList != nullptr)
-            Pool_FreeSystem(gBookList);
-        gBookList = nullptr;
-        if (gBookRecord != nullptr)
-            Pool_FreeSystem(gBookRecord);
-        gBookRecord = nullptr;
+        LeaveForLabFront();
         Heap_PopTag(kBookTag);
         gLabNextScreen = BOOK_TO_LAB_FRONT;
         GameFlow_SetLabScreen(BOOK_TO_LAB_FRONT);
@@ -177,11 +184,7 @@ uint32_t Book_Main(uint32_t argument, void* species) {
     Assets_Forget();
     Gfx_FreeDynamicBuffers();
     if (gLabNextScreen == BOOK_TO_LAB_FRONT) {
-        Pool_FreeSystem(gBookList);
-        gBookList = nullptr;
-        LumoSound_Stop();
-        Pool_FreeSystem(gBookRecord);
-        gBookRecord = nullptr;
+        LeaveForLabFront();
     }
     Heap_PopTag(kBookTag);
     GameFlow_SetLabScreen(gLabNextScreen);
