@@ -34,6 +34,8 @@ struct ScreenState {
 };
 
 ScreenState sScreens;
+// Screens opened with their buffers; only the game thread opens them.
+std::uint32_t sScreensOpened = 0;
 
 std::uint64_t Pointer(const void* p) {
     return reinterpret_cast<std::uintptr_t>(p);
@@ -149,8 +151,14 @@ GameScreen* Screen_OpenWithBuffers(uint32_t consoleBytes, uint8_t mode, uint8_t 
     GameScreen* screen = Screen_Create(mode, displayOption, count, depthFlag, frameOption, 1);
     if (screen == nullptr) {
         Gfx_FreeDynamicBuffers();
+    } else {
+        ++sScreensOpened;
     }
     return screen;
+}
+
+uint32_t Screen_OpenedCount(void) {
+    return sScreensOpened;
 }
 
 void Screen_Activate(GameScreen* screen) {

@@ -74,6 +74,9 @@ GameScreen* Screen_Create(uint8_t mode, uint8_t displayOption, uint8_t count, ui
  * could be shown and no frame would pass. */
 GameScreen* Screen_OpenWithBuffers(uint32_t consoleBytes, uint8_t mode, uint8_t displayOption, uint8_t count,
                                    uint8_t depthFlag, uint8_t frameOption);
+/* How many screens Screen_OpenWithBuffers has opened so far: a mode that found no room twice tells
+ * by it whether any other mode could open its screen in between. */
+uint32_t Screen_OpenedCount(void);
 /* Makes it current, waits one video frame, fills the blank image with its colour, opens a list. */
 void Screen_Activate(GameScreen* screen);
 /* Closes the list and hands the frame over; the retraces it took (0 without a current screen). */

@@ -11,6 +11,7 @@
 #include "game/core/Heap.h"
 #include "game/core/ModeHandlers.h"
 #include "game/core/Pads.h"
+#include "game/core/Screens.h"
 #include "game/fragments/cartlink_save_box/CartlinkSaveBox.h"
 #include "game/fragments/castle_clear_scene/CastleClearScene.h"
 #include "game/fragments/clock_scene/ClockScene.h"
@@ -25,6 +26,7 @@
 #include "game/fragments/lab_library/LabData.h"
 #include "game/fragments/layout_viewer/LayoutViewer.h"
 #include "game/fragments/logo/Logo.h"
+#include "game/fragments/main_menu/MainMenu.h"
 #include "game/fragments/mode_select/ModeSelect.h"
 #include "game/fragments/move_lesson_chooser/MoveLessonChooser.h"
 #include "game/fragments/music_player/MusicPlayer.h"
@@ -234,9 +236,19 @@ INSTANTIATE_TEST_SUITE_P(Modes, NoRoomRow, testing::Combine(testing::ValuesIn(kR
 
 // The title has no way back: without room it goes on to the main menu, and found so again (the menu
 // had none either, and sent the game back) the game stops in the idle state rather than turn
-// between the two for ever.
+// between the two for ever. A menu that opened its screen in between, and a session played from
+// it, show the game still goes on: the title then goes on to the menu again.
 TEST_F(NoRoom, TheTitleGoesOnToTheMenuThenStopsRatherThanTurnWithIt) {
+    mOverlays.OnRun(MAIN_MENU_NAME, [](std::uint32_t, void*) {
+        EXPECT_NE(Screen_OpenWithBuffers(0x10000, 1, 0, 2, 0, 2), nullptr);
+        Gfx_FreeDynamicBuffers();
+        return 0u;
+    });
     std::string said;
+    EXPECT_EQ(RunOver(TITLE_NAME, gTitleFragment.entry, GAME_STATE_TITLE, 0x1000, said),
+              GAME_STATE_MAIN_MENU);
+    ExpectOnce(said, "[title] no room for its screen: on to the main menu\n");
+    EXPECT_EQ(Turn(GAME_STATE_MAIN_MENU, GAME_STATE_TITLE), GAME_STATE_TITLE) << "the menu opened and went back";
     EXPECT_EQ(RunOver(TITLE_NAME, gTitleFragment.entry, GAME_STATE_TITLE, 0x1000, said),
               GAME_STATE_MAIN_MENU);
     ExpectOnce(said, "[title] no room for its screen: on to the main menu\n");

@@ -61,16 +61,21 @@ constexpr std::int32_t kTag = GAME_TAG('T', 'I', 'T', 'L');
 constexpr std::uint32_t kCommandStop = 2;
 
 // The title's answer when it finds no room for its screen. The first time it goes on to the main
-// menu as if Start had been pressed; found again before it could open once, the menu found none
-// either, and the game would only turn between the two: it stops in the idle state with a line.
-std::int32_t sTitleNoRoomInARow = 0;
+// menu as if Start had been pressed; found again with no screen opened by any mode since, the menu
+// found none either, and the game would only turn between the two: it stops in the idle state with
+// a line. A menu or a session that opened its screen in between shows the game still goes on.
+bool sTitleFoundNoRoom = false;
+std::uint32_t sScreensAtNoRoom = 0;
 
 std::uint32_t Title_NoRoom() {
-    if (++sTitleNoRoomInARow == 1) {
+    const std::uint32_t opened = Screen_OpenedCount();
+    if (!sTitleFoundNoRoom || opened != sScreensAtNoRoom) {
+        sTitleFoundNoRoom = true;
+        sScreensAtNoRoom = opened;
         std::fputs("[title] no room for its screen: on to the main menu\n", stderr);
         return 0;
     }
-    sTitleNoRoomInARow = 0;
+    sTitleFoundNoRoom = false;
     std::fputs("[title] no room for its screen again: the game stops here; restart it\n", stderr);
     return kCommandStop;
 }
@@ -530,7 +535,7 @@ uint32_t Title_Main(uint32_t /*argument*/, void* /*pointer*/) {
         Heap_PopTag(kTag);
         return Title_NoRoom();
     }
-    sTitleNoRoomInARow = 0;
+    sTitleFoundNoRoom = false;
     Assets_Init(0x107);
     for (const std::int32_t group : kMessageGroups) {
         Message_LoadGroup(group);
