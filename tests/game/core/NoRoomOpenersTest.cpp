@@ -248,7 +248,8 @@ TEST_F(NoRoom, TheTitleGoesOnToTheMenuThenStopsRatherThanTurnWithIt) {
     EXPECT_EQ(RunOver(TITLE_NAME, gTitleFragment.entry, GAME_STATE_TITLE, 0x1000, said),
               GAME_STATE_MAIN_MENU);
     ExpectOnce(said, "[title] no room for its screen: on to the main menu\n");
-    EXPECT_EQ(Turn(GAME_STATE_MAIN_MENU, GAME_STATE_TITLE), GAME_STATE_TITLE) << "the menu opened and went back";
+    EXPECT_EQ(Turn(GAME_STATE_MAIN_MENU, GAME_STATE_TITLE), GAME_STATE_TITLE)
+        << "the menu opened and went back";
     EXPECT_EQ(RunOver(TITLE_NAME, gTitleFragment.entry, GAME_STATE_TITLE, 0x1000, said),
               GAME_STATE_MAIN_MENU);
     ExpectOnce(said, "[title] no room for its screen: on to the main menu\n");
@@ -298,7 +299,8 @@ TEST_F(NoRoom, TheBookReopenedWithoutRoomStopsItsAreaSound) {
         OverAFullHeap(1, nullptr);
         EXPECT_EQ(LumoSound_IsRunning(), 0) << "the Lab front hears no book sound";
     });
-    ExpectOnce(testing::internal::GetCapturedStderr(), "[creature book] no room for its screen: back to the Lab\n");
+    ExpectOnce(testing::internal::GetCapturedStderr(),
+               "[creature book] no room for its screen: back to the Lab\n");
     EXPECT_EQ(gLabNextScreen, BOOK_TO_LAB_FRONT);
 }
 

@@ -600,7 +600,18 @@ void MoveLesson_LoadMonster(void) {
     // drawn with the last creature was finished before this step.
     if (l.reloadRegion == 0) {
         Heap_PushTag(kReloadTag);
+        // Without room for a new pair the scene's first pair (still allocated under the scene's
+        // tag, given back when the scene closes) draws the rest of the lesson.
+        const DlBufferPair scenePair = gDlBuffers;
+        DisplayCommand* const sceneCursor = gDlCursor;
         Gfx_CreateDynamicBuffers(kDisplayListBytes, 0);
+        if (gDlBuffers.buffers[0] == nullptr) {
+            gDlBuffers = scenePair;
+            gDlCursor = sceneCursor;
+            std::fputs(
+                "[move lesson] no room for the next creature's display lists: the scene's own are kept\n",
+                stderr);
+        }
         if (ModelLoader* loader = ModelLoader_Create(MODEL_LOADER_MODELS)) {
             l.loader = loader;
         }

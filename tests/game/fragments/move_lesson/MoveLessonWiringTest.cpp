@@ -252,5 +252,51 @@ TEST_F(LessonMode, WithoutRoomForItsScreenTheSceneIsSkippedAtOnce) {
     }
 }
 
+// With room for the scene but not for the pair of display lists the first creature's reload makes,
+// the scene's own pair draws on: no frame of the lesson goes without display lists, and the lesson
+// plays to its end as with room.
+TEST_F(LessonMode, TheReloadWithoutRoomForItsDisplayListsKeepsTheScenesOwn) {
+    LessonData data(mOverlays);
+    data.Install();
+    // Enough for the scene's screen and buffers, not for the reload's pair besides.
+    constexpr std::int32_t room = 0x160000;
+    mOverlays.OnRun(MOVE_LESSON_NAME, [](std::uint32_t argument, void* pointer) {
+        void* filler = Heap_Alloc(static_cast<std::uint32_t>(Heap_GetFreeBytes() - room), 1);
+        const std::uint32_t result = MoveLesson_Main(argument, pointer);
+        Heap_Free(filler);
+        return result;
+    });
+    mOverlays.Script("fragment16", {2u | 17u << 8, 0});
+    std::size_t withoutLists = 0;
+    ScriptedPads pads(
+        {},
+        [&withoutLists](std::size_t read) {
+            if (gMoveLesson.reloadRegion != 0 && gDlBuffers.buffers[0] == nullptr)
+                ++withoutLists;
+            return Port1(read % 10 == 0 ? 0x8000 : 0);
+        },
+        8000);
+    std::int32_t after = 0;
+    std::string said;
+    OnGameThread(
+        [&] {
+            Pad_Init();
+            GameState_Set(0);
+            GameState_Set(GAME_STATE_TITLE);
+            testing::internal::CaptureStderr();
+            GameMain_Step();
+            said = testing::internal::GetCapturedStderr();
+            after = GameState_Get();
+        },
+        8000);
+    EXPECT_EQ(after, GAME_STATE_MAIN_MENU);
+    const std::string line =
+        "[move lesson] no room for the next creature's display lists: the scene's own are kept\n";
+    EXPECT_NE(said.find(line), std::string::npos) << said;
+    EXPECT_EQ(said.find(line), said.rfind(line)) << "one line";
+    EXPECT_EQ(withoutLists, 0u) << "frames drawn without display lists after the reload";
+    EXPECT_EQ(Log(), (std::vector<std::string>{"fragment16 0", "fragment57 0", "fragment16 0"}));
+}
+
 } // namespace
 } // namespace KorvaneTest
