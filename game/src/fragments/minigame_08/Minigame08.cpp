@@ -202,6 +202,9 @@ void PlaceForDemo() {
     }
 }
 
+// The race's bound; only tests set another, so that a race held at the walls ends in a few frames.
+std::int32_t sMostRaceFrames = MG08_MOST_RACE_FRAMES;
+
 } // namespace
 
 extern "C" {
@@ -465,7 +468,7 @@ void Mg08_UpdatePlay(void) {
     g.raceFrames += 1;
     // No speed or course of the data, nor a computer that never finds its way past a wall, holds
     // the race for ever.
-    if (g.raceFrames >= MG08_MOST_RACE_FRAMES && g.mode == MG08_MODE_PLAY) {
+    if (g.raceFrames >= sMostRaceFrames && g.mode == MG08_MODE_PLAY) {
         Mg08_EndRaceOnTime();
     }
 }
@@ -554,12 +557,16 @@ void Mg08_EndRace(void) {
     g.sceneStep = 0;
 }
 
+void Mg08_SetMostRaceFramesForTests(int32_t frames) {
+    sMostRaceFrames = frames > 0 ? frames : MG08_MOST_RACE_FRAMES;
+}
+
 void Mg08_EndRaceOnTime(void) {
     Mg08Game& g = gMg08;
     std::fprintf(stderr,
                  "[minigame] the four-lane race ran %d frames without every runner at the goal; it ends with "
                  "the places as they stand\n",
-                 MG08_MOST_RACE_FRAMES);
+                 sMostRaceFrames);
     // Behind the runners at the goal, whose places stand, by progress; the places are found before
     // any is fixed, so that each runner is compared with the others' progress alone.
     std::int32_t places[MG08_LANES] = {};

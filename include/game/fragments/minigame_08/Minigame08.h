@@ -442,9 +442,11 @@ void Mg08_DrawPause(void);
 void Mg08_RankRunners(void);
 /* The last runner ended its goal jump: the winners, the results and the finish scene. */
 void Mg08_EndRace(void);
-/* The race ran MG08_MOST_RACE_FRAMES: one line, the runners short of the goal placed behind those
+/* The race ran its bound (MG08_MOST_RACE_FRAMES): one line, the runners short of the goal placed behind those
  * at it by their progress (ties sharing a place), and the race ended with the places as they stand. */
 void Mg08_EndRaceOnTime(void);
+/* Tests only: the race's bound in frames in place of MG08_MOST_RACE_FRAMES; 0 or less restores it. */
+void Mg08_SetMostRaceFramesForTests(int32_t frames);
 void Mg08_ResetRace(void);
 void Mg08_ResetCamera(void);
 /* The creature's model (or, without one, the bare node, so that the runner still races) on the

@@ -740,15 +740,21 @@ TEST_F(Mg08RaceTest, FourComputersRunTheRaceToTheGoalThroughTheSceneTree) {
 }
 
 // Speeds and a course the data may hold, under which computers meet walls they never find their way
-// past: the race keeps a bound of its own and ends once it has played MG08_MOST_RACE_FRAMES frames,
-// with one line, the runners at the goal ahead of the others and those placed by their progress,
-// and goes on to its results. The last values end by themselves, later than three minutes.
+// past: the race keeps a bound of its own and ends once it has played that many frames (a few
+// hundred here, set for the test), with one line, the runners at the goal ahead of the others and
+// those placed by their progress, and goes on to its results. The last values, under the game's own
+// bound, end by themselves, later than three minutes.
 TEST_F(Mg08RaceTest, ARaceOfComputersEndsWithinItsBoundWhateverItsSpeedAndCourse) {
     const struct {
         float speed, zScale;
-        std::int32_t course;
+        std::int32_t course, bound;
         bool timesOut;
-    } cases[] = {{0.03f, 0.1305f, 30, true}, {0.03f, 0.1305f, 59, true}, {0.3f, 0.0131f, 59, false}};
+    } cases[] = {{0.03f, 0.1305f, 30, 300, true},
+                 {0.03f, 0.1305f, 59, 400, true},
+                 {0.3f, 0.0131f, 59, MG08_MOST_RACE_FRAMES, false}};
+    struct BoundRestored {
+        ~BoundRestored() { Mg08_SetMostRaceFramesForTests(0); }
+    } restored;
     mSession->humans = 0;
     mCourse.InstallLayout();
     gMg08Data.rankStep = 0.1f;
@@ -758,13 +764,14 @@ TEST_F(Mg08RaceTest, ARaceOfComputersEndsWithinItsBoundWhateverItsSpeedAndCourse
         gMg08Data.verticalSpeed = c.speed;
         gMg08Data.courseZScale = c.zScale;
         gMg08Data.courseLength = c.course;
+        Mg08_SetMostRaceFramesForTests(c.bound);
         // The same draws for each race: with these, the first two hold their computers at walls.
         Random_SetSeed(8);
         Random_LibSetSeed(8);
         BeginRace();
         testing::internal::CaptureStderr();
         std::array<std::int32_t, 4> atGoal{};
-        for (int f = 0; f <= MG08_MOST_RACE_FRAMES && gMg08.mode == MG08_MODE_PLAY; ++f) {
+        for (int f = 0; f <= c.bound && gMg08.mode == MG08_MODE_PLAY; ++f) {
             for (int n = 0; n < 4; ++n) {
                 atGoal[n] = gMg08.runners[n].finishRank;
             }
@@ -774,11 +781,11 @@ TEST_F(Mg08RaceTest, ARaceOfComputersEndsWithinItsBoundWhateverItsSpeedAndCourse
         }
         const std::string said = testing::internal::GetCapturedStderr();
         ASSERT_EQ(gMg08.mode, MG08_MODE_FINISH) << gMg08.raceFrames;
-        const bool timedOut = gMg08.raceFrames == MG08_MOST_RACE_FRAMES;
+        const bool timedOut = gMg08.raceFrames == c.bound;
         EXPECT_EQ(timedOut, c.timesOut) << gMg08.raceFrames;
-        const std::string line =
-            "[minigame] the four-lane race ran 18000 frames without every runner at the goal; it "
-            "ends with the places as they stand\n";
+        const std::string line = "[minigame] the four-lane race ran " + std::to_string(c.bound) +
+                                 " frames without every runner at the goal; it ends with the places as "
+                                 "they stand\n";
         EXPECT_EQ(said.find(line) != std::string::npos, timedOut) << said;
         EXPECT_EQ(said.find(line), said.rfind(line)) << "one line";
         for (int n = 0; n < 4; ++n) {
