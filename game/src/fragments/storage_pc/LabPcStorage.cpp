@@ -456,9 +456,9 @@ int32_t LabPc_Commit(void) {
     if (cartridgeSide) {
         LabPc_RemoveSetAside();
     }
-    if ((changes & (LAB_PC_CARTRIDGE_MONS | LAB_PC_SAVE_MONS)) != 0) {
-        LabPc_NoteStoredSides();
-    }
+    // Both sides now hold the models: what the next commit moves is measured from here, the items
+    // and mail as well as the creatures.
+    LabPc_NoteStoredSides();
     return result;
 }
 

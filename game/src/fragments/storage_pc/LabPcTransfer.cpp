@@ -206,6 +206,25 @@ bool Holds(const std::vector<LabMailRecord>& side, const LabMailRecord& mail) {
     return std::any_of(side.begin(), side.end(), [&](const LabMailRecord& m) { return SameMail(m, mail); });
 }
 
+// What both sides' item and mail records held when the sides were last noted: after a failed
+// commit the records hold that commit's models and the disk does not, so the next commit measures
+// against these instead.
+struct StoredLists {
+    bool taken = false;
+    Totals cartridgeItems{};
+    Totals gameItems{};
+    std::vector<LabMailRecord> cartridgeMail;
+    std::vector<LabMailRecord> gameMail;
+};
+StoredLists sStored;
+
+void NoteStoredLists() {
+    sStored = StoredLists{};
+    StoredItemTotals(sStored.cartridgeItems, sStored.gameItems);
+    StoredMail(gLabCartridgeCard.port, sStored.cartridgeMail, &sStored.gameMail);
+    sStored.taken = true;
+}
+
 // ---- 2. The record's file -----------------------------------------------------------------------
 
 bool ReadRecord(const std::string& path, Record& record, bool& present) {
@@ -313,6 +332,7 @@ extern "C" {
 // ---- 1. Sides and flow --------------------------------------------------------------------------
 
 void LabPc_NoteStoredSides(void) {
+    NoteStoredLists();
     sStoredSide.clear();
     if (gLabMonSources == nullptr || gLabMonSlots == nullptr) {
         return;
@@ -364,9 +384,11 @@ LabPcFlow LabPc_ComputeFlow(uint8_t changes) {
         }
     }
     if (const LabItemStore* store = gLabItemStore; store != nullptr && both(LAB_PC_CARTRIDGE_ITEMS)) {
-        Totals cartridge0{};
-        Totals game0{};
-        StoredItemTotals(cartridge0, game0);
+        if (!sStored.taken) {
+            NoteStoredLists();
+        }
+        const Totals& cartridge0 = sStored.cartridgeItems;
+        const Totals& game0 = sStored.gameItems;
         Totals cartridge1{};
         Totals game1{};
         AddPairs(cartridge1, &store->bagPairs[0][0], store->bagTotal);
@@ -387,9 +409,11 @@ LabPcFlow LabPc_ComputeFlow(uint8_t changes) {
         }
     }
     if (both(LAB_PC_CARTRIDGE_MAIL)) {
-        std::vector<LabMailRecord> cartridge0;
-        std::vector<LabMailRecord> game0;
-        StoredMail(gLabCartridgeCard.port, cartridge0, &game0);
+        if (!sStored.taken) {
+            NoteStoredLists();
+        }
+        const std::vector<LabMailRecord>& cartridge0 = sStored.cartridgeMail;
+        const std::vector<LabMailRecord>& game0 = sStored.gameMail;
         // The party's and the held mail are indexed, with blank records between; the mailboxes are
         // packed.
         const auto used = [](std::uint32_t list) -> std::uint32_t {
@@ -480,6 +504,7 @@ void LabPc_RecoverSetAside(void) {
 
 void LabPc_ResetTransferForTests(void) {
     sStoredSide.clear();
+    sStored = StoredLists{};
     sOut = Record{};
     sKeeper = LabSetAsideKeeper{};
 }

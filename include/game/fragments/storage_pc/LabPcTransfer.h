@@ -29,13 +29,13 @@ typedef struct LabPcFlow {
     uint8_t cartridgeReceives; /* something leaves the game's save for the cartridge */
 } LabPcFlow;
 
-/* Remembers on which side every loaded creature is stored: called after the load and after a
- * commit that wrote both sides. */
+/* Remembers on which side every loaded creature is stored, and what both sides' item and mail
+ * records hold: called after the load and after a commit that wrote both sides. */
 void LabPc_NoteStoredSides(void);
 /* Compares the models of what changed on both sides (the commit's change bits) with the stored
- * sides and with the stored item and mail lists, before the commit writes the models into the
- * records; the creatures, items and mail leaving the game for the cartridge are kept for
- * LabPc_WriteSetAside. */
+ * sides and with the item and mail lists LabPc_NoteStoredSides noted (a failed commit leaves its
+ * models in the records, not on disk); the creatures, items and mail leaving the game for the
+ * cartridge are kept for LabPc_WriteSetAside. */
 LabPcFlow LabPc_ComputeFlow(uint8_t changes);
 /* Writes the set-aside record of what LabPc_ComputeFlow found leaving the game (merged with a
  * record a failed commit left): 1 when it is on disk, or when there is nothing to keep; 0 when

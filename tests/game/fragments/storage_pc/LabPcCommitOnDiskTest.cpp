@@ -760,6 +760,69 @@ TEST_F(LabPcItemTransferOnDisk, ItemsAndMailLeavingTheGameInATwoWayCommitAreNeve
     EXPECT_GE(ended.mails, 1) << "after the program's end";
 }
 
+// Three units and the mail moved onto a cartridge that refuses its battery save, then a creature
+// moved into the game's box before the commit is made again (which the quit prompt then makes
+// whole, the game's save first): stopped after each file write, every unit and the mail are on a
+// side at the next start, though the records already held the refused commit's lists.
+TEST_F(LabPcItemTransferOnDisk, WhatARefusedCommitMovedIsSetAsideByTheNext) {
+    LabMail_Append(&gLabMailLists[LAB_MAIL_SAVE_BOX].entries[0], LAB_MAIL_CARTRIDGE_BOX);
+    LabItemStore* store = gLabItemStore;
+    ASSERT_EQ(store->count2, 1);
+    store->pairs2[1] = static_cast<std::uint8_t>(store->pairs2[1] - 3);
+    store->changed[2] = 1;
+    for (int i = 0; i < 3; ++i) {
+        LabStorage_AddItem(kItem, 1);
+    }
+    ASSERT_EQ(LabPc_DetectChanges(LAB_PC_DETECT_ITEMS | LAB_PC_DETECT_MAIL), 1);
+    ::testing::internal::CaptureStderr();
+    {
+        const ScopedFileSizeLimit limit(4096);
+        EXPECT_EQ(LabPc_Commit(), 0);
+    }
+    (void)::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(gLabPcCommitRetry, 1) << "the cartridge refused";
+    ASSERT_EQ(mDir.Read("korvane.flash"), mFlashBytes) << "the game's save as it was";
+
+    // As the quit prompt does: the owed transfer with the new change, made whole.
+    const std::uint8_t owed = LabPc_OwedTransfer();
+    LabMon_InsertIntoBox(Cart(0)->entries[0], Game(1), 0);
+    ASSERT_EQ(LabPc_DetectChanges(LAB_PC_DETECT_MONS | LAB_PC_DETECT_ITEMS | LAB_PC_DETECT_MAIL), 1);
+    gLabPcChanges |= owed;
+    gLabPcCommitRetry = 0;
+    for (int stop = 1;; ++stop) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::testing::internal::CaptureStderr();
+            int writes = 0;
+            const auto count = [&] {
+                if (++writes == stop) {
+                    ::_exit(3);
+                }
+            };
+            Faults().afterWrite = count;
+            HostChipFlash::afterBatch = count;
+            Commit();
+            ::_exit(gLabPcChanges == 0 ? 0 : 4);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        const Found found = ItemsFound();
+        Restore();
+        if (WEXITSTATUS(status) == 0) {
+            EXPECT_EQ(found.units, mUnits) << "the whole commit";
+            EXPECT_EQ(found.mails, 1) << "the whole commit";
+            break;
+        }
+        ASSERT_EQ(WEXITSTATUS(status), 3) << "the commit did not finish";
+        EXPECT_GE(found.units, mUnits) << "stopped after write " << stop;
+        EXPECT_GE(found.mails, 1) << "stopped after write " << stop;
+        if (HasFailure() || stop > 200) {
+            return;
+        }
+    }
+}
+
 // A start that puts back a creature the game's save then refuses keeps the record for the rest
 // of its run, though its next load finds the creature in memory: the start after finds it again.
 TEST_F(LabPcTransferOnDisk, APutBackTheDiskRefusesKeepsTheRecord) {
