@@ -15,6 +15,7 @@
 #include "game/save/SaveBanks.h"
 #include "game/save/SaveEntries.h"
 #include "game/save/SaveRecords.h"
+#include "kit/utils/filesystemtools/AtomicFile.h"
 #include "kit/utils/filesystemtools/RegularFile.h"
 
 #include "port/runtime/SaveDevices.h"
@@ -22,13 +23,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -202,6 +200,14 @@ void StoredMail(std::int32_t port, std::vector<LabMailRecord>& cartridge, std::v
     }
 }
 
+// The game's list record `kind` rewritten with `n` entries; false when it did not take them all.
+bool RewriteList(std::int32_t kind, const void* entries, std::int32_t n) {
+    RecordStream* stream = RecordStream_Open(kind, 0, 0, 1);
+    const bool took = stream != nullptr && RecordStream_Write(entries, n, stream) == n;
+    RecordStream_CloseVoid(stream);
+    return took;
+}
+
 bool Holds(const std::vector<LabMailRecord>& side, const LabMailRecord& mail) {
     return std::any_of(side.begin(), side.end(), [&](const LabMailRecord& m) { return SameMail(m, mail); });
 }
@@ -251,7 +257,8 @@ bool ReadRecord(const std::string& path, Record& record, bool& present) {
     const std::size_t monBytes = header.mons * sizeof(MonRecord);
     const std::size_t itemBytes = header.items * sizeof(ItemOut);
     const std::size_t mailBytes = header.mails * sizeof(LabMailRecord);
-    if (bytes.size() < sizeof header + monBytes + itemBytes + mailBytes) {
+    // Exactly: bytes after the lists are a damaged or foreign file, kept for the player to look at.
+    if (bytes.size() != sizeof header + monBytes + itemBytes + mailBytes) {
         return false;
     }
     record.trainerId = header.trainerId;
@@ -302,17 +309,10 @@ bool WriteRecord(const std::string& path, const Record& record, std::string& err
 }
 
 void RemoveRecord(const std::string& path) {
-    if (std::remove(path.c_str()) != 0) {
-        return;
-    }
     // The removal is flushed too: a record back after a power cut would put nothing back, but costs
     // the next load a look at both saves.
-    const std::string::size_type slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
+    if (std::remove(path.c_str()) == 0) {
+        Kit::SyncFolderOf(path);
     }
 }
 
@@ -553,6 +553,12 @@ LabSetAsideKept LabPc_KeepSetAside(LabSetAsideKeeper& keeper, const LabSetAside&
         if (kept == record.items.end()) {
             record.items.push_back(item);
             added = true;
+        } else if (item.amount > 0 || item.expected > kept->expected) {
+            // Both amounts are in flight: the put-back takes no more than the larger total lacks.
+            kept->amount = static_cast<std::uint16_t>(
+                std::min<std::uint32_t>(std::uint32_t{kept->amount} + item.amount, UINT16_MAX));
+            kept->expected = std::max(kept->expected, item.expected);
+            added = true;
         }
     }
     for (const LabMailRecord& mail : out.mails) {
@@ -639,10 +645,15 @@ bool LabPc_PutBackSetAside(const std::string& path, const LabSetAside& record, c
     }
     std::vector<std::uint8_t> pairs(2 * kSaveItemCapacity + 2);
     std::uint32_t count = ReadPairs(kSaveItemKind, 0, 0, pairs.data(), kSaveItemCapacity);
+    const std::vector<std::uint8_t> storedPairs = pairs;
+    const std::uint32_t storedCount = count;
     bool itemsChanged = false;
+    // What of each item the pairs take, should their record not take them.
+    std::vector<ItemOut> putItems;
     for (const ItemOut& item : record.items) {
         const std::uint32_t stored = cartridgeItems[item.id] + gameItems[item.id];
         std::uint32_t missing = stored < item.expected ? std::min<std::uint32_t>(item.expected - stored, item.amount) : 0;
+        const std::uint32_t wanted = missing;
         for (std::uint32_t i = 0; missing > 0 && i < count; ++i) {
             if (pairs[2 * i] == item.id && pairs[2 * i + 1] < LAB_ITEM_MAX_COUNT) {
                 const std::uint32_t add = std::min<std::uint32_t>(missing, LAB_ITEM_MAX_COUNT - pairs[2 * i + 1]);
@@ -660,6 +671,9 @@ bool LabPc_PutBackSetAside(const std::string& path, const LabSetAside& record, c
             missing -= add;
             items += add;
             itemsChanged = true;
+        }
+        if (const std::uint32_t put = wanted - missing; put > 0) {
+            putItems.push_back(ItemOut{item.id, 0, static_cast<std::uint16_t>(put), item.expected});
         }
         if (missing > 0) {
             left.items.push_back(ItemOut{item.id, 0, static_cast<std::uint16_t>(missing), item.expected});
@@ -683,18 +697,25 @@ bool LabPc_PutBackSetAside(const std::string& path, const LabSetAside& record, c
             left.mails.push_back(mail);
         }
     }
+    // A list its record did not take whole is not put back: what it was to hold stays in the
+    // record, and the list as it was is written back so that the bank holds what its file holds.
     if (mails > 0) {
-        if (RecordStream* stream = RecordStream_Open(kGameMailboxKind, 0, 0, 1)) {
-            RecordStream_Write(mailbox.data(), static_cast<std::int32_t>(mailbox.size()), stream);
-            RecordStream_CloseVoid(stream);
+        const auto n = static_cast<std::int32_t>(mailbox.size());
+        if (RewriteList(kGameMailboxKind, mailbox.data(), n)) {
             banks[1] = true;
+        } else {
+            left.mails.insert(left.mails.end(), mailbox.end() - mails, mailbox.end());
+            RewriteList(kGameMailboxKind, mailbox.data(), n - mails);
+            mails = 0;
         }
     }
     if (itemsChanged) {
-        if (RecordStream* stream = RecordStream_Open(kSaveItemKind, 0, 0, 1)) {
-            RecordStream_Write(pairs.data(), static_cast<std::int32_t>(count), stream);
-            RecordStream_CloseVoid(stream);
+        if (RewriteList(kSaveItemKind, pairs.data(), static_cast<std::int32_t>(count))) {
             banks[3] = true;
+        } else {
+            left.items.insert(left.items.end(), putItems.begin(), putItems.end());
+            RewriteList(kSaveItemKind, storedPairs.data(), static_cast<std::int32_t>(storedCount));
+            items = 0;
         }
     }
     std::uint32_t mask = 0;

@@ -679,34 +679,11 @@ class LabPcItemTransferOnDisk : public LabPcTransferOnDisk {
         return found;
     }
 
-    int mUnits = 0;
-    LabMailRecord mMail{};
-    bool mLoadMailBlock = true;
-};
-
-// The cartridge's mail block not loaded, as by a screen that loaded only the main data and boxes.
-class LabPcMailBlockMissing : public LabPcItemTransferOnDisk {
-  protected:
-    LabPcMailBlockMissing() { mLoadMailBlock = false; }
-};
-
-// A mail moved onto a cartridge whose mail block is not loaded is taken by no record: the commit
-// fails instead of reporting success, and the mail stays in the game's save.
-TEST_F(LabPcMailBlockMissing, AMailNoRecordTookFailsTheCommitAndStaysInTheGame) {
-    LabMail_Append(&gLabMailLists[LAB_MAIL_SAVE_BOX].entries[0], LAB_MAIL_CARTRIDGE_BOX);
-    ASSERT_EQ(LabPc_DetectChanges(LAB_PC_DETECT_MAIL), 1);
-    ::testing::internal::CaptureStderr();
-    EXPECT_EQ(LabPc_Commit(), 0);
-    (void)::testing::internal::GetCapturedStderr();
-    EXPECT_NE(LabPc_OwedTransfer(), 0);
-    EXPECT_EQ(ItemsFound().mails, 1) << "in the game's save still";
-}
-
-// Items and mail leaving the game's save in a commit that also brings a creature into it: stopped
-// after each file write, or with the flash file refused and the program ended after, every unit
-// and the mail are on a side at the next start; the whole commit moves them.
-TEST_F(LabPcItemTransferOnDisk, ItemsAndMailLeavingTheGameInATwoWayCommitAreNeverLost) {
-    MoveBoth();
+    // The commit in a child stopped right after its stop-th file write, for stop = 1, 2, ... until
+    // one finishes: every unit and the mail are on a side at the next start after each, and the
+    // whole commit keeps them once; the files go back as the round started.
+    void ExpectKeptAfterEachWrite() {
+        const Files files = TakeFiles();
     for (int stop = 1;; ++stop) {
         const pid_t child = ::fork();
         if (child == 0) {
@@ -736,8 +713,42 @@ TEST_F(LabPcItemTransferOnDisk, ItemsAndMailLeavingTheGameInATwoWayCommitAreNeve
         EXPECT_GE(found.units, mUnits) << "stopped after write " << stop;
         EXPECT_GE(found.mails, 1) << "stopped after write " << stop;
         if (HasFailure() || stop > 200) {
-            return;
+            break;
         }
+    }
+    }
+
+    int mUnits = 0;
+    LabMailRecord mMail{};
+    bool mLoadMailBlock = true;
+};
+
+// The cartridge's mail block not loaded, as by a screen that loaded only the main data and boxes.
+class LabPcMailBlockMissing : public LabPcItemTransferOnDisk {
+  protected:
+    LabPcMailBlockMissing() { mLoadMailBlock = false; }
+};
+
+// A mail moved onto a cartridge whose mail block is not loaded is taken by no record: the commit
+// fails instead of reporting success, and the mail stays in the game's save.
+TEST_F(LabPcMailBlockMissing, AMailNoRecordTookFailsTheCommitAndStaysInTheGame) {
+    LabMail_Append(&gLabMailLists[LAB_MAIL_SAVE_BOX].entries[0], LAB_MAIL_CARTRIDGE_BOX);
+    ASSERT_EQ(LabPc_DetectChanges(LAB_PC_DETECT_MAIL), 1);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(LabPc_Commit(), 0);
+    (void)::testing::internal::GetCapturedStderr();
+    EXPECT_NE(LabPc_OwedTransfer(), 0);
+    EXPECT_EQ(ItemsFound().mails, 1) << "in the game's save still";
+}
+
+// Items and mail leaving the game's save in a commit that also brings a creature into it: stopped
+// after each file write, or with the flash file refused and the program ended after, every unit
+// and the mail are on a side at the next start; the whole commit moves them.
+TEST_F(LabPcItemTransferOnDisk, ItemsAndMailLeavingTheGameInATwoWayCommitAreNeverLost) {
+    MoveBoth();
+    ExpectKeptAfterEachWrite();
+    if (HasFailure()) {
+        return;
     }
 
     ::testing::internal::CaptureStderr();
@@ -789,37 +800,109 @@ TEST_F(LabPcItemTransferOnDisk, WhatARefusedCommitMovedIsSetAsideByTheNext) {
     ASSERT_EQ(LabPc_DetectChanges(LAB_PC_DETECT_MONS | LAB_PC_DETECT_ITEMS | LAB_PC_DETECT_MAIL), 1);
     gLabPcChanges |= owed;
     gLabPcCommitRetry = 0;
-    for (int stop = 1;; ++stop) {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::testing::internal::CaptureStderr();
-            int writes = 0;
-            const auto count = [&] {
-                if (++writes == stop) {
-                    ::_exit(3);
-                }
-            };
-            Faults().afterWrite = count;
-            HostChipFlash::afterBatch = count;
-            Commit();
-            ::_exit(gLabPcChanges == 0 ? 0 : 4);
+    ExpectKeptAfterEachWrite();
+}
+
+// Units of one item set aside by two refused commits that bring B into the game's box, four in the
+// first and three more in the second: the record keeps both amounts, and every unit is on a side
+// after a stop after each write of the next commit.
+TEST_F(LabPcItemTransferOnDisk, TwoRefusedCommitsOfOneItemSetAsideBothAmounts) {
+    const auto move = [](int units) {
+        LabItemStore* store = gLabItemStore;
+        store->pairs2[1] = static_cast<std::uint8_t>(store->pairs2[1] - units);
+        store->changed[2] = 1;
+        for (int i = 0; i < units; ++i) {
+            LabStorage_AddItem(kItem, 1);
         }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        const Found found = ItemsFound();
-        Restore();
-        if (WEXITSTATUS(status) == 0) {
-            EXPECT_EQ(found.units, mUnits) << "the whole commit";
-            EXPECT_EQ(found.mails, 1) << "the whole commit";
-            break;
+    };
+    move(4);
+    LabMon_InsertIntoBox(Cart(0)->entries[0], Game(1), 0);
+    ASSERT_EQ(LabPc_DetectChanges(LAB_PC_DETECT_MONS | LAB_PC_DETECT_ITEMS), 1);
+    const auto refused = [] {
+        ::testing::internal::CaptureStderr();
+        {
+            const ScopedFileSizeLimit limit(64 * 1024);
+            EXPECT_EQ(LabPc_Commit(), 0);
         }
-        ASSERT_EQ(WEXITSTATUS(status), 3) << "the commit did not finish";
-        EXPECT_GE(found.units, mUnits) << "stopped after write " << stop;
-        EXPECT_GE(found.mails, 1) << "stopped after write " << stop;
-        if (HasFailure() || stop > 200) {
-            return;
-        }
+        (void)::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(gLabPcCommitRetry, 0) << "the game's save refused";
+    };
+    refused();
+    move(3);
+    ASSERT_EQ(LabPc_DetectChanges(LAB_PC_DETECT_ITEMS), 1);
+    refused();
+    LabSetAside record;
+    bool present = false;
+    ASSERT_TRUE(LabPc_ReadSetAside(LabPc_SetAsidePath(), record, present));
+    ASSERT_TRUE(present);
+    ASSERT_EQ(record.items.size(), 1u);
+    EXPECT_GE(record.items[0].amount, 7) << "both commits' units";
+    ExpectKeptAfterEachWrite();
+}
+
+// A put-back whose mailbox and item list the game's save cannot open (its system pool full) puts
+// nothing back and keeps the mail and the units in the record, which stays.
+TEST_F(LabPcItemTransferOnDisk, AListThePutBackCouldNotWriteStaysInTheRecord) {
+    const std::string path = (mDir / "set-aside").string();
+    LabSetAside record;
+    record.trainerId = gLabCartridgeCard.trainerId;
+    record.gameId = gLabCartridgeCard.gameId;
+    LabMailRecord other = mMail;
+    other.bytes[sizeof other.bytes - 1] ^= 0x5A;
+    record.mails.push_back(other);
+    record.items.push_back(LabSetAsideItem{kItem, 0, 4, static_cast<std::uint32_t>(mUnits) + 4});
+    std::string error;
+    ASSERT_TRUE(LabPc_WriteSetAsideFile(path, record, error)) << error;
+    std::vector<void*> taken;
+    while (void* block = Pool_AllocSystem(16)) {
+        taken.push_back(block);
+    }
+    ::testing::internal::CaptureStderr();
+    const bool answer = LabPc_PutBackSetAside(path, record, LabSetAsideHeld{}, nullptr, "a test");
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    for (void* block : taken) {
+        Pool_FreeSystem(block);
+    }
+    EXPECT_TRUE(answer) << said;
+    EXPECT_EQ(said.find("are back"), std::string::npos) << "nothing counted as put back: " << said;
+    LabSetAside left;
+    bool present = false;
+    ASSERT_TRUE(LabPc_ReadSetAside(path, left, present));
+    ASSERT_TRUE(present) << "the record stays";
+    ASSERT_EQ(left.mails.size(), 1u);
+    EXPECT_EQ(std::memcmp(left.mails[0].bytes, other.bytes, sizeof other.bytes), 0);
+    ASSERT_EQ(left.items.size(), 1u);
+    EXPECT_EQ(left.items[0].id, kItem);
+    EXPECT_EQ(left.items[0].amount, 4);
+    EXPECT_EQ(ItemsFound().units, mUnits) << "the game's save as it was";
+}
+
+// The set-aside record is read only at its exact size: a byte more or less is a damaged file,
+// which the reader reports and a commit keeps.
+TEST_F(LabPcItemTransferOnDisk, ASetAsideRecordOfAnyOtherSizeIsDamaged) {
+    const std::string path = (mDir / "set-aside").string();
+    LabSetAside record;
+    record.items.push_back(LabSetAsideItem{kItem, 0, 4, 14});
+    record.mails.push_back(mMail);
+    std::string error;
+    ASSERT_TRUE(LabPc_WriteSetAsideFile(path, record, error)) << error;
+    const std::string whole = mDir.Read("set-aside");
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool sound;
+    } cases[] = {
+        {"exact", whole, true},
+        {"a byte more", whole + '\0', false},
+        {"a byte less", whole.substr(0, whole.size() - 1), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        mDir.Write("set-aside", c.bytes);
+        LabSetAside read;
+        bool present = false;
+        EXPECT_EQ(LabPc_ReadSetAside(path, read, present), c.sound);
+        EXPECT_TRUE(present);
     }
 }
 
