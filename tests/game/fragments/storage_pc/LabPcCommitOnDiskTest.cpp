@@ -681,41 +681,42 @@ class LabPcItemTransferOnDisk : public LabPcTransferOnDisk {
 
     // The commit in a child stopped right after its stop-th file write, for stop = 1, 2, ... until
     // one finishes: every unit and the mail are on a side at the next start after each, and the
-    // whole commit keeps them once; the files go back as the round started.
+    // whole commit keeps them once; the folder's files (a record an earlier commit left too) go back
+    // as they were before each round.
     void ExpectKeptAfterEachWrite() {
         const Files files = TakeFiles();
-    for (int stop = 1;; ++stop) {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::testing::internal::CaptureStderr();
-            int writes = 0;
-            const auto count = [&] {
-                if (++writes == stop) {
-                    ::_exit(3);
-                }
-            };
-            Faults().afterWrite = count;
-            HostChipFlash::afterBatch = count;
-            Commit();
-            ::_exit(gLabPcChanges == 0 ? 0 : 4);
+        for (int stop = 1;; ++stop) {
+            const pid_t child = ::fork();
+            if (child == 0) {
+                ::testing::internal::CaptureStderr();
+                int writes = 0;
+                const auto count = [&] {
+                    if (++writes == stop) {
+                        ::_exit(3);
+                    }
+                };
+                Faults().afterWrite = count;
+                HostChipFlash::afterBatch = count;
+                Commit();
+                ::_exit(gLabPcChanges == 0 ? 0 : 4);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFEXITED(status));
+            const Found found = ItemsFound();
+            PutFiles(files);
+            if (WEXITSTATUS(status) == 0) {
+                EXPECT_EQ(found.units, mUnits) << "the whole commit";
+                EXPECT_EQ(found.mails, 1) << "the whole commit";
+                break;
+            }
+            ASSERT_EQ(WEXITSTATUS(status), 3) << "the commit did not finish";
+            EXPECT_GE(found.units, mUnits) << "stopped after write " << stop;
+            EXPECT_GE(found.mails, 1) << "stopped after write " << stop;
+            if (HasFailure() || stop > 200) {
+                break;
+            }
         }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        const Found found = ItemsFound();
-        Restore();
-        if (WEXITSTATUS(status) == 0) {
-            EXPECT_EQ(found.units, mUnits) << "the whole commit";
-            EXPECT_EQ(found.mails, 1) << "the whole commit";
-            break;
-        }
-        ASSERT_EQ(WEXITSTATUS(status), 3) << "the commit did not finish";
-        EXPECT_GE(found.units, mUnits) << "stopped after write " << stop;
-        EXPECT_GE(found.mails, 1) << "stopped after write " << stop;
-        if (HasFailure() || stop > 200) {
-            break;
-        }
-    }
     }
 
     int mUnits = 0;
