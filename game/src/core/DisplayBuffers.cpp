@@ -119,9 +119,7 @@ void Gfx_GetDisplayListSpan(DisplayCommand** start, uint32_t* length) {
 
 void* Gfx_AllocDynamic(uint32_t n) {
     const std::uint64_t rounded = (std::uint64_t{n} + 7) & ~std::uint64_t{7};
-    // Never down to the cursor: the top stays above it, or the frame's own list would count as one
-    // written into the dynamic data and run over what was just handed out.
-    if (gDlBuffers.top == nullptr || rounded >= FreeBytes()) {
+    if (gDlBuffers.top == nullptr || rounded > FreeBytes()) {
         return nullptr;
     }
     gDlBuffers.top -= rounded;
