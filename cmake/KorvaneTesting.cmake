@@ -100,14 +100,15 @@ function(korvane_add_test name)
   endif()
   target_link_libraries(${name} PRIVATE ${T_LIBS} korvane_test_support korvane_keep_modules korvane_skipped_exit_status GTest::gmock GTest::gtest_main korvane_warnings)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
-  # Every run of the binary, each suite's and the Shuffled one, passes only if GoogleTest reached its
-  # end: a case that ended the process itself, with 0 or the skipped status, would pass the cases
-  # after it unrun.
+  # Every run of the binary, the listing of its cases, each suite's and the Shuffled one, passes only
+  # if GoogleTest reached its end without a failure: a case that ended the process itself, with 0 or
+  # the skipped status, would pass the cases after it unrun. The runner is the one around the binary
+  # itself, so that each run of it, a run again below included, is judged on its own.
   set(_emulator ${PROJECT_SOURCE_DIR}/tests/support/run-to-the-end)
   if(KORVANE_SANITIZE)
     # LeakSanitizer's tracer can crash at the exit of a process that loaded a GPU driver, after its
     # tests passed; such a run is run again (a failure of the tests stands).
-    list(APPEND _emulator ${PROJECT_SOURCE_DIR}/tests/sanitizers/rerun-after-tracer-crash)
+    list(PREPEND _emulator ${PROJECT_SOURCE_DIR}/tests/sanitizers/rerun-after-tracer-crash)
   endif()
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${_emulator}")
   # Each suite of the binary is a test of its own, <name>/<suite>. The cases are listed when the
