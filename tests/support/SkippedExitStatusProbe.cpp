@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/Unprivileged.h"
+
 #ifndef KORVANE_TEST_SKIPPED_EXIT
 #error "KORVANE_TEST_SKIPPED_EXIT names the exit status of a run whose cases were all skipped"
 #endif
@@ -95,4 +97,22 @@ TEST(Probe, RunsItselfAsAChild) {
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+}
+
+// The unprivileged run's body (as root, in a child process) passing, failing, skipping and ending
+// its process.
+TEST(Probe, PassesAsUnprivilegedUser) {
+    KorvaneTest::AsUnprivilegedUser({}, [] { SUCCEED(); });
+}
+
+TEST(Probe, FailsAsUnprivilegedUser) {
+    KorvaneTest::AsUnprivilegedUser({}, [] { ADD_FAILURE() << "failed on purpose"; });
+}
+
+TEST(Probe, SkipsAsUnprivilegedUser) {
+    KorvaneTest::AsUnprivilegedUser({}, [] { GTEST_SKIP() << "skipped on purpose"; });
+}
+
+TEST(Probe, CallsExitAsUnprivilegedUser) {
+    KorvaneTest::AsUnprivilegedUser({}, [] { std::exit(0); });
 }
