@@ -24,34 +24,74 @@ if(NOT _result EQUAL 0)
   message(FATAL_ERROR "${TEST_EXECUTABLE} --gtest_list_tests failed (${_result}):\n${_listing}\n${_errors}")
 endif()
 
-string(REPLACE ";" "\\;" _listing "${_listing}")
+# One list element a line. A semicolon or a square bracket (in a printed parameter value, say)
+# would split or join the lines as CMake reads a list: each stands in as a control character.
+string(ASCII 1 _semicolon)
+string(ASCII 2 _open)
+string(ASCII 3 _close)
+string(REPLACE ";" "${_semicolon}" _listing "${_listing}")
+string(REPLACE "[" "${_open}" _listing "${_listing}")
+string(REPLACE "]" "${_close}" _listing "${_listing}")
 string(REPLACE "\n" ";" _lines "${_listing}")
+# A suite's line ends with its dot (for typed suites, then a comment naming the type); its cases
+# follow indented by two spaces (parameterised ones with a comment naming the value). Every such line
+# counts, whatever its name holds, so that no suite is left out unseen. GoogleTest's own check that
+# every parameterised suite is instantiated is a case of its suite GoogleTestVerification, named
+# UninstantiatedParameterizedTestSuite<Suite>.
 set(_suites "")
+set(_counts "")
 set(_suite "")
-foreach(_line IN LISTS _lines)
-  # A suite's line ends with its dot (and, for typed suites, a comment naming the type); its cases
-  # follow indented by two spaces (parameterised ones with a comment naming the value). GoogleTest's
-  # own check that every parameterised suite is instantiated is a case of its suite
-  # GoogleTestVerification, named UninstantiatedParameterizedTestSuite<Suite>.
-  if(_line MATCHES "^([A-Za-z_][A-Za-z0-9_/]*)\\.( +#.*)?$")
-    set(_suite "${CMAKE_MATCH_1}")
-    if(NOT _suite MATCHES "^DISABLED_|/DISABLED_")
-      list(APPEND _suites "${_suite}")
-      set(_cases_${_suite} 0)
+foreach(_line IN LISTS _lines ITEMS "")
+  if(_line MATCHES "^  [^ ]")
+    if(NOT _suite STREQUAL "" AND NOT _line MATCHES "^  DISABLED_")
+      math(EXPR _count "${_count} + 1")
     endif()
-  elseif(_line MATCHES "^  ([A-Za-z_0-9/<>]+)( +#.*)?$" AND DEFINED _cases_${_suite})
-    if(NOT CMAKE_MATCH_1 MATCHES "^DISABLED_")
-      math(EXPR _cases_${_suite} "${_cases_${_suite}} + 1")
+    continue()
+  endif()
+  # Any other line ends the suite before it (a line of the program's own output among them). A
+  # suite whose every case is disabled runs nothing, and has no test.
+  if(NOT _suite STREQUAL "" AND _count GREATER 0)
+    list(APPEND _suites "${_suite}")
+    list(APPEND _counts ${_count})
+  endif()
+  set(_suite "")
+  set(_count 0)
+  string(FIND "${_line}" ".  # TypeParam = " _end)
+  if(_end EQUAL -1 AND _line MATCHES "[^ ]\\.$")
+    string(LENGTH "${_line}" _end)
+    math(EXPR _end "${_end} - 1")
+  endif()
+  if(_end GREATER 0)
+    string(SUBSTRING "${_line}" 0 ${_end} _suite)
+    if(_suite MATCHES "^DISABLED_|/DISABLED_")
+      set(_suite "")
     endif()
   endif()
 endforeach()
 
-set(_out "")
+# A suite test runs its suite as --gtest_filter=<suite>.*, which holds only a name without the
+# filter's own characters (':' between patterns, '-' before the excluded ones, the wildcards '*' and
+# '?', the '.' before a case's name), and CTest's list of them only one without a semicolon or a
+# square bracket. A suite with another name (a typed suite's type names as its name generator gives
+# them, "std::int32_t") would run only in the Shuffled run: the listing fails instead.
+set(_unfit "")
 foreach(_suite IN LISTS _suites)
-  # A suite whose every case is disabled runs nothing.
-  if(_cases_${_suite} EQUAL 0)
-    continue()
+  if(_suite MATCHES "[-:*?.${_semicolon}${_open}${_close}]")
+    string(REPLACE "${_semicolon}" ";" _suite "${_suite}")
+    string(REPLACE "${_open}" "[" _suite "${_suite}")
+    string(REPLACE "${_close}" "]" _suite "${_suite}")
+    string(APPEND _unfit "\n  \"${_suite}\"")
   endif()
+endforeach()
+if(_unfit)
+  file(REMOVE ${CTEST_FILE})
+  message(FATAL_ERROR "${TEST_EXECUTABLE}: a --gtest_filter cannot hold the names of these suites, so "
+    "they cannot run as suite tests (a suite's name holds none of : - * ? . ; [ ]; give a typed "
+    "suite's name generator names without them):${_unfit}")
+endif()
+
+set(_out "")
+foreach(_suite _count IN ZIP_LISTS _suites _counts)
   set(_name "${TEST_BINARY}/${_suite}")
   set(_args "")
   foreach(_part IN LISTS _command)
@@ -60,7 +100,7 @@ foreach(_suite IN LISTS _suites)
   string(APPEND _out "add_test([==[${_name}]==]${_args} [==[--gtest_filter=${_suite}.*]==])\n")
   # Suites with more cases start first on a tree without the timings of an earlier run.
   string(APPEND _out "set_tests_properties([==[${_name}]==] PROPERTIES WORKING_DIRECTORY "
-    "[==[${TEST_WORKING_DIR}]==] COST ${_cases_${_suite}})\n")
+    "[==[${TEST_WORKING_DIR}]==] COST ${_count})\n")
   string(APPEND _out "list(APPEND ${TEST_BINARY}_SUITES [==[${_name}]==])\n")
 endforeach()
 file(WRITE ${CTEST_FILE} "${_out}")
