@@ -4,8 +4,10 @@
 #
 # korvane_check_rom_digests(<out> <option> <text>): <out> is the comma-separated list of lower-case
 # digests in <text>, whose pieces are separated by commas (spaces around them are allowed). A line
-# as `sha1sum` prints it ("<digest>  <file>") gives its leading digest, and the configure says so.
-# Any other piece stops the configure, naming it.
+# as `sha1sum` prints it for one file ("<digest>  <file>", or "<digest> *<file>" in binary mode)
+# gives its digest, and the configure says so. Any other piece stops the configure, naming it: two
+# digests in one piece, or the several lines of `sha1sum a b`, would otherwise give the first alone,
+# and the image of the second be called "not the original".
 #
 # korvane_check_language_rom_digests(<out> <option> <text>): the same for code=digest pairs, the
 # code one of es, fr, de, it and jp.
@@ -29,11 +31,28 @@ function(_korvane_check_digest out option piece)
     message(FATAL_ERROR "${option}: \"${piece}\" is ${length} hexadecimal digits, not the 40 of a SHA-1 "
       "digest. ${advice}")
   endif()
-  # Past the digits only sha1sum's own line is taken: the digest, white space, the file's name.
-  if(NOT length EQUAL 40 OR (NOT whole EQUAL 40 AND NOT piece MATCHES "^[0-9a-fA-F]+[ \t]"))
+  if(piece MATCHES "[\r\n]")
+    message(FATAL_ERROR "${option}: \"${piece}\" holds a line break, as sha1sum's output for several "
+      "files does: give each digest once, separated by commas.")
+  endif()
+  if(NOT length EQUAL 40)
     message(FATAL_ERROR "${option}: \"${piece}\" is not a SHA-1 digest (40 hexadecimal digits). ${advice}")
   endif()
+  # Past the digits only sha1sum's own line is taken: the digest, two spaces or a space and a star,
+  # the file's name; a name that is itself a digest is the second of two.
   if(NOT whole EQUAL 40)
+    string(SUBSTRING "${piece}" 40 -1 rest)
+    string(REGEX REPLACE "^[ \t]+\\*?" "" name "${rest}")
+    string(REGEX MATCH "^[0-9a-fA-F]+" name_digits "${name}")
+    string(LENGTH "${name_digits}" name_length)
+    string(SUBSTRING "${name}" ${name_length} 1 after)
+    if(name_length EQUAL 40 AND (after STREQUAL "" OR after MATCHES "[ \t]"))
+      message(FATAL_ERROR "${option}: \"${piece}\" holds two digests: separate them by a comma.")
+    endif()
+    if(NOT rest MATCHES "^(  | \\*).")
+      message(FATAL_ERROR "${option}: \"${piece}\" is not a SHA-1 digest (40 hexadecimal digits), nor a line "
+        "as sha1sum prints it (\"<digest>  <file>\"). ${advice}")
+    endif()
     message(STATUS "${option}: took the digest ${digits} from \"${piece}\", a line as sha1sum prints it")
   endif()
   string(TOLOWER "${digits}" digits)

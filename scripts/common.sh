@@ -83,10 +83,11 @@ default_data_folder() {
 
 # check_rom_digests <text>: the comma-separated digests of <text>, lower case, on standard output, by
 # the configure's rule (cmake/KorvaneRomDigests.cmake): each piece is 40 hexadecimal digits, spaces
-# around it allowed, or a line as sha1sum prints it, whose leading digest is taken (and that is
-# said). Any other piece is named on standard error, and the status is 1.
+# around it allowed, or a line as sha1sum prints it for one file ("<digest>  <file>" or
+# "<digest> *<file>"), whose digest is taken (and that is said). Any other piece is named on standard
+# error, two digests in one piece or a line break asking for commas, and the status is 1.
 check_rom_digests() {
-  local text=$1 piece digits rest out=() advice='give the digests as 40 hexadecimal digits each, separated by commas.'
+  local text=$1 piece digits rest name name_digits out=() advice='give the digests as 40 hexadecimal digits each, separated by commas.'
   if [[ $text =~ ^[[:space:]]*$ ]]; then
     return 0
   fi
@@ -111,11 +112,28 @@ check_rom_digests() {
       printf '[run] error: KORVANE_ROM_SHA1: "%s" is %d hexadecimal digits, not the 40 of a SHA-1 digest; %s\n' \
         "$piece" ${#digits} "$advice" >&2
       return 1
-    elif [ ${#digits} -ne 40 ] || { [ -n "$rest" ] && [[ ! $rest =~ ^[[:blank:]] ]]; }; then
+    elif [[ $piece == *[$'\r\n']* ]]; then
+      printf '[run] error: KORVANE_ROM_SHA1: "%s" holds a line break, as sha1sum'"'"'s output for several files does: give each digest once, separated by commas.\n' \
+        "$piece" >&2
+      return 1
+    elif [ ${#digits} -ne 40 ]; then
       printf '[run] error: KORVANE_ROM_SHA1: "%s" is not a SHA-1 digest (40 hexadecimal digits); %s\n' \
         "$piece" "$advice" >&2
       return 1
     elif [ -n "$rest" ]; then
+      # Past the digits only sha1sum's own line is taken: the digest, two spaces or a space and a
+      # star, the file's name; a name that is itself a digest is the second of two.
+      name=${rest#"${rest%%[![:blank:]]*}"}
+      name=${name#\*}
+      name_digits=${name%%[![:xdigit:]]*}
+      if [ ${#name_digits} -eq 40 ] && [[ ${name:40} == '' || ${name:40} == [[:blank:]]* ]]; then
+        printf '[run] error: KORVANE_ROM_SHA1: "%s" holds two digests: separate them by a comma.\n' "$piece" >&2
+        return 1
+      elif [[ ! $rest =~ ^(\ \ |\ \*). ]]; then
+        printf '[run] error: KORVANE_ROM_SHA1: "%s" is not a SHA-1 digest (40 hexadecimal digits), nor a line as sha1sum prints it ("<digest>  <file>"); %s\n' \
+          "$piece" "$advice" >&2
+        return 1
+      fi
       printf '[run] KORVANE_ROM_SHA1: took the digest %s from "%s", a line as sha1sum prints it.\n' "$digits" "$piece" >&2
     fi
     out+=("${digits,,}")

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -26,6 +27,48 @@ std::string Quoted(const std::string& text) {
         quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     }
     return quoted + "'";
+}
+
+// The text with each run of white space made one space: CMake wraps the lines of its messages.
+std::string Squeezed(const std::string& text) {
+    std::string squeezed;
+    for (const char c : text) {
+        const bool space = c == ' ' || c == '\n' || c == '\t';
+        if (!space || squeezed.empty() || squeezed.back() != ' ') {
+            squeezed += space ? ' ' : c;
+        }
+    }
+    return squeezed;
+}
+
+// Digest values that are no list of digests, and what stops the run or the configure on each: two
+// digests in one piece, or the lines of `sha1sum a b`, gave the first alone.
+struct RefusedDigests {
+    std::string value;
+    std::string said;
+};
+std::vector<RefusedDigests> RefusedDigestValues() {
+    const std::string digest = kDigest;
+    return {
+        {digest.substr(0, 39), "\"" + digest.substr(0, 39) + "\" is 39 hexadecimal digits, not the 40"},
+        {digest + "0", "is 41 hexadecimal digits"},
+        {"x" + digest, "\"x" + digest + "\" is not a SHA-1 digest (40 hexadecimal digits)"},
+        {digest + ",", "an empty piece between commas"},
+        {digest + ";" + digest, "holds a semicolon"},
+        {digest + ",big.z64", "\"big.z64\" is not a SHA-1 digest"},
+        {digest + " " + digest,
+         "\"" + digest + " " + digest + "\" holds two digests: separate them by a comma."},
+        {digest + "  " + digest, "holds two digests: separate them by a comma."},
+        {digest + "\t" + digest + "  big.z64", "holds two digests: separate them by a comma."},
+        {digest + "  a.z64\n" + digest + "  b.z64",
+         "b.z64\" holds a line break, as sha1sum's output for several "
+         "files does: give each digest once, separated by commas."},
+        {digest + " big.z64",
+         "big.z64\" is not a SHA-1 digest (40 hexadecimal digits), nor a line as sha1sum "
+         "prints it"},
+        {digest + "\tbig.z64", "nor a line as sha1sum prints it"},
+        {digest + " *", "nor a line as sha1sum prints it"},
+    };
 }
 
 // A clone's scripts folder with the real run and common.sh and a set-up that stops at once.
@@ -68,29 +111,18 @@ TEST_F(Scripts, HelpPrintsTheUsageWithoutSettingUpOrBuilding) {
 }
 
 // A piece of the digest list that is no digest stops the script before the set-up, naming it; a
-// line as sha1sum prints it gives its digest, and the script says so.
+// line as sha1sum prints it for one file gives its digest, and the script says so.
 TEST_F(Scripts, AMalformedDigestStopsTheRunBeforeTheSetUp) {
     const std::string digest = kDigest;
-    struct Case {
-        std::string value;
-        std::string said;
-    };
-    const Case refused[] = {
-        {digest.substr(0, 39), "\"" + digest.substr(0, 39) + "\" is 39 hexadecimal digits, not the 40"},
-        {digest + "0", "is 41 hexadecimal digits"},
-        {"x" + digest, "\"x" + digest + "\" is not a SHA-1 digest (40 hexadecimal digits)"},
-        {digest + ",", "an empty piece between commas"},
-        {digest + ";" + digest, "holds a semicolon"},
-        {digest + ",big.z64", "\"big.z64\" is not a SHA-1 digest"},
-    };
-    for (const Case& c : refused) {
+    for (const RefusedDigests& c : RefusedDigestValues()) {
         const CommandRun run = Run("KORVANE_ROM_SHA1=" + Quoted(c.value), "image.z64");
         EXPECT_EQ(run.status, 1) << c.value << ":\n" << run.output;
         EXPECT_NE(run.output.find("[run] error: KORVANE_ROM_SHA1"), std::string::npos) << run.output;
         EXPECT_NE(run.output.find(c.said), std::string::npos) << c.value << ":\n" << run.output;
         EXPECT_EQ(run.output.find("setup ran"), std::string::npos) << run.output;
     }
-    for (const std::string& taken : {digest, digest + "  big.z64", " " + digest + " , " + digest, std::string()}) {
+    for (const std::string& taken :
+         {digest, digest + "  big.z64", digest + " *big.z64", " " + digest + " , " + digest, std::string()}) {
         const CommandRun run = Run("KORVANE_ROM_SHA1=" + Quoted(taken), "image.z64");
         EXPECT_EQ(run.status, 3) << taken << ":\n" << run.output;
         EXPECT_NE(run.output.find("setup ran"), std::string::npos) << run.output;
@@ -98,25 +130,28 @@ TEST_F(Scripts, AMalformedDigestStopsTheRunBeforeTheSetUp) {
     }
 }
 
-// The configure holds the same rule: a build by hand stops on the same pieces and hands the program
-// the digests in lower case.
+// The configure holds the same rule: a build by hand stops on the same pieces, in the same words,
+// and hands the program the digests in lower case.
 TEST(RomDigestConfigure, TheConfigureStopsOnAPieceThatIsNoDigest) {
     const std::string digest = kDigest;
     const std::string script = Quoted(std::string(KORVANE_SOURCE_DIR) + "/cmake/KorvaneRomDigests.cmake");
     const auto configure = [&](const std::string& option, const std::string& value) {
         return RunCommand("cmake -D" + option + "=" + Quoted(value) + " -P " + script + " 2>&1");
     };
-    for (const std::string& value : {digest.substr(0, 39), "x" + digest, digest + ",", digest + ",big.z64"}) {
-        const CommandRun run = configure("KORVANE_ROM_SHA1", value);
-        EXPECT_NE(run.status, 0) << value << ":\n" << run.output;
-        EXPECT_NE(run.output.find("KORVANE_ROM_SHA1: "), std::string::npos) << run.output;
+    for (const RefusedDigests& c : RefusedDigestValues()) {
+        const CommandRun run = configure("KORVANE_ROM_SHA1", c.value);
+        EXPECT_NE(run.status, 0) << c.value << ":\n" << run.output;
+        EXPECT_NE(Squeezed(run.output).find("KORVANE_ROM_SHA1: "), std::string::npos) << run.output;
+        EXPECT_NE(Squeezed(run.output).find(Squeezed(c.said)), std::string::npos) << c.value << ":\n"
+                                                                                  << run.output;
     }
-    const CommandRun line = configure("KORVANE_ROM_SHA1", digest + "  big.z64, " + digest);
+    const CommandRun line = configure("KORVANE_ROM_SHA1", digest + "  big.z64, " + digest + " *big.z64");
     EXPECT_EQ(line.status, 0) << line.output;
     EXPECT_NE(line.output.find("took the digest " + digest), std::string::npos) << line.output;
     EXPECT_NE(line.output.find(std::string(kLowerDigest) + "," + kLowerDigest + "\n"), std::string::npos)
         << line.output;
-    for (const std::string& value : {"xx=" + digest, "es=" + digest.substr(1), std::string("es")}) {
+    for (const std::string& value :
+         {"xx=" + digest, "es=" + digest.substr(1), std::string("es"), "es=" + digest + " " + digest}) {
         const CommandRun run = configure("KORVANE_LANGUAGE_ROM_SHA1", value);
         EXPECT_NE(run.status, 0) << value << ":\n" << run.output;
         EXPECT_NE(run.output.find("KORVANE_LANGUAGE_ROM_SHA1"), std::string::npos) << run.output;
