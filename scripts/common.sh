@@ -1,10 +1,26 @@
 # Shared by the scripts: paths and messages.
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-: "${KORVANE_DEPS_DIR:=${XDG_CACHE_HOME:-$HOME/.cache}/korvane/deps}"
+# The user's cache folder, empty when neither XDG_CACHE_HOME nor HOME names one: then only a
+# KORVANE_DEPS_DIR of the caller's gives the dependencies a folder (check_deps_dir says so).
+cache_folder=${XDG_CACHE_HOME:-${HOME:+$HOME/.cache}}
+: "${KORVANE_DEPS_DIR:=${cache_folder:+$cache_folder/korvane/deps}}"
 export KORVANE_DEPS_DIR
 
 log() { printf '[setup] %s\n' "$*" >&2; }
 die() { printf '[setup] error: %s\n' "$*" >&2; exit 1; }
+
+# print_usage <script>: the script's usage, its comment block below the first line.
+print_usage() {
+  sed -n '2,/^[^#]/{/^#/s/^# \{0,1\}//p}' "$1"
+}
+
+# check_deps_dir: status 1, and the line that says what to set, when the dependencies have no folder.
+check_deps_dir() {
+  if [ -z "$KORVANE_DEPS_DIR" ]; then
+    printf '[setup] error: neither HOME nor XDG_CACHE_HOME is set: set KORVANE_DEPS_DIR to the folder for SDL3 and Dear ImGui.\n' >&2
+    return 1
+  fi
+}
 
 ncpu() { nproc 2>/dev/null || echo 4; }
 

@@ -41,6 +41,9 @@ std::string Squeezed(const std::string& text) {
     return squeezed;
 }
 
+// An environment without any of the folders the scripts derive their own from.
+constexpr char kNoHome[] = "-u HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME -u KIT_HOME -u KORVANE_DEPS_DIR";
+
 // Digest values that are no list of digests, and what stops the run or the configure on each: two
 // digests in one piece, or the lines of `sha1sum a b`, gave the first alone.
 struct RefusedDigests {
@@ -83,9 +86,16 @@ class Scripts : public ::testing::Test {
         fs::permissions(mClone / "scripts/setup", fs::perms::owner_all, fs::perm_options::add);
     }
 
-    CommandRun Run(const std::string& environment, const std::string& arguments) const {
-        return RunCommand("env " + environment + " bash " + Quoted((mClone / "scripts/run").native()) + " " +
-                          arguments + " 2>&1 </dev/null");
+    CommandRun Run(const std::string& environment, const std::string& arguments,
+                   const std::string& script = "run") const {
+        return RunCommand("env " + environment + " bash " + Quoted((mClone / "scripts" / script).native()) +
+                          " " + arguments + " 2>&1 </dev/null");
+    }
+
+    // The real script in place of the clone's copy or stand-in.
+    void CopyScript(const char* name) const {
+        fs::copy_file(fs::path(KORVANE_SOURCE_DIR) / "scripts" / name, mClone / "scripts" / name,
+                      fs::copy_options::overwrite_existing);
     }
 
     TempDir mClone;
@@ -160,6 +170,86 @@ TEST(RomDigestConfigure, TheConfigureStopsOnAPieceThatIsNoDigest) {
     EXPECT_EQ(pairs.status, 0) << pairs.output;
     EXPECT_NE(pairs.output.find("es=" + std::string(kLowerDigest) + ",jp=" + kLowerDigest), std::string::npos)
         << pairs.output;
+}
+
+// Without HOME (a service, a container, env -i) scripts/run says what to set in its own lines, all
+// of them before the set-up, and its usage still comes; the shell's "HOME: unbound variable" ended
+// it before either.
+TEST_F(Scripts, WithoutHomeTheRunSaysWhatToSet) {
+    const std::string dataLine =
+        "[run] error: neither HOME nor XDG_DATA_HOME is set: set KIT_HOME to the folder "
+        "for the settings and saves.\n";
+    const std::string depsLine =
+        "[setup] error: neither HOME nor XDG_CACHE_HOME is set: set KORVANE_DEPS_DIR to "
+        "the folder for SDL3 and Dear ImGui.\n";
+    const CommandRun help = Run(kNoHome, "--help");
+    EXPECT_EQ(help.status, 0) << help.output;
+    EXPECT_EQ(help.output.rfind("Usage: scripts/run", 0), 0u) << help.output;
+    EXPECT_NE(help.output.find("(now: none: set KIT_HOME)"), std::string::npos) << help.output;
+
+    const struct {
+        std::string environment;
+        int status;
+        std::string output;
+    } cases[] = {
+        {kNoHome, 1, dataLine + depsLine},
+        {std::string(kNoHome) + " KIT_HOME=/chosen/data", 1, depsLine},
+        {std::string(kNoHome) + " KORVANE_DEPS_DIR=/chosen/deps", 1, dataLine},
+        {std::string(kNoHome) + " KIT_HOME=/chosen/data KORVANE_DEPS_DIR=/chosen/deps", 3, "setup ran\n"},
+    };
+    for (const auto& c : cases) {
+        const CommandRun run = Run(c.environment, "image.z64");
+        EXPECT_EQ(run.status, c.status) << c.environment << ":\n" << run.output;
+        EXPECT_EQ(run.output, c.output) << c.environment;
+    }
+}
+
+// The other scripts get past their shared start without HOME too: each prints its usage for --help,
+// the set-up names the variable it lacks before it installs anything, and the rest reach the set-up.
+TEST_F(Scripts, WithoutHomeEveryScriptStartsOrSaysWhatToSet) {
+    for (const char* name : {"test", "bench", "fuzz"}) {
+        CopyScript(name);
+    }
+    mClone.Write("tests/fuzz/CMakeLists.txt", "");
+    const struct {
+        const char* script;
+        const char* usage;
+    } helps[] = {
+        {"run", "Usage: scripts/run"},
+        {"test", "Sets everything up, builds the test tree"},
+        {"bench", "Builds the release tree and runs every benchmark."},
+        {"fuzz", "Builds the fuzz tree"},
+    };
+    for (const auto& c : helps) {
+        for (const char* argument : {"--help", "-h"}) {
+            const CommandRun run = Run(kNoHome, argument, c.script);
+            EXPECT_EQ(run.status, 0) << c.script << ":\n" << run.output;
+            EXPECT_EQ(run.output.rfind(c.usage, 0), 0u) << c.script << ":\n" << run.output;
+            EXPECT_EQ(run.output.find("setup ran"), std::string::npos) << c.script << ":\n" << run.output;
+        }
+    }
+    for (const char* name : {"test", "bench", "fuzz"}) {
+        const CommandRun run = Run(kNoHome, "", name);
+        EXPECT_EQ(run.output, "setup ran\n") << name;
+        EXPECT_EQ(run.status, 3) << name;
+    }
+
+    // The real set-up, with no command at hand but those its start needs: should it go on past its
+    // start, it installs nothing.
+    CopyScript("setup");
+    fs::create_directories(mClone / "bare");
+    for (const char* command : {"bash", "dirname", "sed"}) {
+        fs::create_symlink(fs::path("/usr/bin") / command, mClone / "bare" / command);
+    }
+    const std::string bare = std::string(kNoHome) + " PATH=" + Quoted((mClone / "bare").native());
+    const CommandRun help = Run(bare, "--help", "setup");
+    EXPECT_EQ(help.status, 0) << help.output;
+    EXPECT_EQ(help.output.rfind("Installs what Korvane builds with, once.", 0), 0u) << help.output;
+    const CommandRun setup = Run(bare, "", "setup");
+    EXPECT_EQ(setup.status, 1) << setup.output;
+    EXPECT_EQ(setup.output,
+              "[setup] error: neither HOME nor XDG_CACHE_HOME is set: set KORVANE_DEPS_DIR to the "
+              "folder for SDL3 and Dear ImGui.\n");
 }
 
 // The program run by scripts/run keeps its data outside the clone: without KIT_HOME in the
