@@ -304,12 +304,12 @@ std::string Port_WrongRomText(const std::string& path, const std::string& digest
     if (accepted.empty() && !digest.empty()) {
         // A build that knows no digest refuses every image of the release's size, the right one too:
         // that, not the image, is what the user has to mend, as the launcher says. Another size is
-        // the image's own fault, and said as such below.
+        // the image's own fault, and said as such below. The lines are broken here as in the
+        // wrong-ROM text, the path on one of its own: the system's box does not wrap them.
         std::snprintf(
             text, sizeof text,
-            "This build has no ROM digest, so it cannot check %s or any image: set KORVANE_ROM_SHA1 "
-            "to the SHA-1 digest of Zantrel Velodra 2 (USA) and build again, as the README says.\n\n"
-            "%s%s",
+            "This build has no ROM digest, so it cannot check\n%s\nor any image: set KORVANE_ROM_SHA1 to "
+            "the SHA-1 digest of Zantrel Velodra 2 (USA)\nand build again, as the README says.\n\n%s%s",
             path.c_str(), identity, hintParagraph.c_str());
         return text;
     }

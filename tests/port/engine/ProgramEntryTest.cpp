@@ -17,6 +17,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -143,7 +144,7 @@ TEST_F(ProgramEntry, WrongRomOfTheRightSizeIsRefusedWithItsDigestAndABox) {
     const std::string zeros = SparseZeros();
     const std::string digest = Port_Sha1File(zeros);
     EXPECT_EXIT(std::exit(RunProgram({zeros})), testing::ExitedWithCode(1),
-                "This build has no ROM digest, so it cannot check .*zeros.z64 or any image: set "
+                "This build has no ROM digest, so it cannot check\n.*zeros.z64\nor any image: set "
                 "KORVANE_ROM_SHA1.*\n*SHA-1 " +
                     digest + " \\(67108864 bytes\\)\n\\[box\\] Korvane: no ROM digest: ");
     // Nothing of the start-up ran: no settings, no log, no mapping database.
@@ -388,8 +389,8 @@ TEST_F(ProgramEntry, WithoutADigestTheTextLeadsWithTheBuildsLack) {
     EXPECT_EQ(
         Port_WrongRomText("game.v64", "da39a3ee5e6b4b0d3255bfef95601890afd80709", 67108864,
                           Port::RomByteOrder::ByteSwapped),
-        "This build has no ROM digest, so it cannot check game.v64 or any image: set KORVANE_ROM_SHA1 to "
-        "the SHA-1 digest of Zantrel Velodra 2 (USA) and build again, as the README says.\n\n"
+        "This build has no ROM digest, so it cannot check\ngame.v64\nor any image: set KORVANE_ROM_SHA1 to "
+        "the SHA-1 digest of Zantrel Velodra 2 (USA)\nand build again, as the README says.\n\n"
         "SHA-1 da39a3ee5e6b4b0d3255bfef95601890afd80709 (67108864 bytes)\n\n"
         "Byte-swapped (.v64): use .z64, the same dump in big-endian order.");
     EXPECT_EQ(
@@ -397,6 +398,29 @@ TEST_F(ProgramEntry, WithoutADigestTheTextLeadsWithTheBuildsLack) {
         "game.z64 is not the original Zantrel Velodra 2 (USA) ROM.\n\n"
         "size 5 bytes\nexpected 67108864 bytes (64 MiB, .z64)\n\n"
         "A different revision, a patched or translated ROM or a damaged dump does not work with the port.");
+}
+
+// The system's box does not wrap its text: every text of the ROM check comes in lines of a width a
+// screen shows, the path apart, whether the build has a digest or not.
+TEST_F(ProgramEntry, TheRomTextsComeInLinesABoxShows) {
+    const std::string path = "/games/" + std::string(120, 'p') + ".z64";
+    const std::string digest = "da39a3ee5e6b4b0d3255bfef95601890afd80709";
+    for (const bool known : {true, false}) {
+        Port::SetAcceptedRomDigestsForTests(
+            known ? std::vector<std::string>{"0123456789abcdef0123456789abcdef01234567"}
+                  : std::vector<std::string>{});
+        for (const std::string& text :
+             {Port_WrongRomText(path, digest, 67108864, Port::RomByteOrder::ByteSwapped),
+              Port_WrongRomText(path, "", 5, Port::RomByteOrder::LittleEndian)}) {
+            std::istringstream lines(text);
+            for (std::string line; std::getline(lines, line);) {
+                if (const std::size_t at = line.find(path); at != std::string::npos) {
+                    line.erase(at, path.size());
+                }
+                EXPECT_LE(line.size(), 100u) << line << "\nin:\n" << text;
+            }
+        }
+    }
 }
 
 // PORT_ANY_ROM starts an image in another byte order as it is; the command line says what it is.
