@@ -92,6 +92,18 @@ class Scripts : public ::testing::Test {
                           " " + arguments + " 2>&1 </dev/null");
     }
 
+    // A release tree configured before, a set-up that has nothing to do and a stand-in cmake whose
+    // build makes a program that prints the variable; the PATH that finds the stand-in.
+    std::string StandInBuild(const std::string& variable) {
+        mClone.Write("scripts/setup", "#!/bin/sh\nexit 0\n");
+        mClone.Write("build/release/build.ninja", "");
+        mClone.Write("build/release/CMakeCache.txt", "");
+        mClone.Write("bin/cmake", "#!/bin/sh\n[ \"$1\" = --build ] && printf '#!/bin/sh\\necho \"" + variable + "=$" +
+                                      variable + "\"\\n' >\"$2/korvane\" && chmod +x \"$2/korvane\"\nexit 0\n");
+        fs::permissions(mClone / "bin/cmake", fs::perms::owner_all, fs::perm_options::add);
+        return "PATH=" + Quoted((mClone / "bin").native() + ":/usr/bin:/bin");
+    }
+
     // The real script in place of the clone's copy or stand-in.
     void CopyScript(const char* name) const {
         fs::copy_file(fs::path(KORVANE_SOURCE_DIR) / "scripts" / name, mClone / "scripts" / name,
@@ -257,15 +269,9 @@ TEST_F(Scripts, WithoutHomeEveryScriptStartsOrSaysWhatToSet) {
 // user set is the program's as it stands. A stand-in cmake "builds" a program that prints its
 // KIT_HOME.
 TEST_F(Scripts, TheProgramGetsADataFolderOutsideTheClone) {
-    mClone.Write("scripts/setup", "#!/bin/sh\nexit 0\n");
-    mClone.Write("build/release/build.ninja", "");
-    mClone.Write("build/release/CMakeCache.txt", "");
+    const std::string path = StandInBuild("KIT_HOME");
     mClone.Write("build/release/saves/korvane.flash", "an earlier run's");
-    mClone.Write("bin/cmake", "#!/bin/sh\n[ \"$1\" = --build ] && printf '#!/bin/sh\\necho \"KIT_HOME=$KIT_HOME\"\\n' "
-                              ">\"$2/korvane\" && chmod +x \"$2/korvane\"\nexit 0\n");
-    fs::permissions(mClone / "bin/cmake", fs::perms::owner_all, fs::perm_options::add);
     TempDir home;
-    const std::string path = "PATH=" + Quoted((mClone / "bin").native() + ":/usr/bin:/bin");
 
     const CommandRun first = Run("-u KIT_HOME -u XDG_DATA_HOME " + path + " HOME=" + Quoted(home.Path().native()), "");
     const fs::path data = home / ".local/share/korvane";
@@ -279,6 +285,20 @@ TEST_F(Scripts, TheProgramGetsADataFolderOutsideTheClone) {
     const CommandRun given = Run(path + " KIT_HOME=" + Quoted(chosen.Path().native()), "");
     EXPECT_EQ(given.output, "KIT_HOME=" + chosen.Path().native() + "\n");
     EXPECT_TRUE(fs::is_empty(chosen.Path())) << "the user's folder takes nothing";
+}
+
+// The program learns the command that started it, as it was typed, for the texts that tell the user
+// to start it by hand (a launcher without a file chooser): a bare "korvane" would keep the settings
+// and saves of that start in the build tree.
+TEST_F(Scripts, TheProgramIsToldTheScriptStartedIt) {
+    const std::string path = StandInBuild("PORT_START_COMMAND");
+    TempDir data;
+    const std::string environment = path + " KIT_HOME=" + Quoted(data.Path().native());
+    const CommandRun absolute = Run(environment, "image.z64");
+    EXPECT_EQ(absolute.output, "PORT_START_COMMAND=" + (mClone / "scripts/run").native() + "\n");
+    const CommandRun relative =
+        RunCommand("cd " + Quoted(mClone.Path().native()) + " && env " + environment + " bash scripts/run 2>&1");
+    EXPECT_EQ(relative.output, "PORT_START_COMMAND=scripts/run\n");
 }
 
 // What an earlier run kept in the build tree comes into the data folder once, with its times, and

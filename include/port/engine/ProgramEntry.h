@@ -41,6 +41,12 @@ int ShowChoiceBox(const char* title, const char* text, const char* escapeButton,
 // standard error. False once the user was told.
 bool ReadAndCheckRom(const std::string& path, bool fromCommandLine);
 
+// The command the program's texts give for a start by hand (a launcher without a file chooser asks
+// for one), such that the start keeps the data folder in use: PORT_START_COMMAND when the script that
+// started the program names itself there (scripts/run does), otherwise "KIT_HOME=<the data folder>
+// korvane", the folder quoted for the shell where it has to be and a folder under HOME as ~/….
+std::string StartCommand();
+
 // What one main-loop turn calls; the defaults are the frame loop's and the host runtime's.
 struct MainLoopServices {
     bool (*step)();

@@ -176,6 +176,21 @@ void ReportUnreadableRom(const std::string& path, const Kit::RegularFileRead& fo
     Port::ShowErrorBoxUnlessHidden("Korvane: could not read ROM", text.c_str());
 }
 
+// A word the shell takes as it stands: quoted when it holds anything but the usual path characters.
+std::string ShellWord(const std::string& text) {
+    const bool plain =
+        !text.empty() && text.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                                                "0123456789_./+-:@%,=") == std::string::npos;
+    if (plain) {
+        return text;
+    }
+    std::string quoted = "'";
+    for (const char c : text) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
 void ReportWrongRom(const std::string& path, const std::string& digest, unsigned long long size,
                     Port::RomByteOrder order) {
     const std::string text = Port_WrongRomText(path, digest, size, order);
@@ -188,6 +203,28 @@ void ReportWrongRom(const std::string& path, const std::string& digest, unsigned
 } // namespace
 
 namespace Port {
+
+std::string StartCommand() {
+    if (const char* given = std::getenv("PORT_START_COMMAND"); given != nullptr && *given != '\0') {
+        return given;
+    }
+    // Without the folder a start by hand from elsewhere (the build tree's program, whose own folder
+    // is the default) would keep its settings and saves somewhere else than this run.
+    std::string folder;
+    try {
+        folder = Kit::Context::GetAppDirectoryPath();
+    } catch (const std::exception&) {
+        return "korvane";
+    }
+    // The home folder as ~, which the shell expands after the = and the program too: the command
+    // is to fit the launcher's notice line.
+    const char* home = std::getenv("HOME");
+    const std::string prefix = home != nullptr && *home != '\0' ? std::string(home) + "/" : std::string();
+    if (prefix.size() > 2 && folder.starts_with(prefix) && folder.size() > prefix.size()) {
+        return "KIT_HOME=~/" + ShellWord(folder.substr(prefix.size())) + " korvane";
+    }
+    return "KIT_HOME=" + ShellWord(folder) + " korvane";
+}
 
 CommandLineAction ClassifyFirstArgument(int argc, const char* const* argv) {
     if (argc < 2 || argv[1] == nullptr) {

@@ -12,6 +12,7 @@
 #include "libtessaro/libkelvo/os.h"
 #include "orro/Orro3dGui.h"
 #include "orro/Orro3dWindow.h"
+#include "port/engine/ProgramEntry.h"
 #include "port/engine/SignalHandlers.h"
 #include "port/FrameDrawing.h"
 #include "port/launcher/CartlinkSetup.h"
@@ -234,8 +235,8 @@ void ExportStartPaths(const LauncherSettings& settings, bool keepEnvironment) {
                 "[save] PORT_FLASH_FILE (" + sFlashFileFromEnvironment +
                 ") is not used by a start from the launcher, which plays the save chosen there: " +
                 settings.save +
-                ". To play on the other one, start with an image path: PORT_FLASH_FILE=<save> korvane "
-                "<image>.";
+                ". To play on the other one, start with an image path: PORT_FLASH_FILE=<save> " +
+                Port::StartCommand() + " <image>.";
             std::fprintf(stderr, "%s\n", text.c_str());
             KIT_LOG_INFO("{}", text);
         }

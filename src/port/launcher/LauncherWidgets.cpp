@@ -214,29 +214,33 @@ void OnFileDialogResult(void* /*userdata*/, const char* const* files, int /*filt
 
 std::string NoFileChooserNotice(const LauncherSettings& settings, const std::string* target, DialogPurpose purpose) {
     const std::string none = "No file chooser is available on this system.";
+    // The command that keeps this start's data folder, not a bare program name: a start by hand
+    // from the build tree would otherwise keep its settings and saves there. The texts around it
+    // are short, so that the line holds it.
+    const std::string command = StartCommand();
     if (purpose == DialogPurpose::ImportSave) {
         // With a ROM on the command line the launcher does not run, and so does not replace it.
-        return none + " To play on a copy of a save instead: PORT_FLASH_FILE=<the copy> korvane <path to the "
-                      ".z64 ROM>.";
+        return none + " To play on a copy of a save: PORT_FLASH_FILE=<the copy> " + command +
+               " <path to the ROM>.";
     }
     if (target == &settings.languageRom) {
-        return none + " Put the language ROM in the game ROM's folder to choose it here, or start "
-                      "PORT_LANGUAGE_ROM=<path to it> korvane.";
+        return none + " Put the language ROM beside the game ROM, or start PORT_LANGUAGE_ROM=<path> " +
+               command + ".";
     }
     for (std::size_t slot = 0; slot < settings.carts.size(); ++slot) {
         const CartSlot& cart = settings.carts[slot];
         if (target == &cart.rom) {
             // A slot without a ROM exports nothing: the variable set by hand stays for the game.
             const std::string variable = "PORT_LUMO_ROM" + (slot == 0 ? std::string() : std::to_string(slot + 1));
-            return none + " Leave player " + std::to_string(slot + 1) + "'s slot empty and start " + variable +
-                   "=<path to the Lumetta ROM> korvane instead.";
+            return none + " Leave player " + std::to_string(slot + 1) + "'s slot empty and start " +
+                   variable + "=<path to it> " + command + " instead.";
         }
         if (target == &cart.save) {
             // The slot's save, shown on its card, is what the launcher hands to the game.
             return none;
         }
     }
-    return none + " Give the ROM on the command line instead: korvane <path to the .z64 ROM>.";
+    return none + " Give the ROM on the command line instead: " + command + " <path to the .z64 ROM>.";
 }
 
 void SetFileDialogShowerForTests(FileDialogShower shower) {

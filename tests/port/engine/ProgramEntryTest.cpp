@@ -17,6 +17,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -398,6 +399,22 @@ TEST_F(ProgramEntry, WithoutADigestTheTextLeadsWithTheBuildsLack) {
         "game.z64 is not the original Zantrel Velodra 2 (USA) ROM.\n\n"
         "size 5 bytes\nexpected 67108864 bytes (64 MiB, .z64)\n\n"
         "A different revision, a patched or translated ROM or a damaged dump does not work with the port.");
+}
+
+// The start by hand that the program's texts give keeps this start's data folder: the script that
+// started the program, when it names itself, else the program with the folder as KIT_HOME.
+TEST_F(ProgramEntry, TheStartCommandKeepsTheDataFolder) {
+    for (const std::optional<std::string>& unnamed :
+         {std::optional<std::string>(), std::optional<std::string>("")}) {
+        const ScopedEnv command("PORT_START_COMMAND", unnamed);
+        const ScopedEnv elsewhere("HOME", "/home/player");
+        EXPECT_EQ(Port::StartCommand(), "KIT_HOME=" + mHome.Path().string() + " korvane");
+        // A folder under the home folder is given as ~/…, which keeps the command short.
+        const ScopedEnv home("HOME", mHome.Path().parent_path().string());
+        EXPECT_EQ(Port::StartCommand(), "KIT_HOME=~/" + mHome.Path().filename().string() + " korvane");
+    }
+    const ScopedEnv command("PORT_START_COMMAND", "../scripts/run");
+    EXPECT_EQ(Port::StartCommand(), "../scripts/run");
 }
 
 // The system's box does not wrap its text: every text of the ROM check comes in lines of a width a

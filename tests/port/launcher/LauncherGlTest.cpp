@@ -611,6 +611,7 @@ void NoChooser(const L::DialogFilters& filters, const std::string& /*location*/)
 TEST_F(LauncherGl, AChooserThatCannotOpenTellsTheWayForItsSlot) {
     sChoosersAskedFor.clear();
     L::SetFileDialogShowerForTests(NoChooser);
+    const ScopedEnv command("PORT_START_COMMAND", "scripts/run");
     std::string lines;
     for (int tab = 0; tab < 6; ++tab) {
         lines += std::to_string(5 + 3 * tab) + " key Tab\n";
@@ -632,7 +633,7 @@ TEST_F(LauncherGl, AChooserThatCannotOpenTellsTheWayForItsSlot) {
     L::SetFileDialogShowerForTests(nullptr);
     EXPECT_EQ(sChoosersAskedFor, std::vector<std::string>{"Lumetta ROM"});
     EXPECT_EQ(notice, "No file chooser is available on this system. Leave player 2's slot empty and start "
-                      "PORT_LUMO_ROM2=<path to the Lumetta ROM> korvane instead.");
+                      "PORT_LUMO_ROM2=<path to it> scripts/run instead.");
     EXPECT_NE(log.find("the file chooser could not be shown: no file chooser portal"), std::string::npos) << log;
 }
 

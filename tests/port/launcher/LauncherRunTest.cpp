@@ -218,6 +218,8 @@ TEST(LauncherExport, TheDefaultFlashSaveIsExportedOnlyWhenNoneIs) {
     // environment named is not used.
     L::LauncherSettings settings;
     settings.save = (home / "saves/chosen.flash").native();
+    const ScopedEnv command("PORT_START_COMMAND", std::nullopt);
+    const ScopedEnv user("HOME", "/home/player");
     testing::internal::CaptureStderr();
     L::ExportStartPaths(settings);
     EXPECT_EQ(
@@ -226,7 +228,8 @@ TEST(LauncherExport, TheDefaultFlashSaveIsExportedOnlyWhenNoneIs) {
         "chosen there: " +
             settings.save +
             ". To play on the other one, start with an image path: "
-            "PORT_FLASH_FILE=<save> korvane <image>.\n");
+            "PORT_FLASH_FILE=<save> KIT_HOME=" +
+            home.Path().native() + " korvane <image>.\n");
     EXPECT_STREQ(std::getenv("PORT_FLASH_FILE"), settings.save.c_str());
     testing::internal::CaptureStderr();
     L::ExportStartPaths(settings);

@@ -7,6 +7,7 @@
 #include "kit/utils/MessageBox.h"
 #include "port/language/Language.h"
 #include "port/language/PortText.h"
+#include "support/TempDir.h"
 
 #include <imgui_internal.h>
 
@@ -18,6 +19,7 @@
 #include <cfloat>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -28,6 +30,7 @@ namespace {
 namespace L = Port::Launcher;
 using KorvaneTest::LauncherFixture;
 using KorvaneTest::ScopedEnv;
+using KorvaneTest::TempDir;
 
 const std::vector<float> kScales = {0.625f, 0.75f, 1.0f, 1.25f, 1.5f, 2.0f, 2.5f, 3.0f};
 
@@ -509,6 +512,8 @@ TEST_F(LauncherDialog, ACancelOrFailureChangesNothingButTheFrameCountsAsChanged)
         "Failed to open a file chooser: org.freedesktop.DBus.Error.ServiceUnknown: The name "
         "org.freedesktop.portal.Desktop was not provided by any .service files";
     L::BuildFontSet();
+    const ScopedEnv command("PORT_START_COMMAND", std::nullopt);
+    const ScopedEnv home("HOME", "/home/player");
     for (const bool failed : {false, true}) {
         Settings.rom = "/roms/kept.z64";
         L::OpenFileDialog(&Settings.rom, L::kConsoleRomFilters, "", L::DialogPurpose::StorePath);
@@ -521,7 +526,8 @@ TEST_F(LauncherDialog, ACancelOrFailureChangesNothingButTheFrameCountsAsChanged)
         // above the bar, and SDL's reason goes to the log only.
         EXPECT_EQ(Launcher->Notice(),
                   failed ? "No file chooser is available on this system. Give the ROM on the "
-                           "command line instead: korvane <path to the .z64 ROM>."
+                           "command line instead: KIT_HOME=" +
+                               Harness.Dir.Path().native() + " korvane <path to the .z64 ROM>."
                          : "");
         EXPECT_EQ(log, failed ? "[launcher] the file chooser could not be shown: " + reason + "\n" : "");
         EXPECT_TRUE(NoticeFitsOneLine());
@@ -532,7 +538,10 @@ TEST_F(LauncherDialog, ACancelOrFailureChangesNothingButTheFrameCountsAsChanged)
 }
 
 // Each chooser that cannot be shown names the other way to give its file, or none where there is
-// no other, in one line; SDL's reason also goes to the log, not only to the error stream.
+// no other, in one line; SDL's reason also goes to the log, not only to the error stream. The
+// command it names keeps this start's data folder: the script that started the program, when one
+// says so, else the program with the folder in use (a bare "korvane" started from the build tree
+// kept its settings and saves there, which removing the tree removes).
 TEST_F(LauncherDialog, TheNoticeOfAMissingChooserFitsWhatItWasFor) {
     std::ostringstream logged;
     const std::shared_ptr<spdlog::logger> before = spdlog::default_logger();
@@ -541,38 +550,68 @@ TEST_F(LauncherDialog, TheNoticeOfAMissingChooserFitsWhatItWasFor) {
     spdlog::default_logger()->set_pattern("[%l] %v");
     L::BuildFontSet();
     const std::string none = "No file chooser is available on this system.";
+    // The data folder of a start by hand is under the home folder: the build tree of a clone there.
+    const ScopedEnv home("HOME", Harness.Dir.Path().native());
+    const ScopedEnv folder("KIT_HOME", (Harness.Dir / "src/korvane/build/release").native());
     const struct {
-        const char* name;
-        std::string* target;
-        L::DialogPurpose purpose;
-        std::string notice;
-    } cases[] = {
-        {"game ROM", &Settings.rom, L::DialogPurpose::StorePath,
-         none + " Give the ROM on the command line instead: korvane <path to the .z64 ROM>."},
-        {"language ROM", &Settings.languageRom, L::DialogPurpose::StorePath,
-         none + " Put the language ROM in the game ROM's folder to choose it here, or start "
-                "PORT_LANGUAGE_ROM=<path to it> korvane."},
-        {"import", &Settings.save, L::DialogPurpose::ImportSave,
-         none + " To play on a copy of a save instead: PORT_FLASH_FILE=<the copy> korvane <path to the .z64 ROM>."},
-        {"handheld ROM 1", &Settings.carts[0].rom, L::DialogPurpose::StorePath,
-         none + " Leave player 1's slot empty and start PORT_LUMO_ROM=<path to the Lumetta ROM> korvane instead."},
-        {"handheld ROM 4", &Settings.carts[3].rom, L::DialogPurpose::StorePath,
-         none + " Leave player 4's slot empty and start PORT_LUMO_ROM4=<path to the Lumetta ROM> korvane instead."},
-        {"handheld save", &Settings.carts[2].save, L::DialogPurpose::StorePath, none},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        logged.str("");
-        L::OpenFileDialog(c.target, L::kConsoleRomFilters, "", c.purpose);
-        Answer({}, true, "no portal");
-        testing::internal::CaptureStderr();
-        Harness.Frame();
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), "[launcher] the file chooser could not be shown: no portal\n");
-        EXPECT_EQ(logged.str(), "[warning] the file chooser could not be shown: no portal\n");
-        EXPECT_EQ(Launcher->Notice(), c.notice);
-        EXPECT_TRUE(NoticeFitsOneLine());
+        std::optional<std::string> given;
+        std::string command;
+    } starts[] = {{std::nullopt, "KIT_HOME=~/src/korvane/build/release korvane"},
+                  {"scripts/run", "scripts/run"}};
+    for (const auto& start : starts) {
+        const ScopedEnv given("PORT_START_COMMAND", start.given);
+        const std::string& command = start.command;
+        const struct {
+            const char* name;
+            std::string* target;
+            L::DialogPurpose purpose;
+            std::string notice;
+        } cases[] = {
+            {"game ROM", &Settings.rom, L::DialogPurpose::StorePath,
+             none + " Give the ROM on the command line instead: " + command + " <path to the .z64 ROM>."},
+            {"language ROM", &Settings.languageRom, L::DialogPurpose::StorePath,
+             none + " Put the language ROM beside the game ROM, or start PORT_LANGUAGE_ROM=<path> " +
+                 command + "."},
+            {"import", &Settings.save, L::DialogPurpose::ImportSave,
+             none + " To play on a copy of a save: PORT_FLASH_FILE=<the copy> " + command +
+                 " <path to the ROM>."},
+            {"handheld ROM 1", &Settings.carts[0].rom, L::DialogPurpose::StorePath,
+             none + " Leave player 1's slot empty and start PORT_LUMO_ROM=<path to it> " + command +
+                 " instead."},
+            {"handheld ROM 4", &Settings.carts[3].rom, L::DialogPurpose::StorePath,
+             none + " Leave player 4's slot empty and start PORT_LUMO_ROM4=<path to it> " + command +
+                 " instead."},
+            {"handheld save", &Settings.carts[2].save, L::DialogPurpose::StorePath, none},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " started by " + command);
+            logged.str("");
+            L::OpenFileDialog(c.target, L::kConsoleRomFilters, "", c.purpose);
+            Answer({}, true, "no portal");
+            testing::internal::CaptureStderr();
+            Harness.Frame();
+            EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                      "[launcher] the file chooser could not be shown: no portal\n");
+            EXPECT_EQ(logged.str(), "[warning] the file chooser could not be shown: no portal\n");
+            EXPECT_EQ(Launcher->Notice(), c.notice);
+            EXPECT_TRUE(NoticeFitsOneLine());
+        }
     }
     spdlog::set_default_logger(before);
+}
+
+// A data folder the shell would split or expand is quoted in the command the notice gives.
+TEST_F(LauncherDialog, TheNoticeQuotesADataFolderForTheShell) {
+    const ScopedEnv command("PORT_START_COMMAND", std::nullopt);
+    const ScopedEnv user("HOME", "/home/player");
+    const TempDir parent;
+    const std::filesystem::path folder = parent / "Player's saves $HOME";
+    std::filesystem::create_directories(folder);
+    const ScopedEnv home("KIT_HOME", folder.native());
+    EXPECT_EQ(
+        L::NoFileChooserNotice(Settings, &Settings.rom, L::DialogPurpose::StorePath),
+        "No file chooser is available on this system. Give the ROM on the command line instead: KIT_HOME='" +
+            parent.Path().native() + "/Player'\\''s saves $HOME' korvane <path to the .z64 ROM>.");
 }
 
 TEST_F(LauncherDialog, ARomForAnEmptyCartlinkSlotEnablesIt) {
