@@ -287,18 +287,20 @@ TEST_F(Scripts, TheProgramGetsADataFolderOutsideTheClone) {
     EXPECT_TRUE(fs::is_empty(chosen.Path())) << "the user's folder takes nothing";
 }
 
-// The program learns the command that started it, as it was typed, for the texts that tell the user
-// to start it by hand (a launcher without a file chooser): a bare "korvane" would keep the settings
-// and saves of that start in the build tree.
+// The program learns the command that started it, as it was typed and with the KIT_HOME the user
+// gave, for the texts that tell the user to start it by hand (a launcher without a file chooser): a
+// bare "korvane" would keep the settings and saves of that start in the build tree.
 TEST_F(Scripts, TheProgramIsToldTheScriptStartedIt) {
     const std::string path = StandInBuild("PORT_START_COMMAND");
-    TempDir data;
-    const std::string environment = path + " KIT_HOME=" + Quoted(data.Path().native());
-    const CommandRun absolute = Run(environment, "image.z64");
-    EXPECT_EQ(absolute.output, "PORT_START_COMMAND=" + (mClone / "scripts/run").native() + "\n");
-    const CommandRun relative =
-        RunCommand("cd " + Quoted(mClone.Path().native()) + " && env " + environment + " bash scripts/run 2>&1");
+    TempDir home;
+    const CommandRun relative = RunCommand("cd " + Quoted(mClone.Path().native()) + " && env -u KIT_HOME " +
+                                           "-u XDG_DATA_HOME HOME=" + Quoted(home.Path().native()) + " " +
+                                           path + " bash scripts/run image.z64 2>&1");
     EXPECT_EQ(relative.output, "PORT_START_COMMAND=scripts/run\n");
+    const fs::path data = home / "chosen data";
+    const CommandRun given = Run(path + " KIT_HOME=" + Quoted(data.native()), "image.z64");
+    EXPECT_EQ(given.output, "PORT_START_COMMAND=KIT_HOME=" + (home / "chosen\\ data").native() + " " +
+                                (mClone / "scripts/run").native() + "\n");
 }
 
 // What an earlier run kept in the build tree comes into the data folder once, with its times, and
