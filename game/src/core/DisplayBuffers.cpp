@@ -18,6 +18,8 @@ namespace {
 
 constexpr std::int32_t kTagFirst = GAME_TAG('D', 'Y', 'N', '0');
 constexpr std::int32_t kTagSecond = GAME_TAG('D', 'Y', 'N', '1');
+// The full sync and end command that close every frame's list.
+constexpr std::uintptr_t kClosingBytes = 2 * sizeof(DisplayCommand);
 
 std::uintptr_t Address(const void* p) {
     return reinterpret_cast<std::uintptr_t>(p);
@@ -119,7 +121,11 @@ void Gfx_GetDisplayListSpan(DisplayCommand** start, uint32_t* length) {
 
 void* Gfx_AllocDynamic(uint32_t n) {
     const std::uint64_t rounded = (std::uint64_t{n} + 7) & ~std::uint64_t{7};
-    if (gDlBuffers.top == nullptr || rounded > FreeBytes()) {
+    // Never down to the cursor: a cursor at the top writes a list into the dynamic data, so the
+    // frame's own list would run over what was just handed out. Nor into the buffer's first two
+    // slots, where a full frame still closes its list.
+    const std::uintptr_t top = Address(gDlBuffers.top);
+    if (top == 0 || rounded >= FreeBytes() || rounded + kClosingBytes >= top - WrittenStart()) {
         return nullptr;
     }
     gDlBuffers.top -= rounded;

@@ -47,7 +47,8 @@ void Gfx_FreeDynamicBuffers(void);
 /* The start of the buffer being written and the bytes written to it so far. */
 void Gfx_GetDisplayListSpan(DisplayCommand** start, uint32_t* length);
 /* n bytes rounded up to 8, taken below the top; null (the top unchanged) when they would reach
- * below the cursor. */
+ * down to the cursor, or into the buffer's first two command slots: the frame's own commands stay
+ * strictly below the top, and a full frame can still close its list. */
 void* Gfx_AllocDynamic(uint32_t n);
 /* Bytes between the cursor and the top. */
 uint32_t Gfx_GetDynamicFree(void);

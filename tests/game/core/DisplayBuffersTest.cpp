@@ -13,9 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -108,9 +110,15 @@ TEST_F(DisplayBuffers, DynamicDataAndCommandsMeetWithoutOverlapping) {
     EXPECT_EQ(Gfx_DisplayListSpaceLeft(), left);
     EXPECT_EQ(Gfx_AllocDynamic(left + 1), nullptr);
     EXPECT_EQ(Gfx_GetDynamicFree(), left) << "a refusal leaves the top";
-    EXPECT_EQ(Gfx_AllocDynamic(left), reinterpret_cast<std::uint8_t*>(gDlCursor))
-        << "exactly up to the cursor";
+    EXPECT_EQ(Gfx_AllocDynamic(left), nullptr)
+        << "never down to the cursor, where the frame's own list would run over the data";
+    EXPECT_EQ(Gfx_AllocDynamic(left - 8), reinterpret_cast<std::uint8_t*>(gDlCursor) + 8);
     EXPECT_EQ(Gfx_AllocDynamic(1), nullptr);
+    testing::internal::CaptureStderr();
+    DisplayCommand* const before = gDlCursor;
+    Gfx_Put(&gDlCursor, 0xE9000000, 0);
+    EXPECT_EQ(gDlCursor, before) << "a command that would reach the data just handed out is refused";
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("the display list is full"), std::string::npos);
     EXPECT_EQ(Gfx_AllocDynamic(0xFFFFFFFFu), nullptr);
 
     DisplayCommand* start = nullptr;
@@ -124,6 +132,56 @@ TEST_F(DisplayBuffers, DynamicDataAndCommandsMeetWithoutOverlapping) {
     EXPECT_EQ(length, 0u);
     EXPECT_EQ(Gfx_GetDynamicFree(), 0x200u) << "the other buffer's top is its end";
     EXPECT_EQ(sFrameEnds.back(), gDlBuffers.buffers[0]);
+    auto* const other = reinterpret_cast<std::uint8_t*>(gDlBuffers.buffers[0]);
+    EXPECT_EQ(Gfx_AllocDynamic(0x200 - 32), nullptr) << "the first two slots close the list";
+    EXPECT_EQ(Gfx_AllocDynamic(0x200 - 40), other + 40);
+    Gfx_Put(&gDlCursor, 0xE9000000, 0);
+    Gfx_Put(&gDlCursor, 0xDF000000, 0);
+    EXPECT_EQ(gDlCursor, gDlBuffers.buffers[0] + 2);
+}
+
+// A frame that runs its buffer full, with allocations that fit exactly at the end (64-byte
+// matrices, a fade quad's vertices): the data handed out stays as its caller wrote it, a refused
+// allocation is skipped as the drawing code skips it, and the list still ends with its end command
+// below the data.
+TEST_F(DisplayBuffers, AnExactFillAtTheEndKeepsTheFramesDataAndClosesTheList) {
+    Gfx_CreateDynamicBuffers(0x800, 0);
+    ASSERT_EQ(gDlBuffers.size, 0x1000u);
+    auto* matrix = static_cast<std::uint8_t*>(Gfx_AllocDynamic(64));
+    ASSERT_NE(matrix, nullptr);
+    std::memset(matrix, 0xAB, 64);
+    while (Gfx_GetDynamicFree() > 64) {
+        Gfx_Put(&gDlCursor, 0xE7000000, 0);
+    }
+    ASSERT_EQ(Gfx_GetDynamicFree(), 64u);
+    testing::internal::CaptureStderr();
+    auto* vertices = static_cast<std::uint8_t*>(Gfx_AllocDynamic(64));
+    if (vertices != nullptr) {
+        std::memset(vertices, 0xCD, 64);
+        Gfx_Put(&gDlCursor, 0x01004008, Host(vertices));
+        Gfx_Put(&gDlCursor, 0x05000204, 0);
+    }
+    for (int i = 0; i < 8; ++i) {
+        Gfx_Put(&gDlCursor, 0xE7000000, 0);
+    }
+    Gfx_WriteRenderDefaults(&gDlCursor);
+    Gfx_KeepRoomForEnd(&gDlCursor, 2);
+    Gfx_Put(&gDlCursor, 0xE9000000, 0);
+    Gfx_Put(&gDlCursor, 0xDF000000, 0);
+    testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(std::count(matrix, matrix + 64, 0xAB), 64) << "the matrix bytes left";
+    if (vertices != nullptr) {
+        EXPECT_EQ(std::count(vertices, vertices + 64, 0xCD), 64) << "the vertex bytes left";
+    }
+    DisplayCommand* start = nullptr;
+    std::uint32_t length = 0;
+    Gfx_GetDisplayListSpan(&start, &length);
+    ASSERT_GE(length, 2 * sizeof(DisplayCommand));
+    EXPECT_LT(reinterpret_cast<std::uint8_t*>(start) + length, gDlBuffers.top) << "below the data";
+    const DisplayCommand* last = start + length / sizeof(DisplayCommand) - 1;
+    EXPECT_EQ(Word(last[-1].w0, last[-1].w1), Word(0xE9000000, 0));
+    EXPECT_EQ(Word(last->w0, last->w1), Word(0xDF000000, 0)) << "the list ends with its end command";
 }
 
 // Without buffers, or with the buffer written up to its dynamic data, the writers write nothing (a
@@ -136,7 +194,8 @@ TEST_F(DisplayBuffers, TheWritersRefuseANullOrAFullCursorWithOneLine) {
     Gfx_Put(&gDlCursor, 0xE7000000, 0);
     Gfx_WriteRenderDefaults(&gDlCursor);
     EXPECT_EQ(gDlCursor, nullptr);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "[gfx] no display-list buffer to draw into: nothing is drawn\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "[gfx] no display-list buffer to draw into: nothing is drawn\n");
 
     // 0x200 bytes, 16 of them dynamic data: the list's commands end below the top, 30 of them.
     Gfx_CreateDynamicBuffers(0x100, 0);

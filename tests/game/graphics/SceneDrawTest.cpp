@@ -5,14 +5,14 @@
 
 #include "game/graphics/SceneDraw.h"
 #include "../DisplayListReader.h"
+#include "../GameFixtures.h"
 #include "game/core/Application.h"
 #include "game/core/DisplayBuffers.h"
 #include "game/core/EffectPhases.h"
+#include "game/core/Segments.h"
 #include "game/graphics/MatrixStack.h"
 #include "game/graphics/Objects.h"
 #include "game/graphics/RenderLayers.h"
-#include "game/core/Segments.h"
-#include "../GameFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -746,7 +746,8 @@ TEST_F(SceneDrawing, WithoutRoomInTheBufferANodeIsLeftOutWithItsSubtree) {
 
     // The buffer runs out just before one of the nodes draws.
     const auto exhaust = [](int32_t, SceneNode*) -> int32_t {
-        Gfx_AllocDynamic(Gfx_GetDynamicFree() & ~7u);
+        while (Gfx_AllocDynamic(8) != nullptr) {
+        }
         return 0;
     };
     for (SceneNode* n : {&mCamera->node, &mGroup->node, &place->node}) {

@@ -3,10 +3,10 @@
 
 #include "game/graphics/ScreenTransition.h"
 #include "../DisplayListReader.h"
+#include "../GameFixtures.h"
 #include "game/core/DisplayBuffers.h"
 #include "game/graphics/GfxRecords.h"
 #include "game/graphics/SceneGraph.h"
-#include "../GameFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -130,9 +130,9 @@ TEST_F(Transitions, CountsAdvanceWithoutRoomForVertices) {
           Case{TRANSITION_WIPE, TRANSITION_NONE}, Case{7, TRANSITION_COVERED}}) {
         gDlCursor = mFrame.Start();
         SceneCamera_SetTransition(&mCamera, c.kind, 4, 1, 2, 3);
-        // What is left of the buffer's dynamic data goes, so no vertex block can be taken.
-        // The commands then write over that block, which nothing else uses.
-        Gfx_AllocDynamic(Gfx_GetDynamicFree());
+        // All the dynamic data the buffer still hands out goes, so no vertex block can be taken.
+        while (Gfx_AllocDynamic(8) != nullptr) {
+        }
         for (int draw = 1; draw < 4; ++draw) {
             Draw();
             for (const DisplayCommand& w : mFrame.Since(mMark)) {

@@ -32,7 +32,8 @@ std::vector<DisplayCommand> Rectangles(const std::vector<DisplayCommand>& d) {
     std::vector<DisplayCommand> out;
     for (std::size_t i = 0; i + 2 < d.size(); ++i) {
         if ((d[i].w0 >> 24) == 0xE4) {
-            out.insert(out.end(), d.begin() + static_cast<std::ptrdiff_t>(i), d.begin() + static_cast<std::ptrdiff_t>(i) + 3);
+            out.insert(out.end(), d.begin() + static_cast<std::ptrdiff_t>(i),
+                       d.begin() + static_cast<std::ptrdiff_t>(i) + 3);
         }
     }
     return out;
@@ -174,7 +175,8 @@ TEST_F(StripImage, ScaleSetsTheSizeAndStepsAndZeroDrawsNothing) {
     // 96 x 1.3 = 124.8 pixels wide, 499 quarter pixels, about the centre (148, 106).
     std::vector<DisplayCommand> d = Rectangles(Frame());
     ASSERT_EQ(d.size(), 18u);
-    EXPECT_EQ(std::vector<DisplayCommand>(d.begin(), d.begin() + 3), QuarterRect(343, 133, 842, 237, 0, 0, 787, 787));
+    EXPECT_EQ(std::vector<DisplayCommand>(d.begin(), d.begin() + 3),
+              QuarterRect(343, 133, 842, 237, 0, 0, 787, 787));
 
     for (const float zero : {0.0f, 1.0f}) {
         mRec.scaleX = zero;
@@ -199,7 +201,9 @@ TEST_F(StripImage, TheDeferredFormPlacesThisFramesSideListOnce) {
     EXPECT_TRUE(Written().empty()) << "a frame that recorded nothing places nothing";
 
     // A full display-list buffer has no room for the side list: nothing is recorded or drawn.
-    ASSERT_NE(Gfx_AllocDynamic(Gfx_GetDynamicFree()), nullptr);
+    ASSERT_NE(Gfx_AllocDynamic(8), nullptr);
+    while (Gfx_AllocDynamic(8) != nullptr) {
+    }
     EXPECT_TRUE(Frame().empty());
     EXPECT_EQ(mRec.sideList, nullptr);
     Mark();
@@ -219,13 +223,20 @@ TEST_F(StripImage, ScaleAnimationsAtStepsZeroFourAndEight) {
     };
     // The picture is 96 x 112, bound about (148, 106).
     const Case cases[] = {
-        {"pulse", AcademyLib_PulseNodeScale, {{1.2f, 1.2f, 148, 106}, {1, 1, 148, 106}, {0.8f, 0.8f, 148, 106}}},
-        {"squash down", AcademyLib_SquashNodeDown,
+        {"pulse",
+         AcademyLib_PulseNodeScale,
+         {{1.2f, 1.2f, 148, 106}, {1, 1, 148, 106}, {0.8f, 0.8f, 148, 106}}},
+        {"squash down",
+         AcademyLib_SquashNodeDown,
          {{0.7f, 1.3f, 148, 89.2f}, {1, 1, 148, 106}, {1.3f, 0.7f, 148, 122.8f}}},
-        {"squash up", AcademyLib_SquashNodeUp, {{0.7f, 1.3f, 148, 122.8f}, {1, 1, 148, 106}, {1.3f, 0.7f, 148, 89.2f}}},
-        {"squash right", AcademyLib_SquashNodeRight,
+        {"squash up",
+         AcademyLib_SquashNodeUp,
+         {{0.7f, 1.3f, 148, 122.8f}, {1, 1, 148, 106}, {1.3f, 0.7f, 148, 89.2f}}},
+        {"squash right",
+         AcademyLib_SquashNodeRight,
          {{0.7f, 1.3f, 162.4f, 106}, {1, 1, 148, 106}, {1.3f, 0.7f, 133.6f, 106}}},
-        {"squash left", AcademyLib_SquashNodeLeft,
+        {"squash left",
+         AcademyLib_SquashNodeLeft,
          {{0.7f, 1.3f, 133.6f, 106}, {1, 1, 148, 106}, {1.3f, 0.7f, 162.4f, 106}}},
     };
     for (const Case& c : cases) {
@@ -273,7 +284,8 @@ TEST_F(StripImage, AFollowingStripTakesItsCentreFromTheLiveNode) {
     const std::vector<DisplayCommand> d = Rectangles(Frame());
     EXPECT_EQ(mRec.centreX, 48.0f);
     ASSERT_FALSE(d.empty());
-    EXPECT_EQ(std::vector<DisplayCommand>(d.begin(), d.begin() + 3), QuarterRect(0, 0, 384, 80, 0, 0, 1024, 1024));
+    EXPECT_EQ(std::vector<DisplayCommand>(d.begin(), d.begin() + 3),
+              QuarterRect(0, 0, 384, 80, 0, 0, 1024, 1024));
 }
 
 } // namespace
