@@ -67,6 +67,7 @@ struct RunnerState {
     std::array<double, kTimingSlots> slotMs{};
     std::array<int, kTimingSlots> slotCount{};
     std::uint64_t slotRetrace = 0;
+    bool unclosedReported = false;
 };
 RunnerState sRunner;
 
@@ -89,10 +90,37 @@ void CompleteTask() {
     _exit(0);
 }
 
+constexpr std::uint8_t kEndList = 0xDF;
+
+// The list ends inside the span the task was handed: one that ran its buffer full without its end
+// command is drawn up to the span's end, its last command given over to the end, and never read on
+// into what lies past the buffer. The span is the drawing's until the task is done.
+Orro::DisplayCommand* ClosedList(const SpTask& task) {
+    static Orro::DisplayCommand sEmpty[1] = {{std::uint64_t{kEndList} << 24, 0}};
+    auto* list = static_cast<Orro::DisplayCommand*>(task.data);
+    const std::size_t n = task.dataSize / sizeof(Orro::DisplayCommand);
+    if (list == nullptr || (n > 0 && Orro::OpcodeOf(list[n - 1]) == kEndList)) {
+        return list;
+    }
+    if (!sRunner.unclosedReported) {
+        sRunner.unclosedReported = true;
+        std::fprintf(
+            stderr,
+            "[task] a frame's display list has no end command within its %u bytes: it is drawn up to "
+            "there\n",
+            static_cast<unsigned>(task.dataSize));
+    }
+    if (n == 0) {
+        return sEmpty;
+    }
+    list[n - 1] = Orro::DisplayCommand{std::uint64_t{kEndList} << 24, 0};
+    return list;
+}
+
 void RunGraphicsTask(SpTask& task) {
     const FrameHooks& hooks = GetFrameHooks();
     const RetraceSwitches& switches = GetRetraceSwitches();
-    auto* list = static_cast<Orro::DisplayCommand*>(task.data);
+    Orro::DisplayCommand* const list = ClosedList(task);
     bool stop = false;
     bool shot = false;
     Port_CheckStopAndShot(&stop, &shot);

@@ -6,8 +6,21 @@ namespace {
 
 FakeFrameHooks* sFake = nullptr;
 
-void Interpolate(Orro::DisplayCommand*, bool force) {
+// The list up to and including its end command (at most 1001 commands).
+std::vector<Orro::DisplayCommand> UpToEnd(const Orro::DisplayCommand* list) {
+    std::vector<Orro::DisplayCommand> copy;
+    for (const Orro::DisplayCommand* at = list; at != nullptr; ++at) {
+        copy.push_back(*at);
+        if (Orro::OpcodeOf(*at) == 0xDF || copy.size() > 1000) {
+            break;
+        }
+    }
+    return copy;
+}
+
+void Interpolate(Orro::DisplayCommand* list, bool force) {
     sFake->calls.push_back(force ? "interp force" : "interp");
+    sFake->interpolatedLists.push_back(UpToEnd(list));
 }
 void Reset() {
     sFake->calls.push_back("reset");
@@ -18,14 +31,7 @@ bool Must(Orro::DisplayCommand*) {
 }
 bool Draw(Orro::DisplayCommand* list) {
     sFake->calls.push_back("draw");
-    std::vector<Orro::DisplayCommand> copy;
-    for (const Orro::DisplayCommand* at = list; at != nullptr; ++at) {
-        copy.push_back(*at);
-        if (Orro::OpcodeOf(*at) == 0xDF || copy.size() > 1000) {
-            break;
-        }
-    }
-    sFake->drawnLists.push_back(std::move(copy));
+    sFake->drawnLists.push_back(UpToEnd(list));
     return true;
 }
 void StopShot(std::uint64_t frame) {

@@ -24,6 +24,8 @@ class FakeFrameHooks {
     std::vector<std::string> calls;
     // Lists handed to the plain draw, copied up to and including their end command.
     std::vector<std::vector<Orro::DisplayCommand>> drawnLists;
+    // Lists handed to the interpolation, copied the same way.
+    std::vector<std::vector<Orro::DisplayCommand>> interpolatedLists;
     // What Port_MustDrawFrame answers.
     bool mustDraw = false;
     bool lastFrameWide = false;

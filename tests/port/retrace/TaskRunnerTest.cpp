@@ -183,6 +183,58 @@ TEST(FrameRunner, GraphicsTasksPostEventNineThenFourAndOtherTasksFour) {
     EXPECT_EQ(tasks.completed, 4u);
 }
 
+// The drawing reads a frame's list only inside the span its task was handed: a list that ran its
+// buffer full without its end command ends at the span's last command, with one line; a closed list
+// is handed on as it is.
+TEST(FrameRunner, AFramesListIsReadOnlyInsideItsSpan) {
+    struct Case {
+        const char* name;
+        std::uint32_t spanCommands;
+        std::vector<std::uint64_t> walked; // the first words the drawing reads
+        bool told;
+    };
+    const Case cases[] = {
+        {"no end in the span", 4, {0xE7000001, 0xE7000002, 0xE7000003, 0xDF000000}, true},
+        {"closed at the span's end",
+         8,
+         {0xE7000001, 0xE7000002, 0xE7000003, 0xE7000004, 0xE7000005, 0xE7000006, 0xE7000007, 0xDF000000},
+         false},
+        {"an empty span", 0, {0xDF000000}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // What lies past the span: more of the buffer, then the rest of the heap.
+        static Orro::DisplayCommand buffer[8];
+        for (std::uint64_t i = 0; i < 7; ++i) {
+            buffer[i] = {0xE7000001 + i, 0};
+        }
+        buffer[7] = {0xDF000000, 0};
+        GameThreadHarness harness;
+        FakeFrameHooks fake;
+        static SpTask graphics{};
+        graphics.type = PORT_TASK_GRAPHICS;
+        graphics.data = buffer;
+        graphics.dataSize = c.spanCommands * static_cast<std::uint32_t>(sizeof(Orro::DisplayCommand));
+        const int scheduler =
+            harness.AddThread(3, 100, [](GameThreadHarness&) { port_osSpTaskStartGo(&graphics); });
+        port_osStartThread(harness.Record(scheduler));
+        testing::internal::CaptureStderr();
+        while (Port::SnapshotTaskQueue().completed < 1) {
+            Port_WaitTasks(1);
+            Port_RunPendingTasks();
+        }
+        const std::string err = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(harness.WaitUntilEnded());
+        ASSERT_EQ(fake.interpolatedLists.size(), 1u);
+        std::vector<std::uint64_t> walked;
+        for (const Orro::DisplayCommand& command : fake.interpolatedLists[0]) {
+            walked.push_back(command.w0);
+        }
+        EXPECT_EQ(walked, c.walked);
+        EXPECT_EQ(err.find("has no end command within its") != std::string::npos, c.told) << err;
+    }
+}
+
 TEST(FrameRunner, AJpegTaskWithNothingQueuedRunsOnTheGamesThread) {
     GameThreadHarness harness;
     FakeFrameHooks fake;
