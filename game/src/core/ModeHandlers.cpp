@@ -9,18 +9,19 @@
 
 #include "ModeFlow.h"
 
-#include "game/core/Application.h"
+#include "game/audio/Sound.h"
 #include "game/cartlink/Cartlink.h"
+#include "game/core/Application.h"
 #include "game/core/GameFlow.h"
 #include "game/core/GameFlowValues.h"
-#include "game/graphics/GraphicsServices.h"
 #include "game/core/LumoEmu.h"
 #include "game/core/MatchSession.h"
 #include "game/fragments/lab_library/LabData.h"
 #include "game/fragments/main_menu/MainMenu.h"
+#include "game/fragments/present_scene/PresentScene.h"
+#include "game/graphics/GraphicsServices.h"
 #include "game/graphics/ModelOverlay.h"
 #include "game/save/Save.h"
-#include "game/audio/Sound.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -41,7 +42,7 @@ HandlerState sHandlers;
 
 // The hub's results 0..9 to their states; anything else goes to the title.
 constexpr std::int32_t kHubStates[] = {
-    GAME_STATE_MAIN_MENU, GAME_STATE_CUP,    GAME_STATE_FREE_BATTLE,     GAME_STATE_LAB,
+    GAME_STATE_MAIN_MENU, GAME_STATE_CUP,       GAME_STATE_FREE_BATTLE,     GAME_STATE_LAB,
     GAME_STATE_CASTLE,    GAME_STATE_MINIGAMES, GAME_STATE_FINAL_CHALLENGE, GAME_STATE_CARTRIDGE_VIEWER,
     GAME_STATE_TOWER,     GAME_STATE_ACADEMY,
 };
@@ -169,7 +170,8 @@ void RunLabScreen(std::int32_t screen, std::int32_t last) {
         break;
     case 6: {
         Game::MapOverlays({"fragment11", "fragment4"});
-        const std::int32_t port = RunPortScreen(Cartlink_GetActivePort(), &gPortScreenArgs[PORT_SCREEN_LAB_CHANGE]);
+        const std::int32_t port =
+            RunPortScreen(Cartlink_GetActivePort(), &gPortScreenArgs[PORT_SCREEN_LAB_CHANGE]);
         if (IsPort(port)) {
             Cartlink_SetActivePort(port);
         }
@@ -220,7 +222,8 @@ void GameFlow_RunMainMenu(void) {
     // Without its overlay the menu could only send the game back to the title and at once here
     // again: it waits in place instead.
     if (Fragment_Find("fragment17", nullptr) == 0) {
-        Game::TellOnce(sHandlers.toldNoMainMenu, "[game] this build has no main menu yet: the game waits there\n");
+        Game::TellOnce(sHandlers.toldNoMainMenu,
+                       "[game] this build has no main menu yet: the game waits there\n");
         return;
     }
     ReleaseAllPorts();
@@ -460,7 +463,10 @@ void GameFlow_RunEpilogue(void) {
     Sound_SetScene(12, 0, 0);
     Game::MapOverlays({"fragment64"});
     std::int16_t flag = static_cast<std::int16_t>(MatchSession_GetFlag0());
-    Game::RunOverlay("fragment58", 0, &flag);
+    // The present is won whether or not its scene could be loaded.
+    if (Fragment_RunNamed("fragment58", 0, &flag) == FRAGMENT_ABSENT) {
+        Present_RecordWon(flag);
+    }
 }
 
 void GameFlow_ResetHandlersForTests(void) {

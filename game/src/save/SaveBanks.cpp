@@ -95,6 +95,9 @@ int32_t Save_ReadBank(int32_t bank) {
     auto* block = static_cast<std::uint8_t*>(
         Heap_AllocTagged(2 * size, 0, static_cast<std::uint32_t>(kFirstBankTag + bank), SaveBank_OnFree));
     if (block == nullptr) {
+        // Every caller then leaves the bank's records alone; without a word what it meant to record
+        // would be lost unseen.
+        std::fprintf(stderr, "[save] no room in the game's memory for bank %d; it stays unloaded\n", bank);
         return 0;
     }
     std::memset(block, 0, 2 * size);

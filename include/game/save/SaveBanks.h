@@ -46,7 +46,9 @@ int32_t Save_EnsureBankLoaded(int32_t bank);
 /* Banks 0..3 in order; the result of bank 3. */
 int32_t Save_EnsureAllBanksLoaded(void);
 /* Takes the block and reads both copies without checking them: 1, or 0 when the bank is already
- * in memory, the heap has no room or the flash could not be read. */
+ * in memory, the heap has no room or the flash could not be read. The last two print one line each:
+ * "[save] no room in the game's memory for bank n; it stays unloaded" and "[save] bank n could not
+ * be read from the flash; it stays unloaded". */
 int32_t Save_ReadBank(int32_t bank);
 /* Checks every record of a bank in memory (as a load does); nothing for a bank not in memory. */
 void Save_CheckBank(int32_t bank);

@@ -31,6 +31,7 @@
 #include "game/save/SaveRecords.h"
 
 #include "port/runtime/PlayerNotices.h"
+#include "port/runtime/SaveFileWriter.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -78,13 +79,6 @@ enum State : std::int32_t {
 
 PresentScene& P() {
     return gPresent;
-}
-
-// The present is won whether or not its scene can be shown.
-void RecordWithoutScene() {
-    Save_EnsureBankLoaded(3);
-    Save_SetProgressPair(P().species != kFirstRoundSpecies ? 1 : 0, 1);
-    Present_Record(P().roundFlag);
 }
 
 std::int32_t T() {
@@ -292,14 +286,14 @@ uint32_t Present_Main(uint32_t /*argument*/, void* pointer) {
     if (gPresentGeoList == 0) {
         std::fputs("[present] the scene's data is missing; the present is recorded without it\n", stderr);
         Port::NoticeMissingPart("the present's scene", "the present is recorded without it");
-        RecordWithoutScene();
+        Present_RecordWon(p.roundFlag);
         return 0;
     }
     GameScreen* screen = Lesson::OpenScene(kTag, kMessageGroups, kImageGroups);
     if (screen == nullptr) {
         // Without its screen no frame would pass and the scene would never end.
         std::fputs("[present] no room for the scene's screen; the present is recorded without it\n", stderr);
-        RecordWithoutScene();
+        Present_RecordWon(p.roundFlag);
         return 0;
     }
     Present_Setup();
@@ -307,12 +301,14 @@ uint32_t Present_Main(uint32_t /*argument*/, void* pointer) {
     MgBackdrop_Init(&p.backdrop, screen);
     Present_Run();
     Screen_Close();
-    Present_Record(p.roundFlag);
     Lesson::CloseScene();
     Heap_PopTag(kTag);
     p.loader = nullptr;
     p.root = nullptr;
     p.camera = nullptr;
+    // Only now: the scene's models and loader held the whole heap, so a bank it had to read then
+    // found no room, and one read under its mark would go with it.
+    Present_RecordWon(p.roundFlag);
     return 0;
 }
 
@@ -331,6 +327,18 @@ void Present_Record(int16_t roundFlag) {
     Save_SealRecord(kProgressRecord, 0);
     // A failed write is reported by the save code itself.
     Save_WriteAllBanks();
+}
+
+int32_t Present_RecordWon(int16_t roundFlag) {
+    if (Save_EnsureBankLoaded(3) == 0) {
+        std::fputs("[present] the save could not be loaded; the present is not recorded\n", stderr);
+        Port::RecordSaveFailure("The present was not recorded in the game's save: the game's memory had no "
+                                "room left to read the save. Win the special battle again to receive it.");
+        return 0;
+    }
+    Save_SetProgressPair(roundFlag != 0 ? 1 : 0, 1);
+    Present_Record(roundFlag);
+    return 1;
 }
 
 void Present_Setup(void) {
@@ -365,8 +373,6 @@ void Present_Setup(void) {
 }
 
 void Present_Run(void) {
-    Save_EnsureBankLoaded(3);
-    Save_SetProgressPair(P().species != kFirstRoundSpecies ? 1 : 0, 1);
     Screen_ShowBlankFrames(2);
     Screen_SetFillColor(1);
     Screen_StartFadeIn(20);

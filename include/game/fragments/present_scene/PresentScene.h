@@ -185,6 +185,11 @@ int32_t Present_Light1Callback(int32_t event, SceneNode* node);
 /* The present in the save: the round's player entry, after the first round an unlock bit, and
  * every bank written. */
 void Present_Record(int16_t roundFlag);
+/* The present won, recorded with the heap as the caller has it (the scene's room given back):
+ * bank 3 loaded, the round's progress pair set and Present_Record; 1 then. 0 when the save cannot be
+ * loaded: "[present] the save could not be loaded; the present is not recorded" and the player is
+ * told through the save-failure notice. */
+int32_t Present_RecordWon(int16_t roundFlag);
 
 /* ---- 5. Tests only ---------------------------------------------------------------------------- */
 

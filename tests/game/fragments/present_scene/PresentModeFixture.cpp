@@ -8,6 +8,7 @@
 #include "game/core/ModeHandlers.h"
 #include "game/save/SaveBanks.h"
 #include "game/save/SaveProgress.h"
+#include "game/save/SaveRecords.h"
 
 #include <cstring>
 
@@ -27,10 +28,11 @@ PresentMode::PresentMode() {
     const std::uint32_t light0 = mOverlays.AddFunction(PRESENT_NAME, 0x200, Code(&Present_Light0Callback));
     const std::uint32_t light1 = mOverlays.AddFunction(PRESENT_NAME, 0x300, Code(&Present_Light1Callback));
     // A tree root holding a camera (45 degrees, the whole screen) over two lights.
-    mList.PutWords(0, {0x0C000000u, 0x05000000u, 0x0B00002Du, 0, 320u << 16 | 240u, 0, 0, 0,
-                       0x08000000u, camera, 0, 0x05000000u, 0x14000000u, 0, 0xFFFFFFFFu, 0x08000000u, light0, 0,
-                       0x14000000u, 0, 0xFFFFFFFFu, 0x08000000u, light1, 0, 0x06000000u, 0x06000000u,
-                       0x02000000u, 0});
+    mList.PutWords(
+        0, {0x0C000000u, 0x05000000u, 0x0B00002Du, 0,           320u << 16 | 240u, 0,           0,
+            0,           0x08000000u, camera,      0,           0x05000000u,       0x14000000u, 0,
+            0xFFFFFFFFu, 0x08000000u, light0,      0,           0x14000000u,       0,           0xFFFFFFFFu,
+            0x08000000u, light1,      0,           0x06000000u, 0x06000000u,       0x02000000u, 0});
     gPresentGeoList = mList.Address(0);
     // The box's track: the eye's z and the field of view from the frame, the rest constant.
     for (int i = 0; i < PRESENT_KEYS; ++i) {
@@ -85,7 +87,8 @@ PresentMode::~PresentMode() {
 }
 
 void PresentMode::PlayTheScene() {
-    mOverlays.OnRun(PRESENT_NAME, [](std::uint32_t argument, void* pointer) { return Present_Main(argument, pointer); });
+    mOverlays.OnRun(PRESENT_NAME,
+                    [](std::uint32_t argument, void* pointer) { return Present_Main(argument, pointer); });
 }
 
 PresentMode::Saved PresentMode::ReadSave(std::int32_t round) {
@@ -97,13 +100,31 @@ PresentMode::Saved PresentMode::ReadSave(std::int32_t round) {
     return {entry[13], flags[2], Save_GetProgressPair(round)};
 }
 
-PresentMode::Saved PresentMode::PlayEpilogue(std::int32_t round) {
+void PresentMode::ForgetThePresent() {
+    Heap_PushTag(GAME_TAG('T', 'E', 'S', 'T'));
+    Save_EnsureBankLoaded(3);
+    const std::uint8_t entry[SAVE_PLAYER_ENTRY_SIZE] = {};
+    Save_SetPlayerEntry(entry, 0);
+    const std::uint8_t flags[SAVE_UNLOCK_FLAGS_SIZE] = {};
+    Save_SetUnlockFlags(flags);
+    Save_SetProgressPair(0, 0);
+    Save_SealRecord(20, 0);
+    Save_WriteAllBanks();
+    Heap_PopTag(GAME_TAG('T', 'E', 'S', 'T'));
+}
+
+PresentMode::Saved PresentMode::PlayEpilogue(std::int32_t round, std::int32_t leave) {
     Heap_PushTag(GAME_TAG('T', 'E', 'S', 'T'));
     MatchSession_CreateSimple(0);
     if (round != 0) {
         MatchSession_SetFlags(MATCH_FLAG_UNLOCKED);
     }
+    void* filler = nullptr;
+    if (leave >= 0 && Heap_GetFreeBytes() > leave) {
+        filler = Heap_Alloc(static_cast<std::uint32_t>(Heap_GetFreeBytes() - leave), 1);
+    }
     GameFlow_RunEpilogue();
+    Heap_Free(filler);
     MatchSession_Clear();
     const Saved saved = ReadSave(round);
     Heap_PopTag(GAME_TAG('T', 'E', 'S', 'T'));

@@ -30,9 +30,13 @@ class PresentMode : public ModeTest {
         bool operator==(const Saved&) const = default;
     };
     static Saved ReadSave(std::int32_t round);
+    // On the game thread: the first round's present taken out of the save again.
+    static void ForgetThePresent();
     // On the game thread, after the pads' start-up: the epilogue of a match of the round (the first
-    // round's unlock set for a later one) inside a mark of its own, and the save it leaves.
-    static Saved PlayEpilogue(std::int32_t round);
+    // round's unlock set for a later one) inside a mark of its own, and the save it leaves. With
+    // leave at 0 or more, the heap is filled from its top for the epilogue so that that many bytes
+    // are free when it starts.
+    static Saved PlayEpilogue(std::int32_t round, std::int32_t leave = -1);
 
     static std::vector<PadFrame> EveryTenthFrameA(int frames);
 

@@ -10,6 +10,8 @@
 #include "game/core/ModeHandlers.h"
 #include "game/core/Pads.h"
 
+#include "port/runtime/SaveFileWriter.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -84,6 +86,45 @@ TEST_F(PresentMode, WithoutRoomForItsScreenThePresentIsRecordedWithoutItsScene) 
         EXPECT_EQ(said.find(line), said.rfind(line)) << "one line";
         EXPECT_EQ(Log(), (std::vector<std::string>{"fragment58 0"}));
         EXPECT_EQ(std::count(sHeard.begin(), sHeard.end(), "cue 2"), 0) << "no message was shown";
+    }
+}
+
+// However little of the heap is left when the epilogue starts, the present is in the save at its
+// end, the scene played or not: the save is read once the scene has given its room back. With no
+// room at all, not even for the overlay, the player is told it was not recorded.
+TEST_F(PresentMode, AtEveryRoomLeftTheEpilogueRecordsThePresentOrSaysItWasNot) {
+    PlayTheScene();
+    for (const std::int32_t room : {0, 0xF0000, 0x100000, 0x108000, 0x110000, 0x120000, 0x128000, 0x130000}) {
+        SCOPED_TRACE(room);
+        Port::ResetSaveFileWriterForTests();
+        ScriptedPads pads(EveryTenthFrameA(3000));
+        Saved saved{};
+        std::string said;
+        OnGameThread(
+            [&] {
+                Pad_Init();
+                ForgetThePresent();
+                testing::internal::CaptureStderr();
+                saved = PlayEpilogue(0, room);
+                said = testing::internal::GetCapturedStderr();
+            },
+            6000);
+        const std::string failure = Port::TakeSaveFailure();
+        if (room != 0) {
+            EXPECT_EQ(saved, (Saved{1, 1, 1})) << said;
+            EXPECT_EQ(failure, "");
+            continue;
+        }
+        EXPECT_EQ(saved, (Saved{0, 0, 0})) << said;
+        EXPECT_NE(said.find("[save] no room in the game's memory for bank 3; it stays unloaded\n"),
+                  std::string::npos)
+            << said;
+        EXPECT_NE(said.find("[present] the save could not be loaded; the present is not recorded\n"),
+                  std::string::npos)
+            << said;
+        EXPECT_EQ(failure,
+                  "The present was not recorded in the game's save: the game's memory had no room left "
+                  "to read the save. Win the special battle again to receive it.");
     }
 }
 
