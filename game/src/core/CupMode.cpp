@@ -3,13 +3,14 @@
 
 #include "ModeFlow.h"
 
+#include "game/audio/Sound.h"
 #include "game/core/BattleMode.h"
 #include "game/core/BattleModeHandlers.h"
 #include "game/core/DisplayBuffers.h"
 #include "game/core/GameFlow.h"
 #include "game/core/ModeHandlers.h"
 #include "game/core/Screens.h"
-#include "game/audio/Sound.h"
+#include "game/fragments/sequence/SeqCeremony.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -72,7 +73,10 @@ std::int32_t RunEnding() {
     Sound_ResetScene();
     Sound_SetScene(10, 0, 0);
     if (CreditsRecord* credits = MatchSession_BuildCreditsRecord()) {
-        Game::RunOverlay("fragment67", 1, credits);
+        // The cup is won whether or not its ceremony could be loaded.
+        if (Fragment_RunNamed("fragment67", 1, credits) == FRAGMENT_ABSENT) {
+            SeqCeremony_SaveWithoutScene(credits);
+        }
         MatchSession_FreeCreditsRecord(credits);
     }
     MatchSession_SetRow(0);

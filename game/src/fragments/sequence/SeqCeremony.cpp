@@ -26,6 +26,8 @@
 #include "game/save/SaveProgress.h"
 #include "game/save/SaveRecords.h"
 
+#include "port/runtime/SaveFileWriter.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -68,7 +70,8 @@ float Word(const SeqCeremony* c, std::int32_t i) {
 }
 
 void ApplyCamera(SeqCeremony* c) {
-    if (c->camera == nullptr) return;
+    if (c->camera == nullptr)
+        return;
     SceneCamera_SetPerspective(c->camera, c->fov, 20.0f, 6400.0f);
     SceneCamera_SetLookAt(c->camera, 0, c->eye.x, c->eye.y, c->eye.z, c->target.x, c->target.y, c->target.z);
 }
@@ -77,7 +80,8 @@ void ReadPlacement(SeqCeremony* c, std::int32_t species) {
     std::uint8_t raw[48] = {};
     const std::uint32_t start = SEQ_PLACEMENT_ROM + static_cast<std::uint32_t>(species) * 48u;
     Dma_ReadRom(raw, start, start + 48, 0);
-    for (std::int32_t i = 0; i < 12; ++i) c->placement[i] = Seq_Be32(raw, static_cast<std::uint32_t>(4 * i));
+    for (std::int32_t i = 0; i < 12; ++i)
+        c->placement[i] = Seq_Be32(raw, static_cast<std::uint32_t>(4 * i));
     c->distanceScale = Word(c, 1);
 }
 
@@ -117,7 +121,8 @@ void SetUp(SeqCeremony* c, const CreditsRecord* record, AssetArchive* archive) {
     const CreditsRecord* keep = record;
     *c = SeqCeremony{};
     c->record = keep;
-    if (const std::int32_t row = SeqCeremony_RowOf(record); row >= 0) gSeqCeremonyRowIndex = static_cast<std::int16_t>(row);
+    if (const std::int32_t row = SeqCeremony_RowOf(record); row >= 0)
+        gSeqCeremonyRowIndex = static_cast<std::int16_t>(row);
     ModelBank_Load(static_cast<std::int32_t>(Row().trophyModel));
     SceneNode* trophyModel = nullptr;
     if (Arena* arena = Seq_FreeHeapArena()) {
@@ -126,7 +131,9 @@ void SetUp(SeqCeremony* c, const CreditsRecord* record, AssetArchive* archive) {
     }
     Heap_PushTag(kVeloTag);
     const auto entry = static_cast<std::uint16_t>(record->category);
-    const auto* blob = archive != nullptr ? static_cast<const std::uint8_t*>(AssetArchive_LoadEntry(archive, entry)) : nullptr;
+    const auto* blob = archive != nullptr
+                           ? static_cast<const std::uint8_t*>(AssetArchive_LoadEntry(archive, entry))
+                           : nullptr;
     if (Arena* arena = Seq_FreeHeapArena()) {
         SeqStage_Setup(entry, arena, blob);
         Arena_ShrinkToFit(arena);
@@ -148,7 +155,18 @@ void SetUp(SeqCeremony* c, const CreditsRecord* record, AssetArchive* archive) {
     c->fov = 45.0f;
     ApplyCamera(c);
     SeqCeremony_SetUpMonsterCamera(c, 0);
-    Save_EnsureBankLoaded(kSaveBank);
+}
+
+// The win into the save, or the player hears it is not there.
+void SaveTheWin(SeqCeremony* c) {
+    if (Save_EnsureBankLoaded(kSaveBank) == 1) {
+        SeqCeremony_UpdateSave(c);
+        return;
+    }
+    std::fputs("[sequence] no room to read the save: this win is not saved\n", stderr);
+    Port::RecordSaveFailure(
+        "This win was not recorded in the game's save: the game's memory had no room left to "
+        "read the save.");
 }
 
 void Frame(SeqCeremony* c) {
@@ -169,11 +187,16 @@ const SeqCeremonyRow* SeqCeremony_Row(void) {
 int32_t SeqCeremony_RowOf(const CreditsRecord* record) {
     const std::int32_t level = record->room;
     switch (record->mode) {
-    case 0: return 0;
-    case 3: return 1;
-    case 1: return level >= 1 && level <= 4 ? level + 1 : -1;
-    case 2: return level >= 1 && level <= 4 ? level + 5 : -1;
-    default: return -1;
+    case 0:
+        return 0;
+    case 3:
+        return 1;
+    case 1:
+        return level >= 1 && level <= 4 ? level + 1 : -1;
+    case 2:
+        return level >= 1 && level <= 4 ? level + 5 : -1;
+    default:
+        return -1;
     }
 }
 
@@ -185,9 +208,12 @@ void SeqCeremony_UpdateSave(SeqCeremony* c) {
     const std::int32_t level = r->room;
     const bool levelled = level >= 1 && level <= 4;
     switch (r->mode) {
-    case 0: entry[6] |= 0x0F; break;
+    case 0:
+        entry[6] |= 0x0F;
+        break;
     case 1:
-        if (levelled) entry[7] = static_cast<std::uint8_t>(entry[7] | 1 << (level - 1));
+        if (levelled)
+            entry[7] = static_cast<std::uint8_t>(entry[7] | 1 << (level - 1));
         break;
     case 2:
         if (levelled) {
@@ -196,8 +222,11 @@ void SeqCeremony_UpdateSave(SeqCeremony* c) {
             entry[16 + level - 1] = 0;
         }
         break;
-    case 3: entry[9] |= 0x0F; break;
-    default: break;
+    case 3:
+        entry[9] |= 0x0F;
+        break;
+    default:
+        break;
     }
     Save_SetPlayerEntry(entry, side);
     Save_SealRecord(SAVE_KIND_PROGRESS, 0);
@@ -211,7 +240,8 @@ void SeqCeremony_SetUpMonsterCamera(SeqCeremony* c, int32_t n) {
     c->lookAt = {c->monster.position.x - Word(c, 6), Word(c, 5), c->monster.position.z + Word(c, 4)};
     c->target = c->lookAt;
     Vec3f_AddPolar(&c->lookAt, &c->eye, static_cast<std::uint16_t>(row.startPitch),
-                   static_cast<std::uint16_t>(kMonsterYaw - row.startYaw), row.startDistance * c->distanceScale);
+                   static_cast<std::uint16_t>(kMonsterYaw - row.startYaw),
+                   row.startDistance * c->distanceScale);
     c->fov = c->targetFov = row.fov;
     c->zoom = 0.0f;
     ApplyCamera(c);
@@ -223,7 +253,8 @@ void SeqCeremony_StepMonsterCamera(SeqCeremony* c) {
     const auto yaw = static_cast<std::uint16_t>(kMonsterYaw - row.endYaw);
     const float distance = row.endDistance * c->distanceScale;
     c->fov += (c->targetFov - c->fov) * 0.02f;
-    if (c->fov > -0.001f && c->fov < 0.001f) c->fov = 0.0f;
+    if (c->fov > -0.001f && c->fov < 0.001f)
+        c->fov = 0.0f;
     c->zoom = Math_StepFloat(c->zoom, row.zoomTarget, row.zoomStep, row.zoomStep);
     Vec3f desired;
     Vec3f_AddPolar(&c->lookAt, &desired, pitch, yaw, distance);
@@ -232,15 +263,18 @@ void SeqCeremony_StepMonsterCamera(SeqCeremony* c) {
     Vec3f_GetDistAndAngles(&c->eye, &desired, &d, &p, &y);
     const float y0 = c->eye.y;
     const Vec3f from = c->eye;
-    Vec3f_AddPolar(&from, &c->eye, static_cast<std::uint16_t>(p), static_cast<std::uint16_t>(y), c->zoom * d * 0.7f);
-    if (c->eye.y <= 7.0f) c->eye.y = 0.85f * std::max(y0 - 6.0f, 0.0f) + 6.0f;
+    Vec3f_AddPolar(&from, &c->eye, static_cast<std::uint16_t>(p), static_cast<std::uint16_t>(y),
+                   c->zoom * d * 0.7f);
+    if (c->eye.y <= 7.0f)
+        c->eye.y = 0.85f * std::max(y0 - 6.0f, 0.0f) + 6.0f;
     ApplyCamera(c);
 }
 
 void SeqCeremony_StepTrophy(SeqCeremony* c) {
     std::int16_t& yaw = c->trophy.rotation.y;
     if (c->turns <= 3) {
-        if (yaw <= -30222) ++c->turns;
+        if (yaw <= -30222)
+            ++c->turns;
         yaw = static_cast<std::int16_t>(yaw - 2548);
     } else {
         const std::int32_t s = yaw < -27292 ? static_cast<std::uint16_t>(yaw - 0x7FFF) >> 2 : 2002;
@@ -249,7 +283,8 @@ void SeqCeremony_StepTrophy(SeqCeremony* c) {
             yaw = 0x7FFF;
         } else {
             yaw = static_cast<std::int16_t>(yaw - s);
-            if (yaw >= 0x7FFF - s) yaw = 0x7FFF;
+            if (yaw >= 0x7FFF - s)
+                yaw = 0x7FFF;
         }
     }
     float& height = c->trophy.position.y;
@@ -263,8 +298,10 @@ void SeqCeremony_StepTrophy(SeqCeremony* c) {
 
 void SeqCeremony_FollowTrophy(SeqCeremony* c) {
     float y = c->target.y + (c->trophy.position.y + Row().cameraLift - c->target.y) * 0.45f;
-    if (y > -0.001f && static_cast<double>(y) < gSeqCameraFollowFloor) y = 0.0f;
-    if (y > 450.0f) y = 450.0f;
+    if (y > -0.001f && static_cast<double>(y) < gSeqCameraFollowFloor)
+        y = 0.0f;
+    if (y > 450.0f)
+        y = 450.0f;
     c->target.y = y;
     ApplyCamera(c);
 }
@@ -280,7 +317,8 @@ void SeqCeremony_Step(SeqCeremony* c) {
             Screen_SetFillColor(last ? kWhite : kBlack);
             Screen_StartFadeOut(12);
         }
-        if (c->timer >= (last ? 40 : 26)) SeqNameTitle_Step();
+        if (c->timer >= (last ? 40 : 26))
+            SeqNameTitle_Step();
         SeqCeremony_StepMonsterCamera(c);
         break;
     }
@@ -306,7 +344,8 @@ void SeqCeremony_Step(SeqCeremony* c) {
         Screen_StartFadeIn(12);
         break;
     case SEQ_CEREMONY_FADE_IN:
-        if (c->count <= kLastMonster) SeqCeremony_StepMonsterCamera(c);
+        if (c->count <= kLastMonster)
+            SeqCeremony_StepMonsterCamera(c);
         if (c->timer-- == 0) {
             c->timer = 0;
             c->state = SEQ_CEREMONY_SHOW;
@@ -322,35 +361,47 @@ void SeqCeremony_Step(SeqCeremony* c) {
             Sound_PlayCue(123);
         }
         break;
-    case SEQ_CEREMONY_SLIDE: SeqBanners_StepSlide(c); break;
-    case SEQ_CEREMONY_COLOURS: SeqBanners_StepColours(c); break;
-    case SEQ_CEREMONY_SETTLED: SeqBanners_StepPulse(); break;
-    default: break;
+    case SEQ_CEREMONY_SLIDE:
+        SeqBanners_StepSlide(c);
+        break;
+    case SEQ_CEREMONY_COLOURS:
+        SeqBanners_StepColours(c);
+        break;
+    case SEQ_CEREMONY_SETTLED:
+        SeqBanners_StepPulse();
+        break;
+    default:
+        break;
     }
-    if (trophyPhase) SeqSparkles_Step(&c->trophy.position);
+    if (trophyPhase)
+        SeqSparkles_Step(&c->trophy.position);
+}
+
+void SeqCeremony_SaveWithoutScene(const CreditsRecord* record) {
+    // The win is kept though the ceremony cannot be shown.
+    SeqCeremony* c = &gSeqCeremony;
+    *c = SeqCeremony{};
+    c->record = record;
+    if (record != nullptr) {
+        SaveTheWin(c);
+    }
 }
 
 int32_t SeqCeremony_Run(void* argument) {
     const auto* record = static_cast<const CreditsRecord*>(argument);
     GameScreen* screen = Seq_Begin(SEQ_MODE_CEREMONY);
     if (screen == nullptr) {
-        // The win is kept though the ceremony cannot be shown.
-        SeqCeremony* c = &gSeqCeremony;
-        *c = SeqCeremony{};
-        c->record = record;
-        if (record != nullptr) {
-            if (Save_EnsureBankLoaded(kSaveBank) == 1) {
-                SeqCeremony_UpdateSave(c);
-            } else {
-                std::fputs("[sequence] no room to read the save either: this win is not saved\n", stderr);
-            }
-        }
+        SeqCeremony_SaveWithoutScene(record);
         return 0;
     }
+    // Read before the stage and the creatures take the rest of the heap; without room even then,
+    // once the ceremony has given it back.
+    const bool saveRead = Save_EnsureBankLoaded(kSaveBank) == 1;
     Text_Init(Seq_ModeSetup(SEQ_MODE_CEREMONY)->fonts, 0);
     AssetArchive* archive = AssetArchive_Open(RomAssetTable_GetOffset(kStageAsset), 0, 1, 1);
     Assets_Init(Seq_ModeSetup(SEQ_MODE_CEREMONY)->assetFlags);
-    for (const std::int32_t group : kImageGroups) Image_LoadGroup(group);
+    for (const std::int32_t group : kImageGroups)
+        Image_LoadGroup(group);
     Message_LoadGroup(kMessageGroup);
     Seq_LoadSharedSegment();
     SeqCeremony* c = &gSeqCeremony;
@@ -358,7 +409,9 @@ int32_t SeqCeremony_Run(void* argument) {
     Screen_Activate(screen);
     Screen_SetFillColor(kBlack);
     Screen_StartFadeIn(16);
-    SeqCeremony_UpdateSave(c);
+    if (saveRead) {
+        SeqCeremony_UpdateSave(c);
+    }
     Sound_PlayMusic(kMusic);
     for (;;) {
         Pad_Update();
@@ -366,12 +419,17 @@ int32_t SeqCeremony_Run(void* argument) {
         const std::uint16_t pressed = gPadStates[0].pressed;
         const std::uint16_t state = c->state;
         SeqStage_DrawFrame();
-        if (state == SEQ_CEREMONY_SETTLED && (pressed & kLeaveMask) != 0) break;
+        if (state == SEQ_CEREMONY_SETTLED && (pressed & kLeaveMask) != 0)
+            break;
     }
     Screen_StartFadeOut(kClosingFrames);
     Sound_StopMusic(kClosingFrames);
-    for (std::int32_t i = 0; i < kClosingFrames; ++i) Frame(c);
+    for (std::int32_t i = 0; i < kClosingFrames; ++i)
+        Frame(c);
     Seq_End(SEQ_MODE_CEREMONY);
+    if (!saveRead) {
+        SaveTheWin(c);
+    }
     return 0;
 }
 

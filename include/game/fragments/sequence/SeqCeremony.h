@@ -152,6 +152,10 @@ int32_t SeqCeremony_RowOf(const CreditsRecord* record);
 const SeqCeremonyRow* SeqCeremony_Row(void);
 /* Records the win in the player entry, seals and writes the save. */
 void SeqCeremony_UpdateSave(SeqCeremony* c);
+/* The win of the record (none for null) in the save without the ceremony: bank 3 loaded and
+ * SeqCeremony_UpdateSave, or "[sequence] no room to read the save: this win is not saved" and the
+ * player told through the save-failure notice. */
+void SeqCeremony_SaveWithoutScene(const CreditsRecord* record);
 void SeqCeremony_Step(SeqCeremony* c);
 void SeqCeremony_StepTrophy(SeqCeremony* c);
 void SeqCeremony_FollowTrophy(SeqCeremony* c);

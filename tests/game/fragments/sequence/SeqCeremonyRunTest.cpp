@@ -13,6 +13,9 @@
 #include "game/graphics/ModelLoader.h"
 #include "game/save/SaveBanks.h"
 #include "game/save/SaveProgress.h"
+#include "game/save/SaveRecords.h"
+
+#include "port/runtime/SaveFileWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -48,22 +51,43 @@ class CeremonyRun : public ModeTest {
         std::size_t reads;
         std::uint8_t entry[SAVE_PLAYER_ENTRY_SIZE];
     };
-    Outcome Run(std::vector<PadFrame> frames) {
+    // With leave at 0 or more, the heap is filled from its top for the ceremony so that that many
+    // bytes are free when it starts.
+    Outcome Run(std::vector<PadFrame> frames, std::int32_t leave = -1) {
         ScriptedPads pads(std::move(frames));
         Outcome out{};
         // Over a thousand frames: more retraces than a screen usually takes.
-        RunGame([&] {
-            Heap_PushTag(GAME_TAG('G', 'A', 'M', 'E'));
-            Pad_Init();
-            ModelLoader_StartThread();
-            CreditsRecord record{};
-            record.mode = 0;
-            EXPECT_EQ(Fragment_RunNamed(SEQ_NAME, SEQ_MODE_CEREMONY, &record), 0u);
-            ModelLoader_StopThreadForTests();
-            Save_EnsureBankLoaded(3);
-            Save_GetPlayerEntry(out.entry, 0);
-            Heap_PopTag(GAME_TAG('G', 'A', 'M', 'E'));
-        }, kScheduler | kVideo, 10000);
+        RunGame(
+            [&] {
+                Heap_PushTag(GAME_TAG('G', 'A', 'M', 'E'));
+                Pad_Init();
+                ModelLoader_StartThread();
+                CreditsRecord record{};
+                record.mode = 0;
+                void* filler = nullptr;
+                if (leave >= 0) {
+                    // No win in the save yet, and the bank out of memory again.
+                    Heap_PushTag(GAME_TAG('C', 'L', 'E', 'R'));
+                    Save_EnsureBankLoaded(3);
+                    std::uint8_t entry[SAVE_PLAYER_ENTRY_SIZE] = {};
+                    Save_GetPlayerEntry(entry, 0);
+                    entry[6] = 0;
+                    Save_SetPlayerEntry(entry, 0);
+                    Save_SealRecord(SAVE_KIND_PROGRESS, 0);
+                    Save_WriteAllBanks();
+                    Heap_PopTag(GAME_TAG('C', 'L', 'E', 'R'));
+                }
+                if (leave >= 0 && Heap_GetFreeBytes() > leave) {
+                    filler = Heap_Alloc(static_cast<std::uint32_t>(Heap_GetFreeBytes() - leave), 1);
+                }
+                EXPECT_EQ(Fragment_RunNamed(SEQ_NAME, SEQ_MODE_CEREMONY, &record), 0u);
+                Heap_Free(filler);
+                ModelLoader_StopThreadForTests();
+                Save_EnsureBankLoaded(3);
+                Save_GetPlayerEntry(out.entry, 0);
+                Heap_PopTag(GAME_TAG('G', 'A', 'M', 'E'));
+            },
+            kScheduler | kVideo, 10000);
         out.reads = pads.Reads();
         return out;
     }
@@ -79,15 +103,33 @@ constexpr std::size_t kTrophyFrame = 5 * (81 + 15 + 13) + 121 + 15;
 TEST_F(CeremonyRun, OnlyTheSettledCeremonyLeavesAndTheWinIsSaved) {
     std::vector<PadFrame> frames(3000, Port1(0));
     // Presses before the trophy phase and during its fall do nothing.
-    for (const std::size_t at : {std::size_t{10}, std::size_t{300}, kTrophyFrame + 2}) frames[at] = Port1(PAD_BUTTON_A);
+    for (const std::size_t at : {std::size_t{10}, std::size_t{300}, kTrophyFrame + 2})
+        frames[at] = Port1(PAD_BUTTON_A);
     // Released, then pressed on every other frame from late on: the first press once settled leaves.
-    for (std::size_t at = kTrophyFrame + 400; at < frames.size(); at += 2) frames[at] = Port1(PAD_BUTTON_START);
+    for (std::size_t at = kTrophyFrame + 400; at < frames.size(); at += 2)
+        frames[at] = Port1(PAD_BUTTON_START);
     const Outcome out = Run(frames);
     EXPECT_EQ(gSeqCeremony.state, SEQ_CEREMONY_SETTLED);
     EXPECT_EQ(gSeqCeremony.count, SEQ_CEREMONY_MONSTERS);
     EXPECT_EQ(gSeqCeremony.trophy.rotation.y, 0x7FFF);
     EXPECT_EQ(out.reads, kTrophyFrame + 400 + 1 + 32) << "left on the first press, then the closing";
     EXPECT_EQ(out.entry[6] & 0x0F, 0x0F) << "kind 0 won";
+}
+
+// However little of the heap is left once the ceremony's screen opens, the win is in the save at
+// its end: the save is read before the stage takes the rest of the heap, or once the ceremony has
+// given it back.
+TEST_F(CeremonyRun, WhereverTheStageLeavesTheHeapTheWinIsSaved) {
+    std::vector<PadFrame> frames(3000, Port1(0));
+    for (std::size_t at = kTrophyFrame + 400; at < frames.size(); at += 2)
+        frames[at] = Port1(PAD_BUTTON_START);
+    for (const std::int32_t room : {0xF8000, 0xFC000, 0x100000, 0x108000, 0x10C000, 0x110000}) {
+        SCOPED_TRACE(room);
+        testing::internal::CaptureStderr();
+        const Outcome out = Run(frames, room);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(out.entry[6] & 0x0F, 0x0F) << said;
+    }
 }
 
 // With the heap too full for the ceremony's display-list buffers, but not for the save, the
@@ -117,6 +159,34 @@ TEST_F(CeremonyRun, WithoutRoomForItsScreenTheCeremonyIsSkippedAndTheWinIsSaved)
     EXPECT_EQ(said.find(line), said.rfind(line)) << "one line";
     EXPECT_EQ(pads.Reads(), 0u);
     EXPECT_EQ(entry[6] & 0x0F, 0x0F) << "kind 0 won";
+}
+
+// With no room for the save either, the player is told the win is not in it.
+TEST_F(CeremonyRun, WithoutRoomForTheSaveEitherThePlayerIsToldTheWinIsNotSaved) {
+    Port::ResetSaveFileWriterForTests();
+    ScriptedPads pads({});
+    testing::internal::CaptureStderr();
+    RunGame(
+        [&] {
+            Heap_PushTag(GAME_TAG('G', 'A', 'M', 'E'));
+            Pad_Init();
+            CreditsRecord record{};
+            record.mode = 0;
+            void* filler = Heap_Alloc(static_cast<std::uint32_t>(Heap_GetFreeBytes() - 0x4000), 1);
+            EXPECT_EQ(Fragment_RunNamed(SEQ_NAME, SEQ_MODE_CEREMONY, &record), 0u);
+            Heap_Free(filler);
+            Heap_PopTag(GAME_TAG('G', 'A', 'M', 'E'));
+        },
+        kScheduler | kVideo, 200);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("[save] no room in the game's memory for bank 3; it stays unloaded\n"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("[sequence] no room to read the save: this win is not saved\n"), std::string::npos)
+        << said;
+    EXPECT_EQ(
+        Port::TakeSaveFailure(),
+        "This win was not recorded in the game's save: the game's memory had no room left to read the save.");
 }
 
 } // namespace

@@ -5,10 +5,10 @@
 #include "../../DisplayListReader.h"
 
 #include "game/core/EffectPhases.h"
-#include "game/graphics/ModelFx.h"
-#include "game/graphics/ModelOverlay.h"
 #include "game/graphics/Animation.h"
 #include "game/graphics/Geometry.h"
+#include "game/graphics/ModelFx.h"
+#include "game/graphics/ModelOverlay.h"
 
 #include <gtest/gtest.h>
 
@@ -77,7 +77,7 @@ TEST_F(ModelFx, FlipbookRgba16FollowsTheFrameOfSpecies88) {
         std::uint32_t image;
     } cases[] = {
         {88, 1, 70, 3, 0x0A000005u}, // word 1 + (70 - 66)
-        {88, 1, 74, 3, kListB}, // word 1 + 0
+        {88, 1, 74, 3, kListB},      // word 1 + 0
         {88, 2, 70, 3, kListB},
         {5, 1, 70, 3, 0x0A000004u}, // the clock's step
     };
@@ -88,7 +88,8 @@ TEST_F(ModelFx, FlipbookRgba16FollowsTheFrameOfSpecies88) {
         mScene.Object().animTime = c.frame << 16;
         const std::vector<DisplayCommand> list = Run(ModelFx_OnDrawFlipbookRgba16);
         ASSERT_EQ(list.size(), 8u);
-        EXPECT_EQ(list[0], (DisplayCommand{0xFD100000u, c.image})) << c.species << "/" << c.anim << "/" << c.frame;
+        EXPECT_EQ(list[0], (DisplayCommand{0xFD100000u, c.image}))
+            << c.species << "/" << c.anim << "/" << c.frame;
     }
 }
 
@@ -137,11 +138,14 @@ TEST_F(ModelFx, ScrollFlipbookTileSize) {
     ASSERT_EQ(list.size(), 9u);
     EXPECT_EQ(list[0], (DisplayCommand{0xFD100000u, 0x0B000003u}));
     const std::uint32_t u = 0x4000 - 6;
-    EXPECT_EQ(list[7], (DisplayCommand{0xF2000000u | (u & 0xFFF) << 12, (((u + 63) << 2) & 0xFFC) << 12 | 0x7C}));
+    EXPECT_EQ(list[7],
+              (DisplayCommand{0xF2000000u | (u & 0xFFF) << 12, (((u + 63) << 2) & 0xFFC) << 12 | 0x7C}));
 }
 
 TEST_F(ModelFx, NoRoomLeavesTheNodesList) {
-    Gfx_AllocDynamic(Gfx_GetDynamicFree() - 48);
+    // 88 bytes left: 48 can still be taken (the top stays above the cursor and the two slots that
+    // close the list), 160 no longer.
+    ASSERT_NE(Gfx_AllocDynamic(Gfx_GetDynamicFree() - 88), nullptr);
     mNode.list = 0x1234;
     ModelFx_OnDrawFlipbookI8(2, &mNode.node);
     ModelFx_OnDrawScrollPair(2, &mNode.node);
@@ -231,8 +235,8 @@ TEST_F(ModelFx, LightColourFollowsTheTrackAndTheObject) {
 }
 
 TEST_F(ModelFx, VertexAlphaWritesAFadedCopyThroughSegment15) {
-    const std::uint32_t vertices =
-        mBlob.Bytes({0, 1, 0, 2, 0, 3, 0, 0, 0, 4, 0, 5, 10, 20, 30, 200, 0, 6, 0, 7, 0, 8, 0, 0, 0, 9, 0, 10, 1, 2, 3, 255});
+    const std::uint32_t vertices = mBlob.Bytes({0, 1, 0, 2, 0, 3, 0, 0, 0, 4, 0, 5,  10, 20, 30, 200,
+                                                0, 6, 0, 7, 0, 8, 0, 0, 0, 9, 0, 10, 1,  2,  3,  255});
     SceneModelPart part{};
     part.thirdTable = mBlob.Host(vertices);
     part.value = 2;
@@ -254,7 +258,8 @@ TEST_F(ModelFx, VertexAlphaWritesAFadedCopyThroughSegment15) {
     EXPECT_EQ(copy[1].z, 8);
     EXPECT_EQ(copy[1].a, 128);
 
-    Gfx_AllocDynamic(Gfx_GetDynamicFree() - 16);
+    // 24 bytes left: no room for the 32-byte copy.
+    ASSERT_NE(Gfx_AllocDynamic(Gfx_GetDynamicFree() - 24), nullptr);
     mark = gDlCursor;
     ModelFx_OnDrawVertexAlpha(5, &mNode.node);
     EXPECT_EQ(gDlCursor, mark) << "no room: neither copy nor segment";
