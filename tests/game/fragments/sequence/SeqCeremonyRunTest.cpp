@@ -92,6 +92,36 @@ class CeremonyRun : public ModeTest {
         return out;
     }
 
+    // The ceremony started with room left on the heap, too little for its screen: what it said and the
+    // player entry it leaves, and how often the controllers were read.
+    struct Skipped {
+        std::string said;
+        std::uint8_t entry[SAVE_PLAYER_ENTRY_SIZE];
+        std::size_t reads;
+    };
+    Skipped SkipWithRoom(std::int32_t room) {
+        ScriptedPads pads({});
+        Skipped out{};
+        testing::internal::CaptureStderr();
+        RunGame(
+            [&] {
+                Heap_PushTag(GAME_TAG('G', 'A', 'M', 'E'));
+                Pad_Init();
+                CreditsRecord record{};
+                record.mode = 0;
+                void* filler = Heap_Alloc(static_cast<std::uint32_t>(Heap_GetFreeBytes() - room), 1);
+                EXPECT_EQ(Fragment_RunNamed(SEQ_NAME, SEQ_MODE_CEREMONY, &record), 0u);
+                Heap_Free(filler);
+                Save_EnsureBankLoaded(3);
+                Save_GetPlayerEntry(out.entry, 0);
+                Heap_PopTag(GAME_TAG('G', 'A', 'M', 'E'));
+            },
+            kScheduler | kVideo, 200);
+        out.said = testing::internal::GetCapturedStderr();
+        out.reads = pads.Reads();
+        return out;
+    }
+
     ControllerServer mControllers;
     ScopedEnv mPads{"PORT_PADS", "2"};
 };
@@ -136,54 +166,24 @@ TEST_F(CeremonyRun, WhereverTheStageLeavesTheHeapTheWinIsSaved) {
 // ceremony cannot be shown: it is skipped with one line, before a controller is read, and the win
 // is saved all the same.
 TEST_F(CeremonyRun, WithoutRoomForItsScreenTheCeremonyIsSkippedAndTheWinIsSaved) {
-    ScriptedPads pads({});
-    std::uint8_t entry[SAVE_PLAYER_ENTRY_SIZE] = {};
-    testing::internal::CaptureStderr();
-    RunGame(
-        [&] {
-            Heap_PushTag(GAME_TAG('G', 'A', 'M', 'E'));
-            Pad_Init();
-            CreditsRecord record{};
-            record.mode = 0;
-            void* filler = Heap_Alloc(static_cast<std::uint32_t>(Heap_GetFreeBytes() - 0x50000), 1);
-            EXPECT_EQ(Fragment_RunNamed(SEQ_NAME, SEQ_MODE_CEREMONY, &record), 0u);
-            Heap_Free(filler);
-            Save_EnsureBankLoaded(3);
-            Save_GetPlayerEntry(entry, 0);
-            Heap_PopTag(GAME_TAG('G', 'A', 'M', 'E'));
-        },
-        kScheduler | kVideo, 200);
-    const std::string said = testing::internal::GetCapturedStderr();
+    const Skipped out = SkipWithRoom(0x50000);
     const std::string line = "[sequence] no room for its screen: the scene is skipped\n";
-    EXPECT_NE(said.find(line), std::string::npos) << said;
-    EXPECT_EQ(said.find(line), said.rfind(line)) << "one line";
-    EXPECT_EQ(pads.Reads(), 0u);
-    EXPECT_EQ(entry[6] & 0x0F, 0x0F) << "kind 0 won";
+    EXPECT_NE(out.said.find(line), std::string::npos) << out.said;
+    EXPECT_EQ(out.said.find(line), out.said.rfind(line)) << "one line";
+    EXPECT_EQ(out.reads, 0u);
+    EXPECT_EQ(out.entry[6] & 0x0F, 0x0F) << "kind 0 won";
 }
 
 // With no room for the save either, the player is told the win is not in it.
 TEST_F(CeremonyRun, WithoutRoomForTheSaveEitherThePlayerIsToldTheWinIsNotSaved) {
     Port::ResetSaveFileWriterForTests();
-    ScriptedPads pads({});
-    testing::internal::CaptureStderr();
-    RunGame(
-        [&] {
-            Heap_PushTag(GAME_TAG('G', 'A', 'M', 'E'));
-            Pad_Init();
-            CreditsRecord record{};
-            record.mode = 0;
-            void* filler = Heap_Alloc(static_cast<std::uint32_t>(Heap_GetFreeBytes() - 0x4000), 1);
-            EXPECT_EQ(Fragment_RunNamed(SEQ_NAME, SEQ_MODE_CEREMONY, &record), 0u);
-            Heap_Free(filler);
-            Heap_PopTag(GAME_TAG('G', 'A', 'M', 'E'));
-        },
-        kScheduler | kVideo, 200);
-    const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find("[save] no room in the game's memory for bank 3; it stays unloaded\n"),
+    const Skipped out = SkipWithRoom(0x4000);
+    EXPECT_NE(out.said.find("[save] no room in the game's memory for bank 3; it stays unloaded\n"),
               std::string::npos)
-        << said;
-    EXPECT_NE(said.find("[sequence] no room to read the save: this win is not saved\n"), std::string::npos)
-        << said;
+        << out.said;
+    EXPECT_NE(out.said.find("[sequence] no room to read the save: this win is not saved\n"),
+              std::string::npos)
+        << out.said;
     EXPECT_EQ(
         Port::TakeSaveFailure(),
         "This win was not recorded in the game's save: the game's memory had no room left to read the save.");
