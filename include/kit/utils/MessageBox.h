@@ -1,6 +1,19 @@
 #pragma once
 
+#include <cstddef>
+
 namespace Kit {
+
+// The widest line a box is given, in characters: the system's boxes do not wrap their text, and a
+// line much wider than this runs off a 1280-pixel screen.
+inline constexpr std::size_t kMessageBoxLineWidth = 96;
+
+// Copies text into out (outSize bytes, at least 1), a line break in place of the last space before
+// each line would pass width; a word longer than width (a path) keeps a line of its own, whole.
+// Text that does not fit out is copied as far as it fits. Writes only into out, so the crash
+// handler's box may call it. Returns out.
+char* BreakMessageBoxLines(const char* text, char* out, std::size_t outSize,
+                           std::size_t width = kMessageBoxLineWidth);
 
 // Shows an error box with no parent window and returns once it is closed.
 using MessageBoxFunction = void (*)(const char* title, const char* text);

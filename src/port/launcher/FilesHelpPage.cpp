@@ -6,6 +6,7 @@
 #include "port/launcher/LauncherWindow.h"
 
 #include "kit/core/Context.h"
+#include "kit/utils/MessageBox.h"
 #include "libtessaro/bridge/consolevariablebridge.h"
 #include "port/engine/SignalHandlers.h"
 #include "port/enhancements/Enhancements.h"
@@ -178,7 +179,9 @@ void OpenFolder(const std::string& path) {
                              "manager's app-files view.";
     // Nothing polls the quit flag while the box waits.
     const BlockingWait wait;
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Launcher files", text.c_str(), nullptr);
+    char lines[4096];
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Launcher files",
+                             Kit::BreakMessageBoxLines(text.c_str(), lines, sizeof lines), nullptr);
 }
 
 std::string BuildText() {
