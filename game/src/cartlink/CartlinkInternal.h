@@ -22,7 +22,10 @@ inline Gen GenOf(std::int32_t port) {
         return Gen::None;
     }
     const std::uint8_t id = gCartlinkSlots[port].gameId;
-    return id >= 1 && id <= 4 ? Gen::First : id == 5 || id == 6 ? Gen::Second : id == 7 ? Gen::Quartzel : Gen::None;
+    return id >= 1 && id <= 4   ? Gen::First
+           : id == 5 || id == 6 ? Gen::Second
+           : id == 7            ? Gen::Quartzel
+                                : Gen::None;
 }
 
 // Bit k of a bit field, the lowest bit of each byte first.
@@ -51,5 +54,8 @@ bool MobileOn();
 
 // Closes every port's mobile batch without writing (tests).
 void ResetMobileBatches();
+
+// Ends the store hold of a port (its slot forgotten), or of every port with -1.
+void EndStoreHold(std::int32_t port);
 
 } // namespace CartlinkDetail

@@ -62,6 +62,8 @@ void Cartlink_ResetSlot(int32_t port) {
     if (!IsPort(port)) {
         return;
     }
+    // Another cartridge's parts, or none: nothing held back of the old ones can be written now.
+    CartlinkDetail::EndStoreHold(port);
     CartlinkSlot& slot = gCartlinkSlots[port];
     slot.flags = CARTLINK_FLAG_TAKE_CHECKSUM;
     slot.gameId = 0;
@@ -252,6 +254,7 @@ void Cartlink_ResetForTests(void) {
     std::memset(gCartlinkMobileByte, 0, sizeof gCartlinkMobileByte);
     std::memset(gCartlinkMobileFromFile, 0, sizeof gCartlinkMobileFromFile);
     CartlinkDetail::ResetMobileBatches();
+    CartlinkDetail::EndStoreHold(-1);
     gCartlinkDataTables = &kNoTables;
     Cartlink_ResetDriverForTests();
 }

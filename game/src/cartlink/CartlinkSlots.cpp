@@ -7,13 +7,14 @@
 #include "CartlinkInternal.h"
 
 #include "game/core/Application.h"
-#include "game/save/HandheldText.h"
 #include "game/core/Heap.h"
 #include "game/graphics/Messages.h"
+#include "game/save/HandheldText.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 CartlinkSlot gCartlinkSlots[4];
@@ -58,9 +59,7 @@ constexpr MainLayout kQuartzelMain{3360, 0x2000, 11, 9, 2946, 3341, 3343};
 constexpr std::uint32_t kQuartzelCopy = 0x1200;
 
 const MainLayout& LayoutOf(Gen generation) {
-    return generation == Gen::First ? kGen1Main
-           : generation == Gen::Second ? kGen2Main
-                                               : kQuartzelMain;
+    return generation == Gen::First ? kGen1Main : generation == Gen::Second ? kGen2Main : kQuartzelMain;
 }
 
 constexpr std::uint32_t kGiftAddress = 0x0600;
@@ -95,6 +94,30 @@ std::uint8_t sBackup[3][2976];
 
 constexpr std::uint32_t kVerifyChunk = 1024;
 std::uint8_t sVerifyScratch[kVerifyChunk];
+
+// The ports whose loaded parts may not be written (Cartlink_HoldStores), and whether the refusal
+// was said since the hold began.
+struct StoreHold {
+    bool held = false;
+    bool told = false;
+};
+StoreHold sStoreHolds[4];
+
+// True, with one line a hold, when the port's parts may not be written now.
+bool StoresRefused(std::int32_t port) {
+    if (!IsPort(port) || !sStoreHolds[port].held) {
+        return false;
+    }
+    if (!sStoreHolds[port].told) {
+        sStoreHolds[port].told = true;
+        std::fprintf(
+            stderr,
+            "[cartlink] controller %d is not written: the Lab's transfer with it waits for the game's "
+            "save to reach the disk\n",
+            port + 1);
+    }
+    return true;
+}
 
 std::uint8_t sMobileStaging1[kMobileDataSize];
 std::uint8_t sMobileStaging2[kMobilePartySize];
@@ -163,7 +186,8 @@ void CopyBackupSpans(std::uint8_t* data, bool toMain) {
             const BackupBlock& block = kBackupBlocks[b];
             if (span.cartridge >= block.address && span.cartridge + span.size <= block.address + block.size) {
                 std::uint8_t* inBlock = sBackup[b] + (span.cartridge - block.address);
-                std::memcpy(toMain ? data + span.main : inBlock, toMain ? inBlock : data + span.main, span.size);
+                std::memcpy(toMain ? data + span.main : inBlock, toMain ? inBlock : data + span.main,
+                            span.size);
             }
         }
     }
@@ -378,8 +402,8 @@ bool LoadGift(std::int32_t port) {
 // The file's blocks into whichever mobile areas exist.
 void LoadMobileFile(std::int32_t port) {
     std::uint8_t byte = 0;
-    if (Cartlink_Accessory()->loadMobile(port, sMobileStaging1, kMobileDataSize, sMobileStaging2, kMobilePartySize,
-                                         &byte) == 0) {
+    if (Cartlink_Accessory()->loadMobile(port, sMobileStaging1, kMobileDataSize, sMobileStaging2,
+                                         kMobilePartySize, &byte) == 0) {
         return;
     }
     if (gCartlinkMobileData[port] != nullptr) {
@@ -463,7 +487,9 @@ bool StoreMain(std::int32_t port) {
         CopyBackupSpans(data, false);
         bool ok = true;
         for (std::size_t b = 0; b < 3; ++b) {
-            ok = Cartlink_WriteVerified(port, sBackup[b], kBackupBlocks[b].address, kBackupBlocks[b].size) != 0 && ok;
+            ok = Cartlink_WriteVerified(port, sBackup[b], kBackupBlocks[b].address, kBackupBlocks[b].size) !=
+                     0 &&
+                 ok;
         }
         return ok;
     }
@@ -510,6 +536,14 @@ std::uint8_t PartyCount(std::int32_t port) {
     return PartyCountAt(GenOf(port), gCartlinkSlots[port].mainData);
 }
 
+void EndStoreHold(std::int32_t port) {
+    for (std::int32_t p = 0; p < 4; ++p) {
+        if (port < 0 || p == port) {
+            sStoreHolds[p] = StoreHold{};
+        }
+    }
+}
+
 } // namespace CartlinkDetail
 
 extern "C" {
@@ -535,7 +569,8 @@ int32_t Cartlink_IsQuartzelGame(int32_t port) {
 int32_t Cartlink_IdentifyGame(int32_t port) {
     LumoCartHeader header{};
     std::uint8_t status = 0;
-    if (Cartlink_ReadHeader(port, &header, &status) != 0 || header.licensee != 0x3031 || header.destination == 0) {
+    if (Cartlink_ReadHeader(port, &header, &status) != 0 || header.licensee != 0x3031 ||
+        header.destination == 0) {
         return 0;
     }
     char title[17] = {};
@@ -659,7 +694,25 @@ int32_t Cartlink_LoadAllScanSpecies(int32_t port) {
 
 // ---- Storing ----
 
+void Cartlink_HoldStores(int32_t port, int32_t held) {
+    if (!IsPort(port)) {
+        return;
+    }
+    if (held == 0) {
+        sStoreHolds[port] = StoreHold{};
+    } else {
+        sStoreHolds[port].held = true;
+    }
+}
+
+int32_t Cartlink_StoresHeld(int32_t port) {
+    return IsPort(port) && sStoreHolds[port].held ? 1 : 0;
+}
+
 int32_t Cartlink_WriteVerified(int32_t port, const uint8_t* data, uint32_t address, uint32_t size) {
+    if (StoresRefused(port)) {
+        return 0;
+    }
     for (int attempt = 0; attempt < 4; ++attempt) {
         if (Cartlink_WriteRam(port, data, address, size) != 0) {
             continue;
@@ -680,7 +733,7 @@ int32_t Cartlink_WriteVerified(int32_t port, const uint8_t* data, uint32_t addre
 }
 
 int32_t Cartlink_StoreSaveParts(int32_t port, uint32_t mask) {
-    if (!IsPort(port)) {
+    if (!IsPort(port) || StoresRefused(port)) {
         return 0;
     }
     CartlinkSlot& slot = gCartlinkSlots[port];
@@ -710,7 +763,9 @@ int32_t Cartlink_StoreSaveParts(int32_t port, uint32_t mask) {
         wrote = true;
         if (GenOf(port) == Gen::First) {
             ok = Cartlink_WriteVerified(port, slot.boxes, kBoxesAddress, kGen1BoxHalf) != 0 && ok;
-            ok = Cartlink_WriteVerified(port, slot.boxes + kGen1BoxHalf, kGen1SecondBoxes, kGen1BoxHalf) != 0 && ok;
+            ok = Cartlink_WriteVerified(port, slot.boxes + kGen1BoxHalf, kGen1SecondBoxes, kGen1BoxHalf) !=
+                     0 &&
+                 ok;
         } else {
             ok = Cartlink_WriteVerified(port, slot.boxes, kBoxesAddress, kGen2BoxesSize) != 0 && ok;
         }
@@ -824,8 +879,8 @@ void Cartlink_SetSaveBit(int32_t port, uint32_t bit) {
 }
 
 int32_t Cartlink_MobileDataIsNew(int32_t port) {
-    return IsPort(port) && gCartlinkSlots[port].mobileParty != nullptr && gCartlinkMobileData[port] != nullptr &&
-                   gCartlinkMobileFromFile[port] == 0
+    return IsPort(port) && gCartlinkSlots[port].mobileParty != nullptr &&
+                   gCartlinkMobileData[port] != nullptr && gCartlinkMobileFromFile[port] == 0
                ? 1
                : 0;
 }

@@ -91,8 +91,8 @@ typedef struct CartlinkAccessoryCalls {
     int32_t (*checkConnector)(CartlinkDriverPort* handle, uint8_t* status);
     int32_t (*loadMobile)(int32_t port, uint8_t* block1, uint32_t n1, uint8_t* block2, uint32_t n2,
                           uint8_t* byte);
-    int32_t (*saveMobile)(int32_t port, const uint8_t* block1, uint32_t n1, const uint8_t* block2, uint32_t n2,
-                          uint8_t byte);
+    int32_t (*saveMobile)(int32_t port, const uint8_t* block1, uint32_t n1, const uint8_t* block2,
+                          uint32_t n2, uint8_t byte);
     /* May be null: an accessory without batches writes each transfer through. */
     int32_t (*batch)(CartlinkDriverPort* handle, int32_t open);
 } CartlinkAccessoryCalls;
@@ -182,6 +182,13 @@ int32_t Cartlink_InvalidateMainData(int32_t port);
  * data not loaded or an unknown game. */
 int32_t Cartlink_WriteChecksumBlock(int32_t port);
 int32_t Cartlink_WriteVerified(int32_t port, const uint8_t* data, uint32_t address, uint32_t size);
+/* While a port is held, nothing of its loaded save parts reaches the cartridge: every store, checksum
+ * block and verified write of that port answers failure and writes nothing (one line says why). The
+ * Lab holds its cartridge while that cartridge's records hold a transfer whose game's side is not on
+ * disk yet, so that no other screen's store, power-off or the program's end writes the one side
+ * without the other. A slot reset ends the hold. */
+void Cartlink_HoldStores(int32_t port, int32_t held);
+int32_t Cartlink_StoresHeld(int32_t port);
 int32_t Cartlink_TestGiftBit(int32_t port, uint32_t bit);
 int32_t Cartlink_TestSaveBit(int32_t port, uint32_t bit);
 void Cartlink_SetSaveBit(int32_t port, uint32_t bit);

@@ -6,6 +6,7 @@
 
 #include "game/fragments/storage_pc/LabPcPrompts.h"
 
+#include "game/audio/SoundCues.h"
 #include "game/cartlink/CartlinkSlots.h"
 #include "game/core/Pads.h"
 #include "game/core/Pools.h"
@@ -18,7 +19,6 @@
 #include "game/graphics/MenuElements.h"
 #include "game/graphics/Messages.h"
 #include "game/graphics/Text.h"
-#include "game/audio/SoundCues.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -37,7 +37,6 @@ constexpr std::uint8_t kInitialNoFighterDisabled[3] = {1, 0, 0};
 constexpr std::int32_t kQuitUnsaved = 1;
 // The game gives no text for a game save the flash refused.
 constexpr const char* kGameSaveFailed = "The game save could not be written.\nTry saving again, or go back.";
-
 
 // n frames at 60 a second, at the video's rate, to the nearest frame.
 std::uint8_t Frames(std::int32_t n) {
@@ -82,8 +81,8 @@ LabPcQuitPrompt* Make(const char* message, std::int32_t first, std::int32_t coun
     quit->block.cursorMode = 1;
     // The first enabled option from the one asked for.
     LabOptionSelector probe{};
-    LabLib_OptionInit(&probe, 0, quit->labels, static_cast<std::uint16_t>(count), 8, 1, 6, 0, 0, 0, 0, 0, current,
-                      &quit->block.mask);
+    LabLib_OptionInit(&probe, 0, quit->labels, static_cast<std::uint16_t>(count), 8, 1, 6, 0, 0, 0, 0, 0,
+                      current, &quit->block.mask);
     quit->block.current = probe.current;
     return quit;
 }
@@ -91,12 +90,13 @@ LabPcQuitPrompt* Make(const char* message, std::int32_t first, std::int32_t coun
 void Push(LabPcQuitPrompt* quit, std::int16_t x, std::int16_t y, LabCallback onLeave, LabCallback update,
           LabCallback draw, LabCallback closed) {
     quit->onLeave = onLeave;
-    quit->slot = LabLib_PushWidget(&quit->block, LAB_WIDGET_PROMPT, x, y, 4, 1, 220, 220, 180, update, draw,
-                                   [] {
-                                       Pad_SetRepeatSource(PadStatePtrs[0]);
-                                       gLabPcScreenFocus = 0;
-                                   },
-                                   closed, 0, 0);
+    quit->slot = LabLib_PushWidget(
+        &quit->block, LAB_WIDGET_PROMPT, x, y, 4, 1, 220, 220, 180, update, draw,
+        [] {
+            Pad_SetRepeatSource(PadStatePtrs[0]);
+            gLabPcScreenFocus = 0;
+        },
+        closed, 0, 0);
     gLabPcDialogDone = 0;
 }
 
@@ -297,8 +297,8 @@ extern "C" {
 // ---- 1. The prompt block ------------------------------------------------------------------------
 
 // A prompt block of the PC: message font 4 with spacing 1, options in font 8 with 6 between rows.
-void LabPc_InitPromptBlock(LabPcPromptBlock* b, const char* message, const char* const* labels, uint16_t count,
-                           const uint8_t* disabled) {
+void LabPc_InitPromptBlock(LabPcPromptBlock* b, const char* message, const char* const* labels,
+                           uint16_t count, const uint8_t* disabled) {
     LabPcPromptBlock& block = *b;
     LabPrompt& p = block.prompt;
     p.message = message;
@@ -349,24 +349,12 @@ void LabPcQuit_Open(uint32_t screen, LabCallback onLeave) {
         LabPcQuit_NoFighter(x, y, onLeave);
         return;
     }
-    // A cartridge transfer that failed before is still owed: its bits stay pending, and the commit
-    // retries the transfer alone unless new changes need the whole commit again.
-    const std::uint8_t owed = LabPc_OwedTransfer();
-    std::int32_t found = LabPc_DetectChanges(LabPcQuit_ChangeMask(screen));
-    if (owed == 0) {
-        if (found != 0) {
-            LabPcQuit_SaveChanges(x, y, onLeave);
-        } else {
-            LabPcQuit_Confirm(x, y, onLeave);
-        }
-        return;
-    }
-    gLabPcChanges |= owed;
-    // The prompt is made while the transfer still counts as owed, so that it keeps the player from
-    // leaving unsaved.
-    LabPcQuit_SaveChanges(x, y, onLeave);
-    if (found != 0) {
-        gLabPcCommitRetry = 0;
+    // A transfer a failed commit still owes counts as a change (and the save prompt then offers no
+    // leaving unsaved); new changes make the next commit whole again.
+    if (LabPc_DetectChanges(LabPcQuit_ChangeMask(screen)) != 0) {
+        LabPcQuit_SaveChanges(x, y, onLeave);
+    } else {
+        LabPcQuit_Confirm(x, y, onLeave);
     }
 }
 

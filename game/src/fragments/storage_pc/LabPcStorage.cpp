@@ -8,6 +8,7 @@
 #include "game/fragments/storage_pc/LabPcTransfer.h"
 
 #include "game/cartlink/CartlinkKinds.h"
+#include "game/cartlink/CartlinkSlots.h"
 #include "game/fragments/lab_library/LabData.h"
 #include "game/fragments/lab_library/LabTransition.h"
 #include "game/graphics/Messages.h"
@@ -29,7 +30,8 @@ struct MailSource {
     std::int32_t kind;
     bool cartridge;
 };
-constexpr MailSource kMailSources[LAB_MAIL_LISTS] = {{0x25, true}, {0x24, true}, {0x17, false}, {0x16, false}};
+constexpr MailSource kMailSources[LAB_MAIL_LISTS] = {
+    {0x25, true}, {0x24, true}, {0x17, false}, {0x16, false}};
 // The game-save banks and the change bits of what they hold: bank 1 box 0, the mailbox and the
 // held mail; bank 2 boxes 1..13; bank 3 the item boxes.
 constexpr std::uint8_t kBankMasks[3] = {LAB_PC_SAVE_MONS | LAB_PC_SAVE_MAIL | LAB_PC_SAVE_BOX_NAMES,
@@ -43,7 +45,8 @@ std::int32_t MailPort(std::uint32_t list) {
 
 std::int32_t MailCapacity(std::uint32_t list) {
     const MailSource& m = kMailSources[list];
-    return m.cartridge ? Cartlink_GetKindEntryCount(m.kind) : static_cast<std::int32_t>(Save_GetKindEntryCount(m.kind));
+    return m.cartridge ? Cartlink_GetKindEntryCount(m.kind)
+                       : static_cast<std::int32_t>(Save_GetKindEntryCount(m.kind));
 }
 
 bool Gen1() {
@@ -86,8 +89,11 @@ bool WriteBanks(std::uint8_t changes) {
     return mask == 0 || Save_WriteBanksTogether(mask) >= 0;
 }
 
-// A commit failed and is still owed; the game's save goes first until the owed commit is whole.
-bool sCommitOwed = false;
+// The change bits of a failed commit, owed until a commit is whole. They live apart from the change
+// mask, which every detection starts again from nothing: a detection that finds the models equal to
+// the records (which the failed commit wrote) cannot drop them. The game's save goes first until the
+// owed commit is whole.
+std::uint8_t sOwed = 0;
 bool sGameFirst = false;
 
 bool SamePairs(const std::uint8_t* a, std::uint32_t countA, const std::uint8_t* b, std::uint32_t countB) {
@@ -143,8 +149,8 @@ void LabMail_Load(MemPool* pool) {
     bool complete = gLabScratchMail != nullptr;
     for (std::uint32_t i = 0; complete && i < LAB_MAIL_LISTS; ++i) {
         const std::int32_t capacity = MailCapacity(i);
-        auto* entries = static_cast<LabMailRecord*>(
-            Pool_Alloc(pool, static_cast<std::uint32_t>(sizeof(LabMailRecord) * static_cast<std::size_t>(capacity))));
+        auto* entries = static_cast<LabMailRecord*>(Pool_Alloc(
+            pool, static_cast<std::uint32_t>(sizeof(LabMailRecord) * static_cast<std::size_t>(capacity))));
         complete = entries != nullptr;
         if (complete) {
             gLabMailLists[i].capacity = static_cast<std::uint8_t>(capacity);
@@ -173,8 +179,8 @@ void LabMail_Load(MemPool* pool) {
 void LabBoxName_Load(MemPool* pool) {
     const std::int32_t counts[LAB_MON_SOURCES] = {0, CartridgeBoxCount(), SaveBoxCount()};
     for (std::uint32_t source = 1; source < LAB_MON_SOURCES; ++source) {
-        gLabBoxNames[source] = static_cast<LabBoxName*>(
-            Pool_Alloc(pool, static_cast<std::uint32_t>(sizeof(LabBoxName) * static_cast<std::size_t>(counts[source]))));
+        gLabBoxNames[source] = static_cast<LabBoxName*>(Pool_Alloc(
+            pool, static_cast<std::uint32_t>(sizeof(LabBoxName) * static_cast<std::size_t>(counts[source]))));
         if (gLabBoxNames[source] == nullptr) {
             continue;
         }
@@ -207,7 +213,14 @@ int32_t LabPc_DetectChanges(uint32_t mask) {
     if ((mask & LAB_PC_DETECT_BOX_NAMES) != 0) {
         found |= LabBoxName_DetectChanges();
     }
-    return found != 0 ? 1 : 0;
+    // A model that differs from its record was changed after the failed commit wrote the records:
+    // the records are written again, so the next commit is whole, not the cartridge's retry.
+    if (found != 0) {
+        gLabPcCommitRetry = 0;
+    }
+    // An owed commit is still to be saved, whatever the records show.
+    gLabPcChanges |= sOwed;
+    return found != 0 || sOwed != 0 ? 1 : 0;
 }
 
 int32_t LabStorage_DetectMonChanges(void) {
@@ -263,10 +276,11 @@ int32_t LabStorage_DetectItemChanges(void) {
         if (list == 0) {
             LabItemStore loaded{};
             LabStorage_BagToList(raw, &loaded);
-            same = SamePairs(&store->bagPairs[0][0], store->bagTotal, &loaded.bagPairs[0][0], loaded.bagTotal);
+            same =
+                SamePairs(&store->bagPairs[0][0], store->bagTotal, &loaded.bagPairs[0][0], loaded.bagTotal);
         } else {
-            same = SamePairs(LabStorage_GetItemPair(list, 0), LabStorage_GetItemCount(list), raw->raw[list - 1],
-                             raw->rawCount[list - 1]);
+            same = SamePairs(LabStorage_GetItemPair(list, 0), LabStorage_GetItemCount(list),
+                             raw->raw[list - 1], raw->rawCount[list - 1]);
         }
         if (!same) {
             store->changed[list] = 1;
@@ -366,15 +380,17 @@ void LabBoxName_SaveChanged(void) {
 }
 
 int32_t LabPc_Commit(void) {
-    const std::uint8_t changes = gLabPcChanges;
+    const std::uint8_t changes = static_cast<std::uint8_t>(gLabPcChanges | sOwed);
     if (changes == 0) {
         return 1;
     }
+    gLabPcChanges = changes;
     const bool retry = gLabPcCommitRetry != 0;
     const bool cartridgeSide = (changes & LAB_PC_CARTRIDGE_SIDE) != 0;
-    const auto fail = [](bool cartridgeOwed) {
+    const std::int32_t port = gLabCartridgeCard.port;
+    const auto fail = [changes](bool cartridgeOwed) {
         gLabPcCommitRetry = cartridgeOwed ? 1 : 0;
-        sCommitOwed = true;
+        sOwed = changes;
         return 0;
     };
     // A model whose record could not be opened is still marked, and a bank the flash refused is
@@ -393,6 +409,12 @@ int32_t LabPc_Commit(void) {
             sGameFirst = sGameFirst || flow.gameReceives != 0;
             if (sGameFirst && flow.cartridgeReceives != 0 && LabPc_WriteSetAside() == 0) {
                 return fail(false);
+            }
+            // From here the cartridge's records hold what the game's save may not: no store of the
+            // cartridge but this commit's own (another screen's, a power-off, the program's end)
+            // writes them until the game's side is on disk.
+            if (sGameFirst) {
+                Cartlink_HoldStores(port, 1);
             }
         }
         if ((changes & (LAB_PC_CARTRIDGE_MONS | LAB_PC_SAVE_MONS)) != 0) {
@@ -424,17 +446,18 @@ int32_t LabPc_Commit(void) {
                 return fail(false);
             }
             banksWritten = true;
+            Cartlink_HoldStores(port, 0);
         }
     }
     std::int32_t result = 1;
     if (cartridgeSide) {
         const LabStorageCartlink* cartlink = LabStorage_Cartlink();
-        result = cartlink->storeAll(gLabCartridgeCard.port);
+        result = cartlink->storeAll(port);
         if (retry) {
-            cartlink->powerOff(gLabCartridgeCard.port);
+            cartlink->powerOff(port);
         }
         if (result != 0) {
-            cartlink->storeIdentity(gLabCartridgeCard.port);
+            cartlink->storeIdentity(port);
         }
     }
     // When only the cartridge receives, the game's save is written once the cartridge holds its
@@ -451,7 +474,7 @@ int32_t LabPc_Commit(void) {
     }
     gLabPcChanges = 0;
     gLabPcCommitRetry = 0;
-    sCommitOwed = false;
+    sOwed = 0;
     sGameFirst = false;
     if (cartridgeSide) {
         LabPc_RemoveSetAside();
@@ -464,15 +487,16 @@ int32_t LabPc_Commit(void) {
 
 uint8_t LabPc_OwedTransfer(void) {
     // Whichever side a failed commit left unwritten, its changes are owed until a commit is whole.
-    return sCommitOwed ? gLabPcChanges : 0;
+    return sOwed;
 }
 
 // ---- 4. Small questions -------------------------------------------------------------------------
 
 void LabMail_ClearOrphans(uint32_t list, LabMailRecord* entries, uint32_t count) {
     for (std::uint32_t i = 0; i < count; ++i) {
-        const bool orphan = (list == LAB_MAIL_PARTY && (i >= LAB_PARTY_SIZE || gLabPartyMailFlags[i] == 0)) ||
-                            (list == LAB_MAIL_HELD && (i >= LAB_HELD_MAIL_ENTRIES || gLabMailUsedAtLoad[i] == 0));
+        const bool orphan =
+            (list == LAB_MAIL_PARTY && (i >= LAB_PARTY_SIZE || gLabPartyMailFlags[i] == 0)) ||
+            (list == LAB_MAIL_HELD && (i >= LAB_HELD_MAIL_ENTRIES || gLabMailUsedAtLoad[i] == 0));
         if (orphan) {
             std::memset(&entries[i], 0, sizeof entries[i]);
         }
@@ -535,9 +559,8 @@ int32_t LabPc_IsOwnCreature(const MonRecord* mon) {
         return 1;
     }
     const LabCartridgeCard& card = gLabCartridgeCard;
-    return mon->trainerId == card.trainerId &&
-                   std::strncmp(reinterpret_cast<const char*>(mon->trainerName), card.trainerName,
-                                sizeof card.trainerName) == 0
+    return mon->trainerId == card.trainerId && std::strncmp(reinterpret_cast<const char*>(mon->trainerName),
+                                                            card.trainerName, sizeof card.trainerName) == 0
                ? 1
                : 0;
 }
@@ -550,8 +573,9 @@ const char* LabPc_Message(int32_t group, int32_t index) {
 void LabPc_ResetForTests(void) {
     gLabPcChanges = 0;
     gLabPcCommitRetry = 0;
-    sCommitOwed = false;
+    sOwed = 0;
     sGameFirst = false;
+    Cartlink_HoldStores(gLabCartridgeCard.port, 0);
     LabPc_ResetTransferForTests();
     for (LabBoxName*& names : gLabBoxNames) {
         names = nullptr;

@@ -67,7 +67,8 @@ enum {
 typedef char LabBoxName[LAB_BOX_NAME_BYTES];
 
 extern uint8_t gLabPcChanges;
-/* Set after a commit whose cartridge transfer failed: the next commit repeats only that. */
+/* Set after a commit whose cartridge transfer failed: the next commit repeats only that, unless a
+ * detection found a model changed since (the records are then written again). */
 extern int32_t gLabPcCommitRetry;
 /* By creature source: entry 1 the cartridge boxes' names, entry 2 the game-save boxes'. */
 extern LabBoxName* gLabBoxNames[LAB_MON_SOURCES];
@@ -102,7 +103,9 @@ void LabPc_LoadMons(MemPool* pool);
 /* After LabPc_LoadMons. A pool too small leaves every list empty and says so. */
 void LabMail_Load(MemPool* pool);
 void LabBoxName_Load(MemPool* pool);
-/* Clears gLabPcChanges and runs the detectors of the mask; 1 when one found a difference. */
+/* Clears gLabPcChanges and runs the detectors of the mask, then adds the bits a failed commit still
+ * owes (LabPc_OwedTransfer); 1 when one found a difference or a transfer is owed. A difference
+ * found ends the cartridge's retry: the next commit writes the records again. */
 int32_t LabPc_DetectChanges(uint32_t mask);
 int32_t LabStorage_DetectMonChanges(void);
 int32_t LabStorage_DetectItemChanges(void);
@@ -111,13 +114,14 @@ int32_t LabBoxName_DetectChanges(void);
 /* Writes every changed mail list; a list whose stream did not open keeps its flag. */
 void LabMail_SaveChanged(void);
 void LabBoxName_SaveChanged(void);
-/* Writes and stores what gLabPcChanges names, the receiving side first and the giving side last
- * (LabPcTransfer.h): the game's banks first when the game's save receives a creature or an item
- * (what leaves it for the cartridge in the same commit set aside on disk first), else the cartridge
- * first and the banks once it took its side. 0 when the cartridge transfer failed (the next commit
- * retries the transfer alone, then writes what is left of the banks), or when the record, a model
- * or a bank could not be written (the next commit writes it again; the cartridge is then not
- * stored when the game's save went first); non-zero on success. */
+/* Writes and stores what gLabPcChanges and the owed bits name, the receiving side first and the giving side
+ * last (LabPcTransfer.h): the game's banks first when the game's save receives a creature or an item (what
+ * leaves it for the cartridge in the same commit set aside on disk first), else the cartridge first and the
+ * banks once it took its side. 0 when the cartridge transfer failed (the next commit retries the transfer
+ * alone, then writes what is left of the banks), or when the record, a model or a bank could not be written
+ * (the next commit writes it again; the cartridge is then not stored when the game's save went first, and
+ * held, Cartlink_HoldStores, so that no other store writes it either until the game's banks are on disk);
+ * non-zero on success. */
 int32_t LabPc_Commit(void);
 /* The change bits a failed commit still owes (the models hold them; the cartridge or the game's
  * save does not yet), whichever side failed; 0 when none is owed. */
