@@ -6,23 +6,24 @@
 
 #include "GameFlowInternal.h"
 
-#include "game/graphics/Messages.h"
+#include "game/audio/Sound.h"
+#include "game/cartlink/Cartlink.h"
 #include "game/core/BattleMode.h"
 #include "game/core/Boot.h"
-#include "game/cartlink/Cartlink.h"
 #include "game/core/Fragments.h"
-#include "game/graphics/GraphicsServices.h"
-#include "game/graphics/Text.h"
 #include "game/core/Heap.h"
 #include "game/core/Language.h"
 #include "game/core/MgSession.h"
 #include "game/core/ModeHandlers.h"
 #include "game/core/Pads.h"
 #include "game/core/RomAssetTable.h"
-#include "game/save/Save.h"
-#include "game/audio/Sound.h"
-#include "game/graphics/CreatureDisplay.h"
 #include "game/core/Video.h"
+#include "game/fragments/storage_pc/LabPcTransfer.h"
+#include "game/graphics/CreatureDisplay.h"
+#include "game/graphics/GraphicsServices.h"
+#include "game/graphics/Messages.h"
+#include "game/graphics/Text.h"
+#include "game/save/Save.h"
 
 #include "port/runtime/BootScene.h"
 #include "port/runtime/ConsoleLibrary.h"
@@ -186,6 +187,11 @@ void Game_InitOnce(void) {
     Heap_PushTag(GAME_TAG('V', 'R', 'K', 'A'));
     Cartlink_ScanPorts();
     Heap_PopTag(GAME_TAG('V', 'R', 'K', 'A'));
+    // What a Lab transfer or an exchange that did not finish set aside goes back into the game's
+    // save at the start, whatever cartridges are in; the banks it reads go with its mark.
+    Heap_PushTag(GAME_TAG('P', 'U', 'T', 'B'));
+    LabPc_PutBackSetAsides();
+    Heap_PopTag(GAME_TAG('P', 'U', 'T', 'B'));
 }
 
 void Options_LoadSaveBank(void) {

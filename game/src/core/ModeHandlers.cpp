@@ -19,6 +19,7 @@
 #include "game/fragments/lab_library/LabData.h"
 #include "game/fragments/main_menu/MainMenu.h"
 #include "game/fragments/present_scene/PresentScene.h"
+#include "game/fragments/storage_pc/LabPcTransfer.h"
 #include "game/graphics/GraphicsServices.h"
 #include "game/graphics/ModelOverlay.h"
 #include "game/save/Save.h"
@@ -352,6 +353,12 @@ void GameFlow_RunTower(void) {
 
 // ---- 4. Lab ---------------------------------------------------------------------------------------
 void GameFlow_RunLab(void) {
+    // At the latest when the Lab opens, with whatever cartridge is in: a start that could not put
+    // back what a transfer set aside (no room, a refused write) tries again.
+    {
+        Game::HeapMark mark(GAME_TAG('P', 'U', 'T', 'B'));
+        LabPc_PutBackSetAsides();
+    }
     std::int32_t port = -1;
     {
         Game::HeapMark mark(GAME_TAG('C', 'S', 'E', 'L'));

@@ -41,7 +41,7 @@ constexpr std::int32_t kMessageGroups[] = {52, 39, 13, 6, 12, 8};
 struct ImageRef {
     std::int32_t group, index;
 };
-constexpr ImageRef kImages[EXCHANGE_IMAGES] = {{16, 1}, {16, 0}, {17, 0},  {50, 0},  {50, 1},  {51, 6},
+constexpr ImageRef kImages[EXCHANGE_IMAGES] = {{16, 1}, {16, 0}, {17, 0}, {50, 0},  {50, 1}, {51, 6},
                                                {51, 3}, {51, 4}, {51, 5}, {191, 5}, {191, 4}};
 
 // What main state 3 waits on for each cue, and what it does then.
@@ -77,7 +77,8 @@ std::uint32_t SaveOpenTryFrames() {
 // The save screen, when the system pool has room for it; main state 6 follows it.
 bool OpenSaveScreen() {
     Exchange_OpenConfirm(1);
-    if (gExchangeConfirm == nullptr) return false;
+    if (gExchangeConfirm == nullptr)
+        return false;
     gExchange.mainState = EXCHANGE_SAVE_CLOSED;
     return true;
 }
@@ -113,7 +114,8 @@ void CueReached(std::uint32_t cue) {
         AwaitScene(12);
         break;
     case 12:
-        if (OpenSaveScreen()) break;
+        if (OpenSaveScreen())
+            break;
         // The swap is made and should be saved: tried again each frame for a second, then the
         // player is told and chooses.
         if (++gExchange.saveOpenTries < SaveOpenTryFrames()) {
@@ -123,14 +125,17 @@ void CueReached(std::uint32_t cue) {
             gExchange.mainState = EXCHANGE_SAVE_NO_ROOM;
         }
         break;
-    default: OpenChooser(); break;
+    default:
+        OpenChooser();
+        break;
     }
 }
 
 void StepAwaitingScene() {
     for (const CueStep& c : kCues) {
         if (c.cue == gExchange.cue) {
-            if (Exchange_SceneQuery(c.query) != 0) CueReached(c.cue);
+            if (Exchange_SceneQuery(c.query) != 0)
+                CueReached(c.cue);
             return;
         }
     }
@@ -188,7 +193,8 @@ uint32_t Exchange_Main(uint32_t /*argument*/, void* /*pointer*/) {
 }
 
 void Exchange_Init(void) {
-    for (const std::int32_t group : kFirstGroups) Image_LoadGroup(group);
+    for (const std::int32_t group : kFirstGroups)
+        Image_LoadGroup(group);
     for (std::int32_t i = 0; i < EXCHANGE_IMAGES; ++i) {
         gExchangeImages[i] = Image_Get(kImages[i].group, kImages[i].index);
     }
@@ -196,8 +202,10 @@ void Exchange_Init(void) {
     gLabImages.windowBackground = gExchangeImages[2];
     Text_ClearInlineImages(sInlineImage, 1);
     Text_SetInlineImages(sInlineImage, 1);
-    for (const std::int32_t group : kSecondGroups) Image_LoadGroup(group);
-    for (const std::int32_t group : kMessageGroups) Message_LoadGroup(group);
+    for (const std::int32_t group : kSecondGroups)
+        Image_LoadGroup(group);
+    for (const std::int32_t group : kMessageGroups)
+        Message_LoadGroup(group);
     Scene_InitRoots();
     ModelLoader_Create(1);
     gLabPanelsShown = 1;
@@ -219,12 +227,14 @@ void Exchange_Run(void) {
     Screen_StartFadeIn(Exchange_FadeFrames());
     for (;;) {
         // The cartridge transfers of the save screen are not interleaved with controller reads.
-        if (gExchange.confirmState != 3) Pad_Update();
+        if (gExchange.confirmState != 3)
+            Pad_Update();
         Exchange_UpdateScene();
         LabLib_UpdateWidgets();
         Exchange_DrawFrame();
         ++gExchange.frameCounter;
-        if (Exchange_Step() == 0) return;
+        if (Exchange_Step() == 0)
+            return;
     }
 }
 
@@ -235,7 +245,8 @@ void Exchange_DrawFrame(void) {
         if (gExchange.mainState == EXCHANGE_TITLE) {
             Text_Begin();
             Text_SetFont(16, 2);
-            if (const char* prompt = Message_Get(52, 0)) Text_DrawAligned(320, 360, 1, prompt);
+            if (const char* prompt = Message_Get(52, 0))
+                Text_DrawAligned(320, 360, 1, prompt);
             Text_End();
         } else if (gExchange.mainState == EXCHANGE_SAVE_NO_ROOM) {
             Text_Begin();
@@ -255,10 +266,12 @@ void Exchange_Leave(void) {
 }
 
 int32_t Exchange_Step(void) {
-    if (gLabInputEnabled == 0) return 1;
+    if (gLabInputEnabled == 0)
+        return 1;
     switch (gExchange.mainState) {
     case EXCHANGE_FADING_IN:
-        if (Screen_GetFadeState() == SCREEN_FADE_CLEAR) gExchange.mainState = EXCHANGE_TITLE;
+        if (Screen_GetFadeState() == SCREEN_FADE_CLEAR)
+            gExchange.mainState = EXCHANGE_TITLE;
         break;
     case EXCHANGE_TITLE:
         if ((Pressed() & kB) != 0) {
@@ -274,15 +287,25 @@ int32_t Exchange_Step(void) {
             Exchange_Leave();
         } else {
             AwaitScene(1);
-            const bool first = LabLib_IsGen1GameId(static_cast<std::uint32_t>(Cartlink_GetGameId(gExchange.sidePorts[0])));
-            const bool second = LabLib_IsGen1GameId(static_cast<std::uint32_t>(Cartlink_GetGameId(gExchange.sidePorts[1])));
+            const bool first =
+                LabLib_IsGen1GameId(static_cast<std::uint32_t>(Cartlink_GetGameId(gExchange.sidePorts[0])));
+            const bool second =
+                LabLib_IsGen1GameId(static_cast<std::uint32_t>(Cartlink_GetGameId(gExchange.sidePorts[1])));
             Exchange_CrossGeneration = first != second ? 1 : 0;
         }
         break;
-    case EXCHANGE_AWAIT_SCENE: StepAwaitingScene(); break;
-    case EXCHANGE_BOX_VIEW_CLOSED: StepBoxViewClosed(); break;
-    case EXCHANGE_CONFIRM_CLOSED: AwaitScene(gExchange.confirmResult != 0 ? 21 : 11); break;
-    case EXCHANGE_SAVE_NO_ROOM: StepSaveNoRoom(); break;
+    case EXCHANGE_AWAIT_SCENE:
+        StepAwaitingScene();
+        break;
+    case EXCHANGE_BOX_VIEW_CLOSED:
+        StepBoxViewClosed();
+        break;
+    case EXCHANGE_CONFIRM_CLOSED:
+        AwaitScene(gExchange.confirmResult != 0 ? 21 : 11);
+        break;
+    case EXCHANGE_SAVE_NO_ROOM:
+        StepSaveNoRoom();
+        break;
     case EXCHANGE_SAVE_CLOSED:
         if (gExchange.saveChoice == EXCHANGE_SAVE_AGAIN) {
             OpenChooser();
@@ -291,7 +314,8 @@ int32_t Exchange_Step(void) {
             Exchange_Leave();
         }
         break;
-    default: return Screen_GetFadeState() == SCREEN_FADE_COVERED ? 0 : 1;
+    default:
+        return Screen_GetFadeState() == SCREEN_FADE_COVERED ? 0 : 1;
     }
     return 1;
 }
@@ -300,12 +324,11 @@ void Exchange_OpenSide(void) {
     const std::uint8_t side = gExchange.currentSide;
     const std::uint8_t partner = gExchange.sidePorts[1];
     if (side == 1 && static_cast<std::int8_t>(partner) != gExchange.loadedPartner) {
-        if (gExchange.loadedPartner != -1) Heap_PopTag(kPartnerTag);
+        if (gExchange.loadedPartner != -1)
+            Heap_PopTag(kPartnerTag);
         Heap_PushTag(kPartnerTag);
         gExchange.loadedPartner = static_cast<std::int8_t>(partner);
-        // Both cartridges are loaded now: what an exchange between them that did not finish left
-        // on neither goes into the game's save before either is shown.
-        if (Cartlink_LoadPartsScanSpecies(partner) != 0) Exchange_RecoverSetAside();
+        Cartlink_LoadPartsScanSpecies(partner);
     }
     Exchange_OpenBoxView(side, gExchange.sidePorts[side & 1]);
 }
@@ -321,16 +344,22 @@ MonRecord* Exchange_GetPickedRecord(int32_t side) {
 
 void Exchange_ResetForTests(void) {
     gExchange = ExchangeFlow{};
-    for (ExchangeSide& side : gExchangeSides) side = ExchangeSide{};
-    for (ExchangePortInfo& info : gExchangePorts) info = ExchangePortInfo{};
-    for (ImageRecord*& image : gExchangeImages) image = nullptr;
+    for (ExchangeSide& side : gExchangeSides)
+        side = ExchangeSide{};
+    for (ExchangePortInfo& info : gExchangePorts)
+        info = ExchangePortInfo{};
+    for (ImageRecord*& image : gExchangeImages)
+        image = nullptr;
     Exchange_CrossGeneration = 0;
     gExchangeScene = ExchangeScene{};
-    for (ExchangeCarrier& c : gExchangeCarriers) c = ExchangeCarrier{};
-    for (ExchangeIconFlight& f : gExchangeFlights) f = ExchangeIconFlight{};
+    for (ExchangeCarrier& c : gExchangeCarriers)
+        c = ExchangeCarrier{};
+    for (ExchangeIconFlight& f : gExchangeFlights)
+        f = ExchangeIconFlight{};
     gExchangeSceneData = ExchangeSceneData{};
     gExchangeChooser = ExchangeChooserState{};
-    for (ExchangeCartFigure& f : gExchangeFigures) f = ExchangeCartFigure{};
+    for (ExchangeCartFigure& f : gExchangeFigures)
+        f = ExchangeCartFigure{};
     gExchangeChooserData = ExchangeChooserData{};
     gExchangeBoxView = nullptr;
     gExchangeConfirm = nullptr;

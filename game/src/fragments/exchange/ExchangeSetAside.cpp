@@ -1,6 +1,7 @@
-// The exchange's set-aside record: the creatures and party mail in flight between two cartridges,
-// kept beside the game's save from before the first cartridge write until after the last, and put
-// into the game's save at the next exchange of the same two cartridges when neither holds them.
+// The exchange's set-aside record: the creature and party mail in flight from the first cartridge
+// written to the second, kept beside the game's save from before the first cartridge write until
+// after the last, and put into the game's save at the next start when the game's save is short of
+// it (LabPcTransfer.h).
 
 #include "game/fragments/exchange/ExchangeSetAside.h"
 
@@ -38,17 +39,6 @@ Identity IdentityOf(std::int32_t port) {
     return {static_cast<std::uint32_t>(Cartlink_GetGameId(port)), Cartlink_GetTrainerId(port) & 0xFFFF};
 }
 
-// A creature keeps its trainer, its individual values and its experience through the exchange; its
-// species changes when it evolves on arrival, so the species is not compared.
-bool SameTraded(const MonRecord& a, const MonRecord& b) {
-    return a.trainerId == b.trainerId && a.dvWord == b.dvWord && a.experience == b.experience &&
-           std::memcmp(a.trainerName, b.trainerName, sizeof a.trainerName) == 0;
-}
-
-bool Ported(std::int32_t side) {
-    return gExchange.sidePorts[side] != EXCHANGE_NO_PORT;
-}
-
 } // namespace
 
 std::string Exchange_SetAsidePath() {
@@ -57,37 +47,35 @@ std::string Exchange_SetAsidePath() {
         std::swap(ids[0], ids[1]);
     }
     char name[64];
-    std::snprintf(name, sizeof name, ".exchange-%u-%05u-%u-%05u", ids[0].gameId, ids[0].trainerId, ids[1].gameId,
-                  ids[1].trainerId);
+    std::snprintf(name, sizeof name, ".exchange-%u-%05u-%u-%05u", ids[0].gameId, ids[0].trainerId,
+                  ids[1].gameId, ids[1].trainerId);
     return Port_FlashFilePath() + name;
 }
 
 extern "C" {
 
 int32_t Exchange_WriteSetAside(void) {
+    // Side 0's cartridge is written whole first, then side 1's: what side 1 gives reaches side 0 in
+    // the first write and stays on side 1 until the second, but what side 0 gives is on neither
+    // between the two. Only that is kept: the creature side 1 receives, as it will be stored, and
+    // side 0's party mail that goes with it (read before the swap writes it).
     LabSetAside out;
-    for (std::int32_t side = 0; side < 2; ++side) {
-        out.mons.push_back(*Exchange_GetPickedRecord(side));
-    }
-    // The party mail that goes to the other side's party or mailbox: read before the swap writes
-    // it.
-    if (Exchange_PartyMailMoves() != 0) {
-        for (std::int32_t side = 0; side < 2; ++side) {
-            const ExchangeSide& s = gExchangeSides[side];
-            const std::int32_t port = gExchange.sidePorts[side];
-            if (s.pickedBox != 0 || LabLib_IsGen1GameId(static_cast<std::uint32_t>(Cartlink_GetGameId(port))) ||
-                LabLib_IsGen1GameId(static_cast<std::uint32_t>(Cartlink_GetGameId(gExchange.sidePorts[side ^ 1])))) {
-                continue;
-            }
-            LabMailRecord entries[kPartyMailEntries] = {};
-            if (RecordStream* in = RecordStream_Open(kPartyMailKind, port, 0, RECORD_STREAM_READ)) {
-                RecordStream_Read(entries, kPartyMailEntries, in);
-                RecordStream_Close(in);
-            }
-            const LabMailRecord& mail = entries[s.pickedIndex % kPartyMailEntries];
-            if (std::any_of(std::begin(mail.bytes), std::end(mail.bytes), [](std::uint8_t b) { return b != 0; })) {
-                out.mails.push_back(mail);
-            }
+    const MonRecord& received = *Exchange_GetPickedRecord(1);
+    out.mons.push_back(LabSetAsideMon{received, LabPc_SetAsideWant(received)});
+    const ExchangeSide& given = gExchangeSides[0];
+    const std::int32_t port = gExchange.sidePorts[0];
+    if (Exchange_PartyMailMoves() != 0 && given.pickedBox == 0 &&
+        !LabLib_IsGen1GameId(static_cast<std::uint32_t>(Cartlink_GetGameId(port))) &&
+        !LabLib_IsGen1GameId(static_cast<std::uint32_t>(Cartlink_GetGameId(gExchange.sidePorts[1])))) {
+        LabMailRecord entries[kPartyMailEntries] = {};
+        if (RecordStream* in = RecordStream_Open(kPartyMailKind, port, 0, RECORD_STREAM_READ)) {
+            RecordStream_Read(entries, kPartyMailEntries, in);
+            RecordStream_Close(in);
+        }
+        const LabMailRecord& mail = entries[given.pickedIndex % kPartyMailEntries];
+        if (std::any_of(std::begin(mail.bytes), std::end(mail.bytes),
+                        [](std::uint8_t b) { return b != 0; })) {
+            out.mails.push_back(LabSetAsideMail{mail, LabPc_SetAsideMailWant(mail)});
         }
     }
     const Identity first = IdentityOf(gExchange.sidePorts[0]);
@@ -96,13 +84,14 @@ int32_t Exchange_WriteSetAside(void) {
     sKeeper.path = Exchange_SetAsidePath();
     std::string error;
     std::string message;
-    switch (LabPc_KeepSetAside(sKeeper, out, SameTraded, error)) {
+    switch (LabPc_KeepSetAside(sKeeper, out, error)) {
     case LAB_SET_ASIDE_KEPT:
         return 1;
     case LAB_SET_ASIDE_UNREADABLE:
-        message = "The exchange was not saved: " + sKeeper.path +
-                  " is there but cannot be read. Neither cartridge was written; move that file away, then save "
-                  "again.";
+        message =
+            "The exchange was not saved: " + sKeeper.path +
+            " is there but cannot be read. Neither cartridge was written; move that file away, then save "
+            "again.";
         Port::RecordSaveFailure(message);
         break;
     case LAB_SET_ASIDE_REFUSED:
@@ -117,28 +106,6 @@ int32_t Exchange_WriteSetAside(void) {
 
 void Exchange_RemoveSetAside(void) {
     LabPc_ReleaseSetAside(sKeeper);
-}
-
-void Exchange_RecoverSetAside(void) {
-    if (sKeeper.writtenHere || sKeeper.keepFile || !Ported(0) || !Ported(1)) {
-        return;
-    }
-    const std::string path = Exchange_SetAsidePath();
-    LabSetAside record;
-    bool present = false;
-    if (!LabPc_ReadSetAside(path, record, present)) {
-        std::fprintf(stderr, "[exchange] %s cannot be read: it is left as it is\n", path.c_str());
-        return;
-    }
-    if (!present) {
-        return;
-    }
-    LabSetAsideHeld held;
-    LabPc_CartridgeHolds(gExchange.sidePorts[0], held);
-    LabPc_CartridgeHolds(gExchange.sidePorts[1], held);
-    if (!LabPc_PutBackSetAside(path, record, held, SameTraded, "an exchange")) {
-        sKeeper.keepFile = true;
-    }
 }
 
 void Exchange_ResetSetAsideForTests(void) {

@@ -125,7 +125,9 @@ extern "C" {
 // ---- 1. Loading ---------------------------------------------------------------------------------
 
 void LabPc_LoadMons(MemPool* pool) {
-    LabPc_RecoverSetAside();
+    // What a transfer that did not finish set aside, and that still waits (for room, or for its bank
+    // write), goes back before the models are read.
+    LabPc_PutBackSetAsides();
     gLabMonCount = LabStorage_LoadMons(pool, &gLabMonSources, &gLabMonBoxes, &gLabMonSlots, LAB_MON_SOURCES,
                                        gLabCartridgeCard.port);
     LabPc_NoteStoredSides();

@@ -1,7 +1,8 @@
 // Which way a storage PC commit moves creatures and items, and the set-aside record that keeps what
 // leaves the game's save for the cartridge until the cartridge holds it.
 //
-// Index: 1. sides and flow / 2. the record's file / 3. the put-back at load
+// Index: 1. the stored sides / 2. the record's file / 3. the flow and keeping the record /
+//        4. the put-back
 
 #include "game/fragments/storage_pc/LabPcTransfer.h"
 
@@ -11,6 +12,7 @@
 #include "game/fragments/lab_library/LabTransition.h"
 #include "game/fragments/storage_library/LabStorage.h"
 #include "game/fragments/storage_pc/LabPcStorage.h"
+#include "game/save/Monsters.h"
 #include "game/save/RecordStreams.h"
 #include "game/save/SaveBanks.h"
 #include "game/save/SaveEntries.h"
@@ -18,6 +20,7 @@
 #include "kit/utils/filesystemtools/AtomicFile.h"
 #include "kit/utils/filesystemtools/RegularFile.h"
 
+#include "port/runtime/PlayerNotices.h"
 #include "port/runtime/SaveDevices.h"
 #include "port/runtime/SaveFileWriter.h"
 
@@ -26,7 +29,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <map>
+#include <set>
 #include <string>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -42,26 +50,23 @@ constexpr std::int32_t kSaveBoxKind = 0x11;
 constexpr std::int32_t kSaveItemKind = 0x12;
 constexpr std::uint32_t kPcItemCapacity = 50;
 constexpr std::uint32_t kSaveItemCapacity = 250;
-constexpr char kMagic[8] = {'K', 'V', 'L', 'A', 'B', 'T', 'R', '1'};
 // The mail lists' kinds, cartridge first: the party's and the mailbox, then the game's held mail
 // and mailbox.
 constexpr std::int32_t kCartridgeMailKinds[2] = {0x25, 0x24};
 constexpr std::int32_t kGameMailKinds[2] = {0x17, 0x16};
 constexpr std::int32_t kGameMailboxKind = 0x16;
+// The game's banks: box 0 and the mail, boxes 1..13, the item boxes.
+constexpr std::int32_t kMailBank = 1;
+constexpr std::int32_t kItemBank = 3;
 
-using ItemOut = LabSetAsideItem;
-struct Header {
-    char magic[8];
-    std::uint16_t trainerId;
-    std::uint8_t gameId;
-    std::uint8_t pad;
-    std::uint32_t mons;
-    std::uint32_t items;
-    std::uint32_t mails;
-};
-static_assert(sizeof(Header) == 24);
+// The names a record takes after the flash file's, and what each kind of transfer is called.
+constexpr const char* kLabRecordName = ".lab-transfer-";
+constexpr const char* kExchangeRecordName = ".exchange-";
 
 using Record = LabSetAside;
+using Mon = LabSetAsideMon;
+using Item = LabSetAsideItem;
+using Mail = LabSetAsideMail;
 
 // The side each slot of gLabMonSlots was stored on, by slot index.
 std::vector<std::uint8_t> sStoredSide;
@@ -69,16 +74,88 @@ std::vector<std::uint8_t> sStoredSide;
 Record sOut;
 // The record this run's commit keeps.
 LabSetAsideKeeper sKeeper;
+// The records a transfer of this run wrote and has not finished: no put-back touches them.
+std::set<std::string> sHeldPaths;
 
 std::uint8_t SideOf(const LabMonSource& s) {
     return s.index == LAB_SOURCE_SAVE_BOXES ? kSideGame : kSideCartridge;
 }
 
-// A creature is the same one on either side when these match: the cartridge's form keeps them.
-bool SameCreature(const MonRecord& a, const MonRecord& b) {
-    return a.species == b.species && a.trainerId == b.trainerId && a.dvWord == b.dvWord &&
-           a.experience == b.experience;
+// A creature as the game's box keeps it and gives it back (what the game rebuilds, rebuilt), its
+// mail number aside: the game's save numbers the mail a creature holds, and one put back holds
+// none. Two creatures are alike in the game's save when these match.
+MonRecord GameForm(const MonRecord& mon) {
+    SaveMonEntry entry{};
+    Mon_PackSaveEntry(&entry, &mon);
+    MonRecord stored{};
+    Mon_LoadFromSaveEntry(&stored, &entry);
+    stored.mailNumber = 0;
+    return stored;
 }
+
+bool SameMon(const MonRecord& a, const MonRecord& b) {
+    const MonRecord x = GameForm(a);
+    const MonRecord y = GameForm(b);
+    return std::memcmp(&x, &y, sizeof x) == 0;
+}
+
+// The game's forms of many creatures, and how many of them are alike to one.
+std::vector<MonRecord> GameForms(const std::vector<MonRecord>& mons) {
+    std::vector<MonRecord> forms;
+    forms.reserve(mons.size());
+    for (const MonRecord& mon : mons) {
+        forms.push_back(GameForm(mon));
+    }
+    return forms;
+}
+std::uint32_t CountAlike(const std::vector<MonRecord>& forms, const MonRecord& mon) {
+    const MonRecord form = GameForm(mon);
+    return static_cast<std::uint32_t>(std::count_if(forms.begin(), forms.end(), [&](const MonRecord& f) {
+        return std::memcmp(&f, &form, sizeof f) == 0;
+    }));
+}
+
+// A mail as the game's mailbox keeps it and gives it back.
+LabMailRecord GameForm(const LabMailRecord& mail) {
+    static_assert(sizeof(MailGameForm) == sizeof(LabMailRecord));
+    MailGameForm form;
+    std::memcpy(&form, mail.bytes, sizeof form);
+    MailEntry entry{};
+    Mail_PackEntry(&entry, &form);
+    MailGameForm stored{};
+    Mail_UnpackEntry(&stored, &entry);
+    LabMailRecord back{};
+    std::memcpy(back.bytes, &stored, sizeof back.bytes);
+    return back;
+}
+
+bool SameMailInGame(const LabMailRecord& a, const LabMailRecord& b) {
+    const LabMailRecord x = GameForm(a);
+    const LabMailRecord y = GameForm(b);
+    return std::memcmp(x.bytes, y.bytes, sizeof x.bytes) == 0;
+}
+
+bool Blank(const LabMailRecord& mail) {
+    return std::all_of(std::begin(mail.bytes), std::end(mail.bytes), [](std::uint8_t b) { return b == 0; });
+}
+
+// A mail is the same one on either side when its stored message, its author's id, its species and
+// its stationery match: the cartridge's form keeps them, and the decoded texts may differ.
+bool SameMail(const LabMailRecord& a, const LabMailRecord& b) {
+    static_assert(sizeof(MailGameForm) == sizeof(LabMailRecord));
+    MailGameForm x;
+    MailGameForm y;
+    std::memcpy(&x, a.bytes, sizeof x);
+    std::memcpy(&y, b.bytes, sizeof y);
+    return std::memcmp(x.message, y.message, sizeof x.message) == 0 && x.authorId == y.authorId &&
+           x.species == y.species && x.item == y.item;
+}
+
+bool Holds(const std::vector<LabMailRecord>& side, const LabMailRecord& mail) {
+    return std::any_of(side.begin(), side.end(), [&](const LabMailRecord& m) { return SameMail(m, mail); });
+}
+
+// ---- 1. The stored sides ------------------------------------------------------------------------
 
 // (id, count) totals of up to 256 item ids.
 using Totals = std::array<std::uint32_t, 256>;
@@ -103,10 +180,18 @@ std::uint32_t ReadPairs(std::int32_t kind, std::int32_t port, std::int32_t recor
     return static_cast<std::uint32_t>(std::max(0, n));
 }
 
+// The items the stored item boxes of the game's save hold.
+void GameItemTotals(Totals& game) {
+    game.fill(0);
+    std::vector<std::uint8_t> pairs(2 * kSaveItemCapacity + 2);
+    for (std::int32_t record = 0; record < 2; ++record) {
+        AddPairs(game, pairs.data(), ReadPairs(kSaveItemKind, 0, record, pairs.data(), kSaveItemCapacity));
+    }
+}
+
 // The items the stored records of each side hold.
 void StoredItemTotals(Totals& cartridge, Totals& game) {
     cartridge.fill(0);
-    game.fill(0);
     const std::int32_t port = gLabCartridgeCard.port;
     LabItemRaw raw{};
     if (RecordStream* stream = RecordStream_Open(kBagKind, port, 0, 0)) {
@@ -118,58 +203,28 @@ void StoredItemTotals(Totals& cartridge, Totals& game) {
     }
     std::vector<std::uint8_t> pairs(2 * kSaveItemCapacity + 2);
     AddPairs(cartridge, pairs.data(), ReadPairs(kPcItemKind, port, 0, pairs.data(), kPcItemCapacity));
-    for (std::int32_t record = 0; record < 2; ++record) {
-        AddPairs(game, pairs.data(), ReadPairs(kSaveItemKind, 0, record, pairs.data(), kSaveItemCapacity));
-    }
+    GameItemTotals(game);
 }
 
-// Every creature stored in the party and boxes of the cartridge in `port`, and with `game` in the
-// game's boxes.
-void StoredCreatures(std::int32_t port, std::vector<MonRecord>& cartridge, std::vector<MonRecord>* game) {
-    const struct {
-        std::int32_t kind;
-        std::int32_t port;
-        std::int32_t groups;
-        std::vector<MonRecord>* into;
-    } sources[] = {
-        {kPartyKind, port, port >= 0 ? Cartlink_GetKindGroupCount(port, kPartyKind) : 0, &cartridge},
-        {kCartridgeBoxKind, port, port >= 0 ? Cartlink_GetKindGroupCount(port, kCartridgeBoxKind) : 0, &cartridge},
-        {kSaveBoxKind, 0, game != nullptr ? Save_GetKindRecordCount(kSaveBoxKind) : 0, game},
-    };
-    for (const auto& s : sources) {
-        for (std::int32_t group = 0; group < s.groups; ++group) {
-            RecordStream* stream = RecordStream_Open(s.kind, s.port, group, 0);
-            if (stream == nullptr) {
-                continue;
-            }
-            MonRecord mon{};
-            while (RecordStream_Read(&mon, 1, stream) == 1) {
-                s.into->push_back(mon);
-                mon = MonRecord{};
-            }
-            RecordStream_CloseVoid(stream);
+// Every creature stored in the game's boxes.
+std::vector<MonRecord> GameCreatures() {
+    std::vector<MonRecord> game;
+    for (std::int32_t group = 0; group < Save_GetKindRecordCount(kSaveBoxKind); ++group) {
+        RecordStream* stream = RecordStream_Open(kSaveBoxKind, 0, group, 0);
+        if (stream == nullptr) {
+            continue;
         }
+        MonRecord mon{};
+        while (RecordStream_Read(&mon, 1, stream) == 1) {
+            game.push_back(mon);
+            mon = MonRecord{};
+        }
+        RecordStream_CloseVoid(stream);
     }
+    return game;
 }
 
-bool Blank(const LabMailRecord& mail) {
-    return std::all_of(std::begin(mail.bytes), std::end(mail.bytes), [](std::uint8_t b) { return b == 0; });
-}
-
-// A mail is the same one on either side when its stored message, its author's id, its species and
-// its stationery match: the cartridge's form keeps them, and the decoded texts may differ.
-bool SameMail(const LabMailRecord& a, const LabMailRecord& b) {
-    static_assert(sizeof(MailGameForm) == sizeof(LabMailRecord));
-    MailGameForm x;
-    MailGameForm y;
-    std::memcpy(&x, a.bytes, sizeof x);
-    std::memcpy(&y, b.bytes, sizeof y);
-    return std::memcmp(x.message, y.message, sizeof x.message) == 0 && x.authorId == y.authorId &&
-           x.species == y.species && x.item == y.item;
-}
-
-void ReadMail(std::int32_t kind, std::int32_t port, std::int32_t capacity, std::vector<LabMailRecord>& into,
-              bool keepBlank = false) {
+void ReadMail(std::int32_t kind, std::int32_t port, std::int32_t capacity, std::vector<LabMailRecord>& into) {
     RecordStream* stream = RecordStream_Open(kind, port, 0, 0);
     if (stream == nullptr || capacity <= 0) {
         RecordStream_CloseVoid(stream);
@@ -179,37 +234,30 @@ void ReadMail(std::int32_t kind, std::int32_t port, std::int32_t capacity, std::
     const std::int32_t n = std::max(0, RecordStream_Read(mail.data(), capacity, stream));
     RecordStream_CloseVoid(stream);
     for (std::int32_t i = 0; i < n; ++i) {
-        if (keepBlank || !Blank(mail[static_cast<std::size_t>(i)])) {
+        if (!Blank(mail[static_cast<std::size_t>(i)])) {
             into.push_back(mail[static_cast<std::size_t>(i)]);
         }
     }
 }
 
-// Every mail stored on the cartridge in `port` (a first-generation one keeps none), and with `game`
-// in the game's save.
-void StoredMail(std::int32_t port, std::vector<LabMailRecord>& cartridge, std::vector<LabMailRecord>* game) {
+// Every mail of the game's held mail and mailbox.
+std::vector<LabMailRecord> GameMail() {
+    std::vector<LabMailRecord> game;
+    for (const std::int32_t kind : kGameMailKinds) {
+        ReadMail(kind, 0, static_cast<std::int32_t>(Save_GetKindEntryCount(kind)), game);
+    }
+    return game;
+}
+
+// Every mail stored on the cartridge in `port` (a first-generation one keeps none).
+std::vector<LabMailRecord> CartridgeMail(std::int32_t port) {
+    std::vector<LabMailRecord> cartridge;
     if (port >= 0 && !LabLib_IsGen1GameId(static_cast<std::uint32_t>(Cartlink_GetGameId(port)))) {
         for (const std::int32_t kind : kCartridgeMailKinds) {
             ReadMail(kind, port, Cartlink_GetKindEntryCount(kind), cartridge);
         }
     }
-    for (const std::int32_t kind : kGameMailKinds) {
-        if (game != nullptr) {
-            ReadMail(kind, 0, static_cast<std::int32_t>(Save_GetKindEntryCount(kind)), *game);
-        }
-    }
-}
-
-// The game's list record `kind` rewritten with `n` entries; false when it did not take them all.
-bool RewriteList(std::int32_t kind, const void* entries, std::int32_t n) {
-    RecordStream* stream = RecordStream_Open(kind, 0, 0, 1);
-    const bool took = stream != nullptr && RecordStream_Write(entries, n, stream) == n;
-    RecordStream_CloseVoid(stream);
-    return took;
-}
-
-bool Holds(const std::vector<LabMailRecord>& side, const LabMailRecord& mail) {
-    return std::any_of(side.begin(), side.end(), [&](const LabMailRecord& m) { return SameMail(m, mail); });
+    return cartridge;
 }
 
 // What both sides' item and mail records held when the sides were last noted: after a failed
@@ -227,60 +275,108 @@ StoredLists sStored;
 void NoteStoredLists() {
     sStored = StoredLists{};
     StoredItemTotals(sStored.cartridgeItems, sStored.gameItems);
-    StoredMail(gLabCartridgeCard.port, sStored.cartridgeMail, &sStored.gameMail);
+    sStored.cartridgeMail = CartridgeMail(gLabCartridgeCard.port);
+    sStored.gameMail = GameMail();
     sStored.taken = true;
 }
 
 // ---- 2. The record's file -----------------------------------------------------------------------
 
-bool ReadRecord(const std::string& path, Record& record, bool& present) {
+// The file: a header, then the creatures, the items and the mail, each entry with its want. An
+// earlier version's file has no wants (and an item's total of both sides in its place), which read
+// as 0.
+constexpr char kMagic[8] = {'K', 'V', 'L', 'A', 'B', 'T', 'R', '2'};
+constexpr char kEarlierMagic[8] = {'K', 'V', 'L', 'A', 'B', 'T', 'R', '1'};
+struct Header {
+    char magic[8];
+    std::uint16_t trainerId;
+    std::uint8_t gameId;
+    std::uint8_t pad;
+    std::uint32_t mons;
+    std::uint32_t items;
+    std::uint32_t mails;
+};
+static_assert(sizeof(Header) == 24);
+constexpr std::uint32_t kMostMons = 4096;
+constexpr std::uint32_t kMostItems = 256;
+constexpr std::uint32_t kMostMails = 256;
+
+bool Refuse(std::string* reason, const char* why) {
+    if (reason != nullptr) {
+        *reason = why;
+    }
+    return false;
+}
+
+bool ReadRecord(const std::string& path, Record& record, bool& present, std::string* reason) {
     present = false;
     // Through the checked reader, at the most a record can hold: a FIFO left at the name is never
     // waited on, nor a device or a huge file read.
     constexpr std::uint64_t kLargest =
-        sizeof(Header) + 4096 * sizeof(MonRecord) + 256 * sizeof(ItemOut) + 256 * sizeof(LabMailRecord);
+        sizeof(Header) + kMostMons * sizeof(Mon) + kMostItems * sizeof(Item) + kMostMails * sizeof(Mail);
     std::vector<std::uint8_t> bytes;
     const Kit::RegularFileRead read = Kit::ReadRegularFile(path, kLargest, bytes);
     if (read.status == Kit::RegularFileStatus::Missing) {
         return true;
     }
     present = true;
-    if (!read.Read() || bytes.size() < sizeof(Header)) {
+    if (!read.Read()) {
+        if (reason != nullptr) {
+            *reason = read.Reason();
+        }
         return false;
+    }
+    if (bytes.size() < sizeof(Header)) {
+        return Refuse(reason, "it is shorter than its header");
     }
     Header header{};
     std::memcpy(&header, bytes.data(), sizeof header);
-    if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 || header.mons > 4096 || header.items > 256 ||
-        header.mails > 256) {
-        return false;
+    const bool current = std::memcmp(header.magic, kMagic, sizeof kMagic) == 0;
+    if (!current && std::memcmp(header.magic, kEarlierMagic, sizeof kEarlierMagic) != 0) {
+        return Refuse(reason, "it is no set-aside record");
     }
-    const std::size_t monBytes = header.mons * sizeof(MonRecord);
-    const std::size_t itemBytes = header.items * sizeof(ItemOut);
-    const std::size_t mailBytes = header.mails * sizeof(LabMailRecord);
+    // The writer writes nothing but zero where no field is: anything else there is damage.
+    if (header.pad != 0 || header.mons > kMostMons || header.items > kMostItems ||
+        header.mails > kMostMails) {
+        return Refuse(reason, "its header is damaged");
+    }
+    const std::size_t monSize = current ? sizeof(Mon) : sizeof(MonRecord);
+    const std::size_t mailSize = current ? sizeof(Mail) : sizeof(LabMailRecord);
     // Exactly: bytes after the lists are a damaged or foreign file, kept for the player to look at.
-    if (bytes.size() != sizeof header + monBytes + itemBytes + mailBytes) {
-        return false;
+    if (bytes.size() !=
+        sizeof header + header.mons * monSize + header.items * sizeof(Item) + header.mails * mailSize) {
+        return Refuse(reason, "its size is not that of its lists");
     }
-    record.trainerId = header.trainerId;
-    record.gameId = header.gameId;
-    record.mons.resize(header.mons);
-    record.items.resize(header.items);
-    record.mails.resize(header.mails);
-    // Each part on its own: an empty one has no storage to copy into.
+    Record parsed;
+    parsed.trainerId = header.trainerId;
+    parsed.gameId = header.gameId;
     const std::uint8_t* at = bytes.data() + sizeof header;
-    if (monBytes > 0) {
-        std::memcpy(record.mons.data(), at, monBytes);
+    for (std::uint32_t i = 0; i < header.mons; ++i, at += monSize) {
+        Mon mon{};
+        std::memcpy(&mon, at, monSize);
+        parsed.mons.push_back(mon);
     }
-    if (itemBytes > 0) {
-        std::memcpy(record.items.data(), at + monBytes, itemBytes);
+    for (std::uint32_t i = 0; i < header.items; ++i, at += sizeof(Item)) {
+        Item item{};
+        std::memcpy(&item, at, sizeof item);
+        if (!current) {
+            item.want = 0;
+        }
+        if (item.pad != 0 || item.amount == 0 || (item.want != 0 && item.want < item.amount)) {
+            return Refuse(reason, "an item of it is damaged");
+        }
+        parsed.items.push_back(item);
     }
-    if (mailBytes > 0) {
-        std::memcpy(record.mails.data(), at + monBytes + itemBytes, mailBytes);
+    for (std::uint32_t i = 0; i < header.mails; ++i, at += mailSize) {
+        Mail mail{};
+        std::memcpy(&mail, at, mailSize);
+        parsed.mails.push_back(mail);
     }
+    record = std::move(parsed);
     return true;
 }
 
-bool WriteRecord(const std::string& path, const Record& record, std::string& error) {
+std::vector<std::uint8_t> RecordBytes(const Record& record) {
     Header header{};
     std::memcpy(header.magic, kMagic, sizeof kMagic);
     header.trainerId = record.trainerId;
@@ -288,32 +384,114 @@ bool WriteRecord(const std::string& path, const Record& record, std::string& err
     header.mons = static_cast<std::uint32_t>(record.mons.size());
     header.items = static_cast<std::uint32_t>(record.items.size());
     header.mails = static_cast<std::uint32_t>(record.mails.size());
-    std::vector<std::uint8_t> bytes(sizeof header + sizeof(MonRecord) * record.mons.size() +
-                                    sizeof(ItemOut) * record.items.size() +
-                                    sizeof(LabMailRecord) * record.mails.size());
+    std::vector<std::uint8_t> bytes(sizeof header + sizeof(Mon) * record.mons.size() +
+                                    sizeof(Item) * record.items.size() + sizeof(Mail) * record.mails.size());
     std::uint8_t* at = bytes.data();
-    std::memcpy(at, &header, sizeof header);
-    at += sizeof header;
-    if (!record.mons.empty()) {
-        std::memcpy(at, record.mons.data(), sizeof(MonRecord) * record.mons.size());
-        at += sizeof(MonRecord) * record.mons.size();
+    const auto put = [&at](const void* from, std::size_t n) {
+        if (n > 0) {
+            std::memcpy(at, from, n);
+            at += n;
+        }
+    };
+    put(&header, sizeof header);
+    put(record.mons.data(), sizeof(Mon) * record.mons.size());
+    put(record.items.data(), sizeof(Item) * record.items.size());
+    put(record.mails.data(), sizeof(Mail) * record.mails.size());
+    return bytes;
+}
+
+bool WriteRecord(const std::string& path, const Record& record, std::string& error) {
+    const std::vector<std::uint8_t> bytes = RecordBytes(record);
+    // No save backups: the record lives only while a transfer is unfinished, and copies of it kept
+    // after it went would only be put back by hand, as duplicates.
+    std::string why;
+    if (!Kit::WriteFileAtomically(path, bytes.data(), bytes.size(), &why)) {
+        error = "the record " + path + " could not be written (" + why + ")";
+        return false;
     }
-    if (!record.items.empty()) {
-        std::memcpy(at, record.items.data(), sizeof(ItemOut) * record.items.size());
-        at += sizeof(ItemOut) * record.items.size();
-    }
-    if (!record.mails.empty()) {
-        std::memcpy(at, record.mails.data(), sizeof(LabMailRecord) * record.mails.size());
-    }
-    return Port::WriteFileAtomic(path, bytes.data(), bytes.size(), error);
+    return true;
 }
 
 void RemoveRecord(const std::string& path) {
-    // The removal is flushed too: a record back after a power cut would put nothing back, but costs
-    // the next load a look at both saves.
+    // The removal is flushed too: a record back after a power cut could put back a duplicate.
     if (std::remove(path.c_str()) == 0) {
         Kit::SyncFolderOf(path);
     }
+    // An earlier version wrote the record through the save writer, which kept copies in a folder
+    // beside it: they go with it, a folder of copies only.
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path folder(path + ".backups");
+    if (!fs::is_directory(fs::symlink_status(folder, ec))) {
+        return;
+    }
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code entryError;
+        if (it->path().extension() == ".bak" && fs::is_regular_file(it->symlink_status(entryError)) &&
+            !entryError) {
+            fs::remove(it->path(), entryError);
+        }
+    }
+    if (fs::is_empty(folder, ec) && !ec) {
+        fs::remove(folder, ec);
+        Kit::SyncFolderOf(path);
+    }
+}
+
+// ---- 4. The put-back, its helpers ---------------------------------------------------------------
+
+// The game's list record `kind` rewritten with `n` entries; false when it did not take them all.
+bool RewriteList(std::int32_t kind, const void* entries, std::int32_t n) {
+    RecordStream* stream = RecordStream_Open(kind, 0, 0, 1);
+    const bool took = stream != nullptr && RecordStream_Write(entries, n, stream) == n;
+    RecordStream_CloseVoid(stream);
+    return took;
+}
+
+// How many of a group of alike entries go back: as many as the game's save holds fewer than the
+// group's want, at most the group (a want of 0: the whole group when the game's save holds none);
+// the target is what the game's save holds once they are back.
+struct Shortfall {
+    std::uint32_t count;
+    std::uint32_t target;
+};
+Shortfall ShortOf(std::uint32_t want, std::uint32_t held, std::uint32_t group) {
+    const std::uint32_t target = want != 0 ? want : held == 0 ? group : held;
+    return {target > held ? std::min(target - held, group) : 0, target};
+}
+
+// Put-back state of one record path for the run.
+struct PutBackState {
+    bool damagedTold = false;
+    bool roomTold = false;
+    // Banks a refused put-back changed: written with the next put-back of the record.
+    std::uint32_t owedBanks = 0;
+};
+std::map<std::string, PutBackState> sPutBacks;
+
+// The records beside the flash file, in name order: the flash file's name, the kind's part, and
+// the cartridges' numbers.
+std::vector<std::pair<std::string, const char*>> RecordPaths() {
+    namespace fs = std::filesystem;
+    std::vector<std::pair<std::string, const char*>> paths;
+    const std::string flash = Port_FlashFilePath();
+    const fs::path flashPath(flash);
+    const fs::path folder = flashPath.has_parent_path() ? flashPath.parent_path() : fs::path(".");
+    const std::string base = flashPath.filename().string();
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        for (const auto& [part, what] :
+             {std::pair{kLabRecordName, "a Lab transfer"}, std::pair{kExchangeRecordName, "an exchange"}}) {
+            const std::string prefix = base + part;
+            if (name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0 &&
+                name.find_first_not_of("0123456789-", prefix.size()) == std::string::npos) {
+                paths.emplace_back(flash + name.substr(base.size()), what);
+            }
+        }
+    }
+    std::sort(paths.begin(), paths.end());
+    return paths;
 }
 
 } // namespace
@@ -322,14 +500,15 @@ std::string LabPc_SetAsidePath() {
     // Named after the save, one per cartridge: a transfer with one never replaces what another
     // one's kept.
     char name[48];
-    std::snprintf(name, sizeof name, ".lab-transfer-%u-%05u", static_cast<unsigned>(gLabCartridgeCard.gameId),
+    std::snprintf(name, sizeof name, "%s%u-%05u", kLabRecordName,
+                  static_cast<unsigned>(gLabCartridgeCard.gameId),
                   static_cast<unsigned>(gLabCartridgeCard.trainerId));
     return Port_FlashFilePath() + name;
 }
 
 extern "C" {
 
-// ---- 1. Sides and flow --------------------------------------------------------------------------
+// ---- 1. The stored sides ------------------------------------------------------------------------
 
 void LabPc_NoteStoredSides(void) {
     NoteStoredLists();
@@ -352,6 +531,8 @@ void LabPc_NoteStoredSides(void) {
     }
 }
 
+// ---- 3. The flow and keeping the record ---------------------------------------------------------
+
 LabPcFlow LabPc_ComputeFlow(uint8_t changes) {
     LabPcFlow flow{0, 0};
     sOut = Record{};
@@ -362,7 +543,11 @@ LabPcFlow LabPc_ComputeFlow(uint8_t changes) {
     const auto both = [&](std::uint8_t cartridgeBit) {
         return (changes & cartridgeBit) != 0 && (changes & (cartridgeBit << 1)) != 0;
     };
+    // What each entry wants is what the game's save holds alike once the commit is whole, with the
+    // entry and its alike fellows leaving with it back: a stop before the game's banks are written
+    // finds them there, one after finds them short.
     if (both(LAB_PC_CARTRIDGE_MONS) && gLabMonSources != nullptr && gLabMonSlots != nullptr) {
+        std::vector<MonRecord> staying;
         for (std::uint32_t i = 0; i < LAB_MON_SOURCES; ++i) {
             const LabMonSource& s = gLabMonSources[i];
             for (std::uint32_t b = 0; b < s.boxCount; ++b) {
@@ -371,16 +556,28 @@ LabPcFlow LabPc_ComputeFlow(uint8_t changes) {
                     const LabMonSlot* slot = box->entries[e];
                     const auto index = static_cast<std::size_t>(slot - gLabMonSlots);
                     const std::uint8_t stored = index < sStoredSide.size() ? sStoredSide[index] : kSideNone;
+                    if (SideOf(s) == kSideGame) {
+                        staying.push_back(slot->mon);
+                    }
                     if (stored == kSideCartridge && SideOf(s) == kSideGame) {
                         flow.gameReceives = 1;
                     } else if (stored == kSideGame && SideOf(s) == kSideCartridge) {
                         flow.cartridgeReceives = 1;
                         MonRecord mon = slot->mon;
                         mon.mailNumber = 0;
-                        sOut.mons.push_back(mon);
+                        sOut.mons.push_back(Mon{mon, 0});
                     }
                 }
             }
+        }
+        const std::vector<MonRecord> stayingForms = GameForms(staying);
+        std::vector<MonRecord> leaving;
+        for (const Mon& out : sOut.mons) {
+            leaving.push_back(out.mon);
+        }
+        const std::vector<MonRecord> leavingForms = GameForms(leaving);
+        for (Mon& out : sOut.mons) {
+            out.want = CountAlike(stayingForms, out.mon) + CountAlike(leavingForms, out.mon);
         }
     }
     if (const LabItemStore* store = gLabItemStore; store != nullptr && both(LAB_PC_CARTRIDGE_ITEMS)) {
@@ -402,9 +599,9 @@ LabPcFlow LabPc_ComputeFlow(uint8_t changes) {
                 flow.gameReceives = 1;
             } else if (dCartridge > 0 && dGame < 0) {
                 flow.cartridgeReceives = 1;
-                const std::int64_t amount = std::min(dCartridge, -dGame);
-                sOut.items.push_back(ItemOut{static_cast<std::uint8_t>(id), 0, static_cast<std::uint16_t>(amount),
-                                             cartridge1[id] + game1[id]});
+                const auto amount = static_cast<std::uint32_t>(std::min(dCartridge, -dGame));
+                sOut.items.push_back(Item{static_cast<std::uint8_t>(id), 0,
+                                          static_cast<std::uint16_t>(amount), game1[id] + amount});
             }
         }
     }
@@ -418,7 +615,9 @@ LabPcFlow LabPc_ComputeFlow(uint8_t changes) {
         // packed.
         const auto used = [](std::uint32_t list) -> std::uint32_t {
             const LabMailList& l = gLabMailLists[list];
-            return l.entries == nullptr ? 0 : list == LAB_MAIL_PARTY || list == LAB_MAIL_HELD ? l.capacity : l.count;
+            return l.entries == nullptr                              ? 0
+                   : list == LAB_MAIL_PARTY || list == LAB_MAIL_HELD ? l.capacity
+                                                                     : l.count;
         };
         const auto listed = [&](std::uint32_t list, const LabMailRecord& mail) {
             const LabMailList& l = gLabMailLists[list];
@@ -435,7 +634,7 @@ LabPcFlow LabPc_ComputeFlow(uint8_t changes) {
                 const LabMailRecord& mail = l.entries[i];
                 if (!Blank(mail) && !Holds(cartridge0, mail) && Holds(game0, mail)) {
                     flow.cartridgeReceives = 1;
-                    sOut.mails.push_back(mail);
+                    sOut.mails.push_back(Mail{mail, 0});
                 }
             }
         }
@@ -444,6 +643,22 @@ LabPcFlow LabPc_ComputeFlow(uint8_t changes) {
                 flow.gameReceives = 1;
             }
         }
+        std::vector<LabMailRecord> staying;
+        for (const std::uint32_t list : {LAB_MAIL_HELD, LAB_MAIL_SAVE_BOX}) {
+            for (std::uint32_t i = 0; i < used(list); ++i) {
+                if (!Blank(gLabMailLists[list].entries[i])) {
+                    staying.push_back(gLabMailLists[list].entries[i]);
+                }
+            }
+        }
+        for (Mail& out : sOut.mails) {
+            const auto alike = [&](const LabMailRecord& m) { return SameMailInGame(m, out.mail); };
+            out.want = static_cast<std::uint16_t>(
+                std::min<std::ptrdiff_t>(std::count_if(staying.begin(), staying.end(), alike) +
+                                             std::count_if(sOut.mails.begin(), sOut.mails.end(),
+                                                           [&](const Mail& m) { return alike(m.mail); }),
+                                         UINT16_MAX));
+        }
     }
     return flow;
 }
@@ -451,11 +666,12 @@ LabPcFlow LabPc_ComputeFlow(uint8_t changes) {
 int32_t LabPc_WriteSetAside(void) {
     sKeeper.path = LabPc_SetAsidePath();
     std::string error;
-    switch (LabPc_KeepSetAside(sKeeper, sOut, SameCreature, error)) {
+    switch (LabPc_KeepSetAside(sKeeper, sOut, error)) {
     case LAB_SET_ASIDE_UNREADABLE: {
-        const std::string message = "The Lab's transfer was not saved: " + sKeeper.path +
-                                    " is there but cannot be read. Nothing was moved; move that file away, then "
-                                    "save again.";
+        const std::string message =
+            "The Lab's transfer was not saved: " + sKeeper.path +
+            " is there but cannot be read. Nothing was moved; move that file away, then "
+            "save again.";
         std::fprintf(stderr, "[storage] %s\n", message.c_str());
         Port::RecordSaveFailure(message);
         return 0;
@@ -476,29 +692,46 @@ void LabPc_RemoveSetAside(void) {
     LabPc_ReleaseSetAside(sKeeper);
 }
 
-// ---- 3. The put-back at load --------------------------------------------------------------------
+// ---- 4. The put-back ----------------------------------------------------------------------------
 
-void LabPc_RecoverSetAside(void) {
-    if (sKeeper.writtenHere || sKeeper.keepFile) {
-        return;
-    }
-    const std::string path = LabPc_SetAsidePath();
-    Record record;
-    bool present = false;
-    if (!ReadRecord(path, record, present)) {
-        if (present) {
-            std::fprintf(stderr, "[storage] %s cannot be read: it is left as it is\n", path.c_str());
+void LabPc_PutBackSetAsides(void) {
+    for (const auto& [path, what] : RecordPaths()) {
+        if (sHeldPaths.count(path) != 0) {
+            continue;
         }
-        return;
-    }
-    if (!present || record.trainerId != gLabCartridgeCard.trainerId || record.gameId != gLabCartridgeCard.gameId) {
-        // Only the cartridge the transfer went to can tell what it holds.
-        return;
-    }
-    LabSetAsideHeld held;
-    LabPc_CartridgeHolds(gLabCartridgeCard.port, held);
-    if (!LabPc_PutBackSetAside(path, record, held, SameCreature, "a Lab transfer")) {
-        sKeeper.keepFile = true;
+        PutBackState& state = sPutBacks[path];
+        Record record;
+        bool present = false;
+        std::string reason;
+        if (!LabPc_ReadSetAside(path, record, present, &reason)) {
+            if (present && !state.damagedTold) {
+                state.damagedTold = true;
+                const std::string told = "What " + std::string(what) + " that did not finish set aside in " +
+                                         path + " is not back in the game's save: the file cannot be read (" +
+                                         reason + "). It is kept as it is.";
+                std::fprintf(stderr, "[storage] %s\n", told.c_str());
+                Port::NoticeForTheRun(told);
+            }
+            continue;
+        }
+        if (!present) {
+            continue;
+        }
+        const LabSetAsidePutBack done = LabPc_PutBackSetAside(path, record, what, state.owedBanks);
+        state.owedBanks = done.written ? 0 : done.banks;
+        if (done.written && (done.leftMons > 0 || done.leftItems > 0 || done.leftMails > 0) &&
+            !state.roomTold) {
+            state.roomTold = true;
+            char told[256];
+            std::snprintf(
+                told, sizeof told,
+                "The game's boxes, item box and mailbox have no room for %zu creature(s), %zu item(s) and "
+                "%zu mail(s) of %s that did not finish: they stay set aside in ",
+                done.leftMons, done.leftItems, done.leftMails, what);
+            const std::string line = told + path + " until there is room.";
+            std::fprintf(stderr, "[storage] %s\n", line.c_str());
+            Port::NoticeForTheRun(line);
+        }
     }
 }
 
@@ -507,12 +740,14 @@ void LabPc_ResetTransferForTests(void) {
     sStored = StoredLists{};
     sOut = Record{};
     sKeeper = LabSetAsideKeeper{};
+    sHeldPaths.clear();
+    sPutBacks.clear();
 }
 
 } // extern "C"
 
-bool LabPc_ReadSetAside(const std::string& path, LabSetAside& record, bool& present) {
-    return ReadRecord(path, record, present);
+bool LabPc_ReadSetAside(const std::string& path, LabSetAside& record, bool& present, std::string* reason) {
+    return ReadRecord(path, record, present, reason);
 }
 
 bool LabPc_WriteSetAsideFile(const std::string& path, const LabSetAside& record, std::string& error) {
@@ -523,13 +758,38 @@ void LabPc_RemoveSetAsideFile(const std::string& path) {
     RemoveRecord(path);
 }
 
-LabSetAsideKept LabPc_KeepSetAside(LabSetAsideKeeper& keeper, const LabSetAside& out,
-                                   bool (*same)(const MonRecord&, const MonRecord&), std::string& error) {
+bool LabPc_SameSetAsideMon(const MonRecord& a, const MonRecord& b) {
+    return SameMon(a, b);
+}
+
+bool LabPc_SameSetAsideMail(const LabMailRecord& a, const LabMailRecord& b) {
+    return SameMailInGame(a, b);
+}
+
+uint32_t LabPc_SetAsideWant(const MonRecord& mon) {
+    if (Save_EnsureBankLoaded(1) == 0 || Save_EnsureBankLoaded(2) == 0) {
+        return 0;
+    }
+    return 1 + CountAlike(GameForms(GameCreatures()), mon);
+}
+
+uint16_t LabPc_SetAsideMailWant(const LabMailRecord& mail) {
+    if (Save_EnsureBankLoaded(kMailBank) == 0) {
+        return 0;
+    }
+    const std::vector<LabMailRecord> game = GameMail();
+    return static_cast<std::uint16_t>(std::min<std::ptrdiff_t>(
+        1 + std::count_if(game.begin(), game.end(),
+                          [&](const LabMailRecord& m) { return SameMailInGame(m, mail); }),
+        UINT16_MAX));
+}
+
+LabSetAsideKept LabPc_KeepSetAside(LabSetAsideKeeper& keeper, const LabSetAside& out, std::string& error) {
     Record record;
     bool present = false;
     // What an earlier failed transfer set aside is still to be kept: the stored sides it was
     // measured against have changed since.
-    if (!ReadRecord(keeper.path, record, present) && present) {
+    if (!ReadRecord(keeper.path, record, present, nullptr) && present) {
         return LAB_SET_ASIDE_UNREADABLE;
     }
     if (!present) {
@@ -539,41 +799,59 @@ LabSetAsideKept LabPc_KeepSetAside(LabSetAsideKeeper& keeper, const LabSetAside&
     } else if (!keeper.writtenHere) {
         keeper.inherited = record;
     }
-    bool added = false;
-    for (const MonRecord& mon : out.mons) {
-        if (std::none_of(record.mons.begin(), record.mons.end(),
-                         [&](const MonRecord& kept) { return same(kept, mon); })) {
+    bool changed = false;
+    // Alike entries as many times as this transfer moves them, each with the larger want: what a
+    // refused commit of this run kept stays kept by the next.
+    for (const Mon& mon : out.mons) {
+        const auto alike = [&](const Mon& m) { return SameMon(m.mon, mon.mon); };
+        const auto moving = std::count_if(out.mons.begin(), out.mons.end(), alike);
+        auto kept = std::count_if(record.mons.begin(), record.mons.end(), alike);
+        for (Mon& k : record.mons) {
+            if (alike(k) && k.want < mon.want) {
+                k.want = mon.want;
+                changed = true;
+            }
+        }
+        for (; kept < moving; ++kept) {
             record.mons.push_back(mon);
-            added = true;
+            changed = true;
         }
     }
-    for (const ItemOut& item : out.items) {
+    for (const Item& item : out.items) {
         auto kept = std::find_if(record.items.begin(), record.items.end(),
-                                 [&](const ItemOut& k) { return k.id == item.id; });
+                                 [&](const Item& k) { return k.id == item.id; });
         if (kept == record.items.end()) {
             record.items.push_back(item);
-            added = true;
-        } else if (item.amount > 0 || item.expected > kept->expected) {
-            // Both amounts are in flight: the put-back takes no more than the larger total lacks.
-            kept->amount = static_cast<std::uint16_t>(
-                std::min<std::uint32_t>(std::uint32_t{kept->amount} + item.amount, UINT16_MAX));
-            kept->expected = std::max(kept->expected, item.expected);
-            added = true;
+            changed = true;
+        } else if (item.amount > kept->amount || item.want > kept->want) {
+            // Measured from the same stored sides, the larger amount holds the smaller one.
+            kept->amount = std::max(kept->amount, item.amount);
+            kept->want = std::max(kept->want, item.want);
+            changed = true;
         }
     }
-    for (const LabMailRecord& mail : out.mails) {
-        if (!Holds(record.mails, mail)) {
+    for (const Mail& mail : out.mails) {
+        const auto alike = [&](const Mail& m) { return SameMailInGame(m.mail, mail.mail); };
+        const auto moving = std::count_if(out.mails.begin(), out.mails.end(), alike);
+        auto kept = std::count_if(record.mails.begin(), record.mails.end(), alike);
+        for (Mail& k : record.mails) {
+            if (alike(k) && k.want < mail.want) {
+                k.want = mail.want;
+                changed = true;
+            }
+        }
+        for (; kept < moving; ++kept) {
             record.mails.push_back(mail);
-            added = true;
+            changed = true;
         }
     }
-    if (!added) {
-        return LAB_SET_ASIDE_KEPT;
-    }
-    if (!WriteRecord(keeper.path, record, error)) {
+    if (changed && !WriteRecord(keeper.path, record, error)) {
         return LAB_SET_ASIDE_REFUSED;
     }
-    keeper.writtenHere = true;
+    if (changed || present) {
+        keeper.writtenHere = keeper.writtenHere || changed || present;
+        sHeldPaths.insert(keeper.path);
+    }
     return LAB_SET_ASIDE_KEPT;
 }
 
@@ -582,12 +860,10 @@ void LabPc_ReleaseSetAside(LabSetAsideKeeper& keeper) {
         return;
     }
     keeper.writtenHere = false;
-    if (keeper.keepFile) {
-        keeper.inherited = Record{};
-        return;
-    }
+    sHeldPaths.erase(keeper.path);
     std::string error;
-    if (!keeper.inherited.mons.empty() || !keeper.inherited.items.empty() || !keeper.inherited.mails.empty()) {
+    if (!keeper.inherited.mons.empty() || !keeper.inherited.items.empty() ||
+        !keeper.inherited.mails.empty()) {
         // Should this fail, the merged record stays: it keeps more, never less.
         if (!WriteRecord(keeper.path, keeper.inherited, error)) {
             std::fprintf(stderr, "[storage] %s\n", error.c_str());
@@ -598,156 +874,223 @@ void LabPc_ReleaseSetAside(LabSetAsideKeeper& keeper) {
     keeper.inherited = Record{};
 }
 
-void LabPc_CartridgeHolds(int32_t port, LabSetAsideHeld& held) {
-    StoredCreatures(port, held.mons, nullptr);
-    StoredMail(port, held.mails, nullptr);
-}
-
-bool LabPc_PutBackSetAside(const std::string& path, const LabSetAside& record, const LabSetAsideHeld& held,
-                           bool (*same)(const MonRecord&, const MonRecord&), const char* what) {
-    std::vector<MonRecord> game;
-    std::vector<MonRecord> none;
-    StoredCreatures(-1, none, &game);
-    const auto on = [same](const std::vector<MonRecord>& side, const MonRecord& mon) {
-        return std::any_of(side.begin(), side.end(), [&](const MonRecord& m) { return same(m, mon); });
-    };
+LabSetAsidePutBack LabPc_PutBackSetAside(const std::string& path, const LabSetAside& record, const char* what,
+                                         uint32_t owedBanks) {
+    LabSetAsidePutBack done;
     Record left = record;
     left.mons.clear();
     left.items.clear();
     left.mails.clear();
-    std::int32_t creatures = 0;
-    std::uint32_t items = 0;
     bool banks[SAVE_BANK_COUNT] = {};
-    const std::int32_t boxes = Save_GetKindRecordCount(kSaveBoxKind);
-    const auto capacity = static_cast<std::int32_t>(Save_GetKindEntryCount(kSaveBoxKind));
-    for (const MonRecord& mon : record.mons) {
-        if (on(held.mons, mon) || on(game, mon)) {
-            continue;
-        }
-        bool put = false;
-        for (std::int32_t box = 0; !put && box < boxes; ++box) {
-            const std::int32_t count = Save_GetEntryCount(kSaveBoxKind, box);
-            if (count < capacity && Save_WriteEntry(kSaveBoxKind, box, count, &mon) == 1) {
-                put = true;
-                banks[box == 0 ? 1 : 2] = true;
+
+    // Creatures, group by group of alike ones, into the first game's box with room.
+    if (!record.mons.empty() && Save_EnsureBankLoaded(1) != 0 && Save_EnsureBankLoaded(2) != 0) {
+        const std::vector<MonRecord> game = GameForms(GameCreatures());
+        const std::int32_t boxes = Save_GetKindRecordCount(kSaveBoxKind);
+        const auto capacity = static_cast<std::int32_t>(Save_GetKindEntryCount(kSaveBoxKind));
+        std::vector<bool> seen(record.mons.size());
+        for (std::size_t i = 0; i < record.mons.size(); ++i) {
+            if (seen[i]) {
+                continue;
+            }
+            std::vector<Mon> group;
+            std::uint32_t want = 0;
+            for (std::size_t j = i; j < record.mons.size(); ++j) {
+                if (!seen[j] && SameMon(record.mons[j].mon, record.mons[i].mon)) {
+                    seen[j] = true;
+                    group.push_back(record.mons[j]);
+                    want = std::max(want, record.mons[j].want);
+                }
+            }
+            const std::uint32_t held = CountAlike(game, record.mons[i].mon);
+            const Shortfall wanted = ShortOf(want, held, static_cast<std::uint32_t>(group.size()));
+            for (std::uint32_t k = 0; k < wanted.count; ++k) {
+                MonRecord mon = group[k].mon;
+                mon.mailNumber = 0;
+                bool put = false;
+                for (std::int32_t box = 0; !put && box < boxes; ++box) {
+                    const std::int32_t count = Save_GetEntryCount(kSaveBoxKind, box);
+                    if (count < capacity && Save_WriteEntry(kSaveBoxKind, box, count, &mon) == 1) {
+                        put = true;
+                        banks[box == 0 ? 1 : 2] = true;
+                    }
+                }
+                if (put) {
+                    ++done.creatures;
+                } else {
+                    left.mons.push_back(Mon{group[k].mon, wanted.target});
+                }
             }
         }
-        if (put) {
-            ++creatures;
-        } else {
-            left.mons.push_back(mon);
-        }
+    } else {
+        left.mons = record.mons;
     }
-    Totals cartridgeItems{};
-    Totals gameItems{};
-    if (!record.items.empty()) {
-        StoredItemTotals(cartridgeItems, gameItems);
-    }
-    std::vector<std::uint8_t> pairs(2 * kSaveItemCapacity + 2);
-    std::uint32_t count = ReadPairs(kSaveItemKind, 0, 0, pairs.data(), kSaveItemCapacity);
-    const std::vector<std::uint8_t> storedPairs = pairs;
-    const std::uint32_t storedCount = count;
-    bool itemsChanged = false;
-    // What of each item the pairs take, should their record not take them.
-    std::vector<ItemOut> putItems;
-    for (const ItemOut& item : record.items) {
-        const std::uint32_t stored = cartridgeItems[item.id] + gameItems[item.id];
-        std::uint32_t missing = stored < item.expected ? std::min<std::uint32_t>(item.expected - stored, item.amount) : 0;
-        const std::uint32_t wanted = missing;
-        for (std::uint32_t i = 0; missing > 0 && i < count; ++i) {
-            if (pairs[2 * i] == item.id && pairs[2 * i + 1] < LAB_ITEM_MAX_COUNT) {
-                const std::uint32_t add = std::min<std::uint32_t>(missing, LAB_ITEM_MAX_COUNT - pairs[2 * i + 1]);
-                pairs[2 * i + 1] = static_cast<std::uint8_t>(pairs[2 * i + 1] + add);
+
+    // Items into the game's first item box, what its pairs take.
+    std::vector<Item> putItems;
+    if (!record.items.empty() && Save_EnsureBankLoaded(kItemBank) != 0) {
+        Totals held{};
+        GameItemTotals(held);
+        std::vector<std::uint8_t> pairs(2 * kSaveItemCapacity + 2);
+        std::uint32_t count = ReadPairs(kSaveItemKind, 0, 0, pairs.data(), kSaveItemCapacity);
+        const std::vector<std::uint8_t> storedPairs = pairs;
+        const std::uint32_t storedCount = count;
+        std::vector<bool> seen(record.items.size());
+        for (std::size_t i = 0; i < record.items.size(); ++i) {
+            if (seen[i]) {
+                continue;
+            }
+            const std::uint8_t id = record.items[i].id;
+            std::uint32_t amount = 0;
+            std::uint32_t want = 0;
+            bool unconditional = false;
+            for (std::size_t j = i; j < record.items.size(); ++j) {
+                if (!seen[j] && record.items[j].id == id) {
+                    seen[j] = true;
+                    amount += record.items[j].amount;
+                    want = std::max(want, record.items[j].want);
+                    unconditional = unconditional || record.items[j].want == 0;
+                }
+            }
+            // An earlier version's units, which the game's save alone cannot tell, all go back.
+            const std::uint32_t target = unconditional ? std::max(want, held[id] + amount) : want;
+            std::uint32_t missing = target > held[id] ? std::min(target - held[id], amount) : 0;
+            const std::uint32_t wanted = missing;
+            for (std::uint32_t p = 0; missing > 0 && p < count; ++p) {
+                if (pairs[2 * p] == id && pairs[2 * p + 1] < LAB_ITEM_MAX_COUNT) {
+                    const std::uint32_t add =
+                        std::min<std::uint32_t>(missing, LAB_ITEM_MAX_COUNT - pairs[2 * p + 1]);
+                    pairs[2 * p + 1] = static_cast<std::uint8_t>(pairs[2 * p + 1] + add);
+                    missing -= add;
+                }
+            }
+            while (missing > 0 && count < kSaveItemCapacity) {
+                const std::uint32_t add = std::min<std::uint32_t>(missing, LAB_ITEM_MAX_COUNT);
+                pairs[2 * count] = id;
+                pairs[2 * count + 1] = static_cast<std::uint8_t>(add);
+                ++count;
                 missing -= add;
-                items += add;
-                itemsChanged = true;
+            }
+            const auto entry = [&](std::uint32_t n) {
+                return Item{id, 0, static_cast<std::uint16_t>(std::min<std::uint32_t>(n, UINT16_MAX)),
+                            target};
+            };
+            if (wanted > missing) {
+                putItems.push_back(entry(wanted - missing));
+                done.items += wanted - missing;
+            }
+            if (missing > 0) {
+                left.items.push_back(entry(missing));
             }
         }
-        while (missing > 0 && count < kSaveItemCapacity) {
-            const std::uint32_t add = std::min<std::uint32_t>(missing, LAB_ITEM_MAX_COUNT);
-            pairs[2 * count] = item.id;
-            pairs[2 * count + 1] = static_cast<std::uint8_t>(add);
-            ++count;
-            missing -= add;
-            items += add;
-            itemsChanged = true;
+        // A list its record did not take whole is not put back: what it was to hold stays in the
+        // record, and the list as it was is written back so that the bank holds what its file holds.
+        if (done.items > 0) {
+            if (RewriteList(kSaveItemKind, pairs.data(), static_cast<std::int32_t>(count))) {
+                banks[kItemBank] = true;
+            } else {
+                left.items.insert(left.items.end(), putItems.begin(), putItems.end());
+                RewriteList(kSaveItemKind, storedPairs.data(), static_cast<std::int32_t>(storedCount));
+                done.items = 0;
+            }
         }
-        if (const std::uint32_t put = wanted - missing; put > 0) {
-            putItems.push_back(ItemOut{item.id, 0, static_cast<std::uint16_t>(put), item.expected});
-        }
-        if (missing > 0) {
-            left.items.push_back(ItemOut{item.id, 0, static_cast<std::uint16_t>(missing), item.expected});
-        }
+    } else {
+        left.items = record.items;
     }
-    std::vector<LabMailRecord> gameMail;
-    std::vector<LabMailRecord> noMail;
-    StoredMail(-1, noMail, &gameMail);
-    std::vector<LabMailRecord> mailbox;
-    const auto mailboxCapacity = static_cast<std::int32_t>(Save_GetKindEntryCount(kGameMailboxKind));
-    ReadMail(kGameMailboxKind, 0, mailboxCapacity, mailbox);
-    std::int32_t mails = 0;
-    for (const LabMailRecord& mail : record.mails) {
-        if (Holds(held.mails, mail) || Holds(gameMail, mail)) {
-            continue;
+
+    // Mail into the game's mailbox.
+    if (!record.mails.empty() && Save_EnsureBankLoaded(kMailBank) != 0) {
+        const std::vector<LabMailRecord> game = GameMail();
+        std::vector<LabMailRecord> mailbox;
+        const auto mailboxCapacity = static_cast<std::int32_t>(Save_GetKindEntryCount(kGameMailboxKind));
+        ReadMail(kGameMailboxKind, 0, mailboxCapacity, mailbox);
+        const std::size_t stored = mailbox.size();
+        std::vector<Mail> putMail;
+        std::vector<bool> seen(record.mails.size());
+        for (std::size_t i = 0; i < record.mails.size(); ++i) {
+            if (seen[i]) {
+                continue;
+            }
+            std::vector<Mail> group;
+            std::uint32_t want = 0;
+            for (std::size_t j = i; j < record.mails.size(); ++j) {
+                if (!seen[j] && SameMailInGame(record.mails[j].mail, record.mails[i].mail)) {
+                    seen[j] = true;
+                    group.push_back(record.mails[j]);
+                    want = std::max<std::uint32_t>(want, record.mails[j].want);
+                }
+            }
+            const auto held = static_cast<std::uint32_t>(
+                std::count_if(game.begin(), game.end(), [&](const LabMailRecord& m) {
+                    return SameMailInGame(m, record.mails[i].mail);
+                }));
+            const Shortfall wanted = ShortOf(want, held, static_cast<std::uint32_t>(group.size()));
+            const auto target =
+                static_cast<std::uint16_t>(std::min<std::uint32_t>(wanted.target, UINT16_MAX));
+            for (std::uint32_t k = 0; k < wanted.count; ++k) {
+                const Mail entry{group[k].mail, target};
+                if (static_cast<std::int32_t>(mailbox.size()) < mailboxCapacity) {
+                    mailbox.push_back(group[k].mail);
+                    putMail.push_back(entry);
+                } else {
+                    left.mails.push_back(entry);
+                }
+            }
         }
-        if (static_cast<std::int32_t>(mailbox.size()) < mailboxCapacity) {
-            mailbox.push_back(mail);
-            ++mails;
-        } else {
-            left.mails.push_back(mail);
+        if (!putMail.empty()) {
+            if (RewriteList(kGameMailboxKind, mailbox.data(), static_cast<std::int32_t>(mailbox.size()))) {
+                banks[kMailBank] = true;
+                done.mails = static_cast<std::int32_t>(putMail.size());
+            } else {
+                left.mails.insert(left.mails.end(), putMail.begin(), putMail.end());
+                RewriteList(kGameMailboxKind, mailbox.data(), static_cast<std::int32_t>(stored));
+            }
         }
+    } else {
+        left.mails = record.mails;
     }
-    // A list its record did not take whole is not put back: what it was to hold stays in the
-    // record, and the list as it was is written back so that the bank holds what its file holds.
-    if (mails > 0) {
-        const auto n = static_cast<std::int32_t>(mailbox.size());
-        if (RewriteList(kGameMailboxKind, mailbox.data(), n)) {
-            banks[1] = true;
-        } else {
-            left.mails.insert(left.mails.end(), mailbox.end() - mails, mailbox.end());
-            RewriteList(kGameMailboxKind, mailbox.data(), n - mails);
-            mails = 0;
-        }
-    }
-    if (itemsChanged) {
-        if (RewriteList(kSaveItemKind, pairs.data(), static_cast<std::int32_t>(count))) {
-            banks[3] = true;
-        } else {
-            left.items.insert(left.items.end(), putItems.begin(), putItems.end());
-            RewriteList(kSaveItemKind, storedPairs.data(), static_cast<std::int32_t>(storedCount));
-            items = 0;
-        }
-    }
-    std::uint32_t mask = 0;
+
+    // One write of the flash file for every bank the put-back changed, and those an earlier refused
+    // one of this record changed.
+    std::uint32_t mask = owedBanks;
     for (std::int32_t bank = 1; bank < SAVE_BANK_COUNT; ++bank) {
         if (banks[bank]) {
-            Save_SealBank(bank);
             mask |= 1u << bank;
         }
     }
-    const bool written = mask == 0 || Save_WriteBanksTogether(mask) >= 0;
-    if (creatures > 0 || items > 0 || mails > 0) {
-        std::fprintf(stderr,
-                     "[storage] %d creature(s), %u item(s) and %d mail(s) of %s that did not finish were "
-                     "on neither side: they are back in the game's boxes and mailbox%s\n",
-                     creatures, items, mails, what,
-                     written ? "" : " (not yet on disk: the game's save could not be written)");
+    for (std::int32_t bank = 1; bank < SAVE_BANK_COUNT; ++bank) {
+        if ((mask & (1u << bank)) != 0 && Save_EnsureBankLoaded(bank) != 0) {
+            Save_SealBank(bank);
+        }
     }
-    // The record goes only once what it kept is on disk on one side.
-    if (!written) {
-        return false;
+    done.banks = mask;
+    done.written = mask == 0 || Save_WriteBanksTogether(mask) >= 0;
+    if (done.creatures > 0 || done.items > 0 || done.mails > 0) {
+        char told[256];
+        std::snprintf(
+            told, sizeof told,
+            "%d creature(s), %u item(s) and %d mail(s) of %s that did not finish are back in the game's "
+            "boxes, item box and mailbox%s.",
+            done.creatures, done.items, done.mails, what,
+            done.written ? "" : " (not yet on disk: the game's save could not be written)");
+        std::fprintf(stderr, "[storage] %s\n", told);
+        Port::NoticeForTheRun(told);
     }
+    // The record goes, or changes, only once what it put back is on disk.
+    if (!done.written) {
+        return done;
+    }
+    done.leftMons = left.mons.size();
+    done.leftItems = left.items.size();
+    done.leftMails = left.mails.size();
     if (left.mons.empty() && left.items.empty() && left.mails.empty()) {
         RemoveRecord(path);
-        return true;
+    } else if (RecordBytes(left) != RecordBytes(record)) {
+        std::string error;
+        if (!WriteRecord(path, left, error)) {
+            // The record as it was keeps more, never less: what went back is then counted as held.
+            std::fprintf(stderr, "[storage] %s\n", error.c_str());
+        }
     }
-    std::fprintf(stderr,
-                 "[storage] the game's boxes and mailbox have no room for %zu creature(s), %zu item(s) and %zu "
-                 "mail(s) of %s that did not finish: they stay set aside in %s until there is room\n",
-                 left.mons.size(), left.items.size(), left.mails.size(), what, path.c_str());
-    std::string error;
-    if (!WriteRecord(path, left, error)) {
-        std::fprintf(stderr, "[storage] %s\n", error.c_str());
-    }
-    return true;
+    return done;
 }

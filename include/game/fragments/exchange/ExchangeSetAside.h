@@ -1,11 +1,11 @@
 #pragma once
 
-/* The exchange's set-aside record: the two creatures (and their party mail) that change places
- * between two cartridges. Each takes the other's place, so no order of the two cartridges' writes
- * keeps both on one side through a kill or a refused write between them: the record is written
- * atomically beside the game's save before the first write and removed after the last. The next
- * time the same two cartridges are in the exchange, whatever of the record is on neither cartridge
- * is put into the game's boxes (mail into its mailbox), with one line. Game thread only. */
+/* The exchange's set-aside record: side 0's cartridge is written whole before side 1's, so the
+ * creature (and the party mail) side 0 gives is on neither cartridge between the two writes, through
+ * a kill or a refused write. The record keeps it, as side 1 will store it, written atomically beside
+ * the game's save before the first write and removed after the last. Should the exchange not
+ * finish, the next start puts it into the game's boxes (the mail into its mailbox) when the game's
+ * save is short of it, whatever cartridges are in (LabPcTransfer.h). Game thread only. */
 
 #include <stdint.h>
 
@@ -15,16 +15,12 @@
 extern "C" {
 #endif
 
-/* Before the first write of a save: keeps both picked creatures as they will be stored, and the
- * party mail that moves with them. 1 when it is on disk; 0 when it could not be written (the
+/* Before the first write of a save: keeps the creature side 1 receives, as it will be stored, and
+ * side 0's party mail that goes with it. 1 when it is on disk; 0 when it could not be written (the
  * player is told, and nothing may be written). */
 int32_t Exchange_WriteSetAside(void);
 /* Once both cartridges are stored. */
 void Exchange_RemoveSetAside(void);
-/* Once both sides' cartridges are loaded: a record an earlier run left for these two is checked
- * against them and what is on neither goes into the game's save. A record this run wrote waits
- * for this run's save. */
-void Exchange_RecoverSetAside(void);
 /* Forgets whether this run wrote a record (tests only). */
 void Exchange_ResetSetAsideForTests(void);
 

@@ -13,10 +13,12 @@
 #include "game/fragments/exchange/ExchangeConfirm.h"
 #include "game/fragments/exchange/ExchangeSetAside.h"
 #include "game/fragments/storage_pc/LabPcStorage.h"
+#include "game/fragments/storage_pc/LabPcTransfer.h"
 #include "game/save/RecordStreams.h"
 #include "game/save/SaveBanks.h"
 #include "game/save/SaveEntries.h"
 
+#include "port/runtime/PlayerNotices.h"
 #include "port/runtime/SaveDevices.h"
 #include "port/runtime/SaveFileWriter.h"
 
@@ -53,7 +55,7 @@ constexpr std::uint8_t kMailItem = 181;
 // How many of A and B, and of their mails, each place holds: the cartridges and the game's save.
 struct Counts {
     bool loaded = false;
-    int mons[2][3] = {};  // [A or B][cartridge 0, cartridge 1, game]
+    int mons[2][3] = {}; // [A or B][cartridge 0, cartridge 1, game]
     int mails[2][3] = {};
     int Mons(int who) const { return mons[who][0] + mons[who][1] + mons[who][2]; }
     int Mails(int who) const { return mails[who][0] + mails[who][1] + mails[who][2]; }
@@ -61,9 +63,9 @@ struct Counts {
 
 std::ostream& operator<<(std::ostream& out, const Counts& c) {
     for (int who = 0; who < 2; ++who) {
-        out << (who == 0 ? "A" : " B") << ": cartridges " << c.mons[who][0] << "/" << c.mons[who][1] << ", game "
-            << c.mons[who][2] << " (mail " << c.mails[who][0] << "/" << c.mails[who][1] << ", game " << c.mails[who][2]
-            << ")";
+        out << (who == 0 ? "A" : " B") << ": cartridges " << c.mons[who][0] << "/" << c.mons[who][1]
+            << ", game " << c.mons[who][2] << " (mail " << c.mails[who][0] << "/" << c.mails[who][1]
+            << ", game " << c.mails[who][2] << ")";
     }
     return out;
 }
@@ -185,8 +187,8 @@ class ExchangeSaveOnDisk : public CartlinkGameTest {
     }
 
     // The next start, in a process of its own: the banks from the flash file, both cartridges from
-    // their files, the exchange's load of both (which puts back what a record kept), everything
-    // counted. With keepFiles, what that start wrote is undone.
+    // their files, the start's put-back of what a record kept, everything counted. With keepFiles,
+    // what that start wrote is undone.
     Counts Find(bool keepFiles = false) {
         const Files files = TakeFiles();
         bool whole = false;
@@ -205,13 +207,13 @@ class ExchangeSaveOnDisk : public CartlinkGameTest {
         DropBanks();
         RestartCartlink();
         Exchange_ResetForTests();
+        LabPc_ResetTransferForTests();
         if (Save_EnsureAllBanksLoaded() != 1 || Scan() != 5u || Cartlink_LoadSaveParts(0, 7) != 1 ||
             Cartlink_LoadSaveParts(2, 7) != 1) {
             return counts;
         }
-        gExchange.sidePorts[0] = static_cast<std::uint8_t>(kPorts[0]);
-        gExchange.sidePorts[1] = static_cast<std::uint8_t>(kPorts[1]);
-        Exchange_RecoverSetAside();
+        // The start's put-back, before any screen.
+        LabPc_PutBackSetAsides();
         const auto countMons = [&](std::int32_t kind, std::int32_t port, std::int32_t groups, int place) {
             for (std::int32_t group = 0; group < groups; ++group) {
                 RecordStream* in = RecordStream_Open(kind, port, group, RECORD_STREAM_READ);
@@ -310,6 +312,67 @@ TEST_F(ExchangeSaveOnDisk, AStopAfterEveryWriteLosesNoCreatureOrMail) {
             return;
         }
     }
+}
+
+// Stopped once the first cartridge is stored (side 0 holds B, side 1 still holds B: A on neither
+// cartridge), the next start puts A into the game's save with neither cartridge in, as when the
+// friend's cartridge never comes back, and tells the player; the start after finds A once.
+TEST_F(ExchangeSaveOnDisk, WhatAStoppedExchangeSetAsideIsBackAtTheNextStartWithNeitherCartridge) {
+    Pick();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::testing::internal::CaptureStderr();
+        Faults().afterWrite = [this] {
+            if (mConfirm.stored == 1) {
+                ::_exit(3);
+            }
+        };
+        ::_exit(Save() ? 0 : 4);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 3);
+    ASSERT_TRUE(RecordLeft());
+    struct Start {
+        bool loaded = false;
+        int a = 0;
+        bool told = false;
+    };
+    bool whole = false;
+    const Start start = KorvaneTest::InChildProcess<Start>(
+        [&] {
+            Start st;
+            Port::ResetSaveDevicesForTests();
+            Port::ResetNoticesForTests();
+            DropBanks();
+            RestartCartlink();
+            Exchange_ResetForTests();
+            LabPc_ResetTransferForTests();
+            if (Save_EnsureAllBanksLoaded() != 1) {
+                return st;
+            }
+            LabPc_PutBackSetAsides();
+            MonRecord mon{};
+            for (std::int32_t box = 0; box < Save_GetKindRecordCount(kSaveBoxes); ++box) {
+                for (std::int32_t e = 0; e < Save_GetEntryCount(kSaveBoxes, box); ++e) {
+                    st.a += Save_ReadEntry(kSaveBoxes, box, e, &mon) == 1 && Who(mon) == 0 ? 1 : 0;
+                }
+            }
+            for (const std::string& notice : Port::TakeNotices()) {
+                st.told = st.told || notice.find("back in the game's") != std::string::npos;
+            }
+            st.loaded = true;
+            return st;
+        },
+        true, whole);
+    ASSERT_TRUE(whole && start.loaded);
+    EXPECT_EQ(start.a, 1) << "A in the game's save";
+    EXPECT_TRUE(start.told);
+    EXPECT_FALSE(RecordLeft());
+    const Counts after = Find();
+    ExpectNoneLost(after, "at the start after");
+    EXPECT_EQ(after.Mons(0), 1) << after;
 }
 
 // Killed at random moments of the save, timed inside the child that runs it.

@@ -5,13 +5,19 @@
 #include "../../cartlink/CartlinkFixture.h"
 #include "../../save/HostChipFlash.h"
 
+#include "game/audio/SoundCues.h"
 #include "game/cartlink/Cartlink.h"
 #include "game/cartlink/CartlinkData.h"
 #include "game/cartlink/CartlinkKinds.h"
 #include "game/cartlink/CartlinkSlots.h"
+#include "game/core/Pads.h"
 #include "game/core/Pools.h"
 #include "game/fragments/lab_library/LabData.h"
+#include "game/fragments/lab_library/LabTransition.h"
+#include "game/fragments/lab_library/LabWidgets.h"
+#include "game/fragments/storage_pc/LabListScreen.h"
 #include "game/fragments/storage_pc/LabPcMoves.h"
+#include "game/fragments/storage_pc/LabPcPrompts.h"
 #include "game/fragments/storage_pc/LabPcStorage.h"
 #include "game/fragments/storage_pc/LabPcTransfer.h"
 #include "game/save/RecordStreams.h"
@@ -20,6 +26,7 @@
 #include "game/save/SaveRecords.h"
 
 #include "port/cartlink/Cartlink.h"
+#include "port/runtime/PlayerNotices.h"
 #include "port/runtime/SaveDevices.h"
 #include "port/runtime/SaveFileWriter.h"
 
@@ -38,6 +45,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
@@ -194,15 +202,23 @@ const char* MovesName(Moves m) {
     return "";
 }
 
-// How many of A and B each side holds at the next start, once the Lab has loaded its creatures.
+// A's twin: alike in species, trainer, individual values and experience, only a move differs.
+constexpr std::uint8_t kMoveA = 33;
+constexpr std::uint8_t kMoveTwin = 34;
+
+// How many of A, its twin and B each side holds at the next start, once the Lab has loaded its
+// creatures.
 struct Counts {
     bool loaded = false;
     int gameA = 0, gameB = 0, cartridgeA = 0, cartridgeB = 0;
+    int gameTwin = 0, cartridgeTwin = 0;
+    // The second move of the cartridge party's first creature, -1 for none.
+    int partyMove = -1;
 };
 
 std::ostream& operator<<(std::ostream& out, const Counts& c) {
-    return out << "game A" << c.gameA << " B" << c.gameB << ", cartridge A" << c.cartridgeA << " B"
-               << c.cartridgeB;
+    return out << "game A" << c.gameA << " B" << c.gameB << " twin" << c.gameTwin << ", cartridge A"
+               << c.cartridgeA << " B" << c.cartridgeB << " twin" << c.cartridgeTwin;
 }
 
 // The LabPcCommitOnDisk game save and cartridge, with B in the cartridge's box 0 as well, in its
@@ -306,8 +322,13 @@ class LabPcTransferOnDisk : public LabPcCommitOnDisk {
         RestartCartlink();
         LabStorage_ResetForTests();
         LabPc_ResetForTests();
-        // The parts the Lab's mode loads: the main data, the mail's block and the boxes.
-        if (Save_EnsureAllBanksLoaded() != 1 || Scan() != 1u || Cartlink_LoadSaveParts(0, 7) != 1) {
+        // The parts the Lab's mode loads: the main data, the mail's block and the boxes; the start's
+        // put-back once the cartridges are scanned, as the game's start runs it.
+        if (Save_EnsureAllBanksLoaded() != 1 || Scan() != 1u) {
+            return counts;
+        }
+        LabPc_PutBackSetAsides();
+        if (Cartlink_LoadSaveParts(0, 7) != 1) {
             return counts;
         }
         // The heap of this start holds the cartridge's areas where the old pool was.
@@ -324,13 +345,20 @@ class LabPcTransferOnDisk : public LabPcCommitOnDisk {
                     const MonRecord& mon = s.boxes[bx]->entries[e]->mon;
                     if (mon.species == kSpecies && mon.experience == kExperienceA &&
                         mon.trainerId == kTrainerA) {
-                        ++(game ? counts.gameA : counts.cartridgeA);
+                        if (mon.moves[0] == kMoveTwin) {
+                            ++(game ? counts.gameTwin : counts.cartridgeTwin);
+                        } else {
+                            ++(game ? counts.gameA : counts.cartridgeA);
+                        }
                     } else if (mon.species == kSpeciesB && mon.experience == kExperienceB &&
                                mon.trainerId == kTrainerB) {
                         ++(game ? counts.gameB : counts.cartridgeB);
                     }
                 }
             }
+        }
+        if (gLabMonBoxes != nullptr && gLabMonBoxes[0].count > 0) {
+            counts.partyMove = gLabMonBoxes[0].entries[0]->mon.moves[1];
         }
         counts.loaded = true;
         return counts;
@@ -514,6 +542,350 @@ TEST_F(LabPcTransferOnDisk, AMoveBetweenTheCartridgesBoxesSurvivesAStopAfterEver
         EXPECT_EQ(found.gameA, 1) << "stopped after write " << stop << ": " << found;
         EXPECT_EQ(found.cartridgeB, 1) << "stopped after write " << stop << ": " << found;
     });
+}
+
+// A twin of A (alike in every field the cartridge's form keeps, a move aside: the duplicate an
+// earlier stop left, or two unlevelled creatures of one trainer and species) in the game's box 0 or
+// on the cartridge: stopped after each write of a commit that moves A onto the cartridge and B into
+// the game's save, no creature is lost, and the twin stays where it was.
+TEST_F(LabPcTransferOnDisk, WithATwinOnEitherSideAStopAfterEveryWriteLosesNoCreature) {
+    MonRecord a{};
+    ASSERT_EQ(Save_ReadEntry(kSaveBoxes, 0, 0, &a), 1);
+    MonRecord twin = a;
+    twin.moves[0] = kMoveTwin;
+    for (const bool inGame : {true, false}) {
+        SCOPED_TRACE(inGame ? "the twin in the game's box 0" : "the twin in the cartridge's box 1");
+        // The twin in its place, on disk: every round starts from these files.
+        const std::vector<MonRecord> box0 =
+            inGame ? std::vector<MonRecord>{a, twin} : std::vector<MonRecord>{a};
+        RecordStream* game = RecordStream_Open(kSaveBoxes, 0, 0, 1);
+        ASSERT_NE(game, nullptr);
+        ASSERT_EQ(RecordStream_Write(box0.data(), static_cast<std::int32_t>(box0.size()), game),
+                  static_cast<std::int32_t>(box0.size()));
+        RecordStream_CloseVoid(game);
+        Save_SealBank(1);
+        ASSERT_EQ(Save_WriteBank(1), 1);
+        RecordStream* cartridge = RecordStream_Open(kCartridgeBoxes, 0, 1, 1);
+        ASSERT_NE(cartridge, nullptr);
+        ASSERT_EQ(RecordStream_Write(&twin, inGame ? 0 : 1, cartridge), inGame ? 0 : 1);
+        RecordStream_CloseVoid(cartridge);
+        ASSERT_EQ(Cartlink_StoreAll(0), 1);
+        mSav = mDir.Read("cart1.sav");
+        mFlashBytes = mDir.Read("korvane.flash");
+        LabStorage_ResetForTests();
+        LabPc_ResetForTests();
+        LoadModels();
+        Move(Moves::BothWays);
+        StopAfterEachWrite([&](const Counts& found, int stop, bool done) {
+            const std::string when =
+                done ? "the whole commit" : "stopped after write " + std::to_string(stop);
+            if (done) {
+                ExpectMoved(found, Moves::BothWays);
+            } else {
+                ExpectNoneLost(found, when);
+            }
+            EXPECT_EQ(inGame ? found.gameTwin : found.cartridgeTwin, 1)
+                << "the twin, " << when << ": " << found;
+            EXPECT_EQ(inGame ? found.cartridgeTwin : found.gameTwin, 0)
+                << "the twin, " << when << ": " << found;
+        });
+        if (HasFailure()) {
+            return;
+        }
+    }
+}
+
+// A two-way commit stopped after its first write, the game's banks: A is out of the game's save and
+// not yet on the cartridge. The next start puts A back into the game's save with no cartridge in,
+// or when the Lab opens with a cartridge of another trainer (another cartridge, or this one's save
+// begun again), and tells the player; the start after finds A once.
+TEST_F(LabPcTransferOnDisk, WhatAStoppedCommitSetAsideIsBackAtTheNextStartWithAnotherCartridgeOrNone) {
+    Move(Moves::BothWays);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::testing::internal::CaptureStderr();
+        HostChipFlash::afterBatch = [] { ::_exit(3); };
+        Commit();
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 3);
+    const Files stopped = TakeFiles();
+    for (const bool another : {false, true}) {
+        SCOPED_TRACE(another ? "the Lab opened with another trainer's cartridge" : "no cartridge");
+        struct Start {
+            bool loaded = false;
+            int gameA = 0;
+            bool told = false;
+        };
+        bool whole = false;
+        const Start start = KorvaneTest::InChildProcess<Start>(
+            [&] {
+                Start st;
+                Port::ResetSaveDevicesForTests();
+                Port::ResetNoticesForTests();
+                DropBanks();
+                RestartCartlink();
+                LabStorage_ResetForTests();
+                LabPc_ResetForTests();
+                if (Save_EnsureAllBanksLoaded() != 1) {
+                    return st;
+                }
+                if (another) {
+                    // The start itself found no record: it was not there yet.
+                    if (Scan() != 1u || Cartlink_LoadSaveParts(0, 7) != 1) {
+                        return st;
+                    }
+                    Cartlink_SetTrainerId(0, 777);
+                    gLabCartridgeCard.trainerId = 777;
+                    mPool = nullptr;
+                    LoadModels();
+                } else {
+                    LabPc_PutBackSetAsides();
+                }
+                MonRecord mon{};
+                for (std::int32_t box = 0; box < Save_GetKindRecordCount(kSaveBoxes); ++box) {
+                    for (std::int32_t e = 0; e < Save_GetEntryCount(kSaveBoxes, box); ++e) {
+                        if (Save_ReadEntry(kSaveBoxes, box, e, &mon) == 1 && mon.experience == kExperienceA &&
+                            mon.trainerId == kTrainerA) {
+                            ++st.gameA;
+                        }
+                    }
+                }
+                for (const std::string& notice : Port::TakeNotices()) {
+                    st.told = st.told || notice.find("back in the game's") != std::string::npos;
+                }
+                st.loaded = true;
+                return st;
+            },
+            true, whole);
+        ASSERT_TRUE(whole && start.loaded);
+        EXPECT_EQ(start.gameA, 1) << "A back in the game's save";
+        EXPECT_TRUE(start.told) << "and the player told";
+        const Counts after = Find();
+        ExpectNoneLost(after, "at the start after");
+        EXPECT_EQ(after.gameA + after.cartridgeA, 1) << "put back once: " << after;
+        PutFiles(stopped);
+    }
+}
+
+// Two records that transfers left, one of this cartridge (holding C) and one of another cartridge
+// (holding D), neither creature on any side. A start whose flash file the disk refuses puts both
+// back in memory only, and keeps both records; once the disk takes files, this cartridge's whole
+// two-way commit keeps no record of its own, the next load writes what the refused put-backs hold
+// and removes both records, and the next start finds A, B, C and D once each.
+TEST_F(LabPcTransferOnDisk, ARefusedPutBackKeepsItsOwnRecordOnlyTillItsBanksAreWritten) {
+    MonRecord c{};
+    c.species = 7;
+    c.moves[0] = 33;
+    c.hp = 20;
+    c.level = 5;
+    c.experience = 135;
+    c.trainerId = 2222;
+    MonRecord d = c;
+    d.experience = 246;
+    const struct {
+        std::string path;
+        MonRecord mon;
+    } records[] = {{LabPc_SetAsidePath(), c}, {Port_FlashFilePath() + ".lab-transfer-5-00099", d}};
+    for (const auto& r : records) {
+        LabSetAside record;
+        record.mons.push_back(LabSetAsideMon{r.mon, 1});
+        std::string error;
+        ASSERT_TRUE(LabPc_WriteSetAsideFile(r.path, record, error)) << error;
+    }
+    const auto recordsLeft = [&] {
+        int n = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(mDir.Path())) {
+            n += entry.path().filename().string().find(".lab-transfer") != std::string::npos ? 1 : 0;
+        }
+        return n;
+    };
+    // 1: the records not kept through the refusal; 2: the commit failed; 3: a record of the commit
+    // kept; 4: a record left after the load.
+    const pid_t run = ::fork();
+    if (run == 0) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        if (null >= 0) {
+            ::dup2(null, STDERR_FILENO);
+        }
+        {
+            const ScopedFileSizeLimit limit(64 * 1024);
+            if (!Restart().loaded || recordsLeft() != 2) {
+                ::_exit(1);
+            }
+        }
+        Move(Moves::BothWays);
+        if (LabPc_Commit() == 0) {
+            ::_exit(2);
+        }
+        LabSetAside own;
+        bool present = false;
+        if (!LabPc_ReadSetAside(LabPc_SetAsidePath(), own, present) ||
+            (present && (own.mons.size() != 1 || !LabPc_SameSetAsideMon(own.mons[0].mon, c)))) {
+            ::_exit(3);
+        }
+        LoadModels();
+        ::_exit(recordsLeft() == 0 ? 0 : 4);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(run, &status, 0), run);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(recordsLeft(), 0);
+    struct Found {
+        int c = 0;
+        int d = 0;
+    };
+    bool whole = false;
+    const Found found = KorvaneTest::InChildProcess<Found>(
+        [&] {
+            Found f;
+            if (!Restart().loaded) {
+                return f;
+            }
+            for (std::uint32_t i = 0; i < LAB_MON_SOURCES; ++i) {
+                const LabMonSource& s = gLabMonSources[i];
+                for (std::uint32_t bx = 0; bx < s.boxCount; ++bx) {
+                    for (std::uint32_t e = 0; e < s.boxes[bx]->count; ++e) {
+                        const MonRecord& mon = s.boxes[bx]->entries[e]->mon;
+                        f.c += LabPc_SameSetAsideMon(mon, c) ? 1 : 0;
+                        f.d += LabPc_SameSetAsideMon(mon, d) ? 1 : 0;
+                    }
+                }
+            }
+            return f;
+        },
+        true, whole);
+    EXPECT_TRUE(whole);
+    EXPECT_EQ(found.c, 1);
+    EXPECT_EQ(found.d, 1);
+    ExpectMoved(Find(), Moves::BothWays);
+}
+
+// A record whose creature the game's boxes have no room for: 25 loads of the Lab's creatures leave
+// the file as it was, not rewritten, and say so once; once a box has room the next load puts the
+// creature back, and nothing named after the record stays, no more than after a whole two-way
+// commit.
+TEST_F(LabPcTransferOnDisk, ARecordWaitingForRoomIsLeftAloneAndNothingNamedAfterItStays) {
+    const std::int32_t boxes = Save_GetKindRecordCount(kSaveBoxes);
+    const auto capacity = static_cast<std::int32_t>(Save_GetKindEntryCount(kSaveBoxes));
+    MonRecord filler{};
+    filler.species = 9;
+    filler.hp = 10;
+    filler.level = 3;
+    filler.trainerId = 99;
+    for (std::int32_t box = 0; box < boxes; ++box) {
+        for (std::int32_t e = Save_GetEntryCount(kSaveBoxes, box); e < capacity; ++e) {
+            filler.experience = static_cast<std::uint32_t>(box * 100 + e);
+            ASSERT_EQ(Save_WriteEntry(kSaveBoxes, box, e, &filler), 1);
+        }
+        Save_SealRecord(kSaveBoxes, box);
+    }
+    Save_SealBank(1);
+    Save_SealBank(2);
+    ASSERT_GE(Save_WriteBanksTogether((1u << 1) | (1u << 2)), 0);
+    MonRecord c{};
+    c.species = 7;
+    c.hp = 20;
+    c.level = 5;
+    c.experience = 135;
+    c.trainerId = 2222;
+    LabSetAside record;
+    record.mons.push_back(LabSetAsideMon{c, 1});
+    const std::string path = LabPc_SetAsidePath();
+    std::string error;
+    ASSERT_TRUE(LabPc_WriteSetAsideFile(path, record, error)) << error;
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    const std::string name = std::filesystem::path(path).filename().string();
+    const auto named = [&] {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(mDir.Path())) {
+            if (entry.path().filename().string().rfind(name, 0) == 0) {
+                found.push_back(entry.path().filename().string());
+            }
+        }
+        return found;
+    };
+
+    ::testing::internal::CaptureStderr();
+    for (int load = 0; load < 25; ++load) {
+        LoadModels();
+    }
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    std::size_t lines = 0;
+    for (std::size_t at = said.find("no room"); at != std::string::npos; at = said.find("no room", at + 1)) {
+        ++lines;
+    }
+    EXPECT_EQ(lines, 1u) << said;
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "not rewritten";
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec) << "not rewritten";
+    EXPECT_EQ(named(), std::vector<std::string>{name});
+
+    // Room in box 1 for it and for B.
+    RecordStream* stream = RecordStream_Open(kSaveBoxes, 0, 1, 1);
+    ASSERT_NE(stream, nullptr);
+    std::vector<MonRecord> kept(static_cast<std::size_t>(capacity - 2), filler);
+    ASSERT_EQ(RecordStream_Write(kept.data(), capacity - 2, stream), capacity - 2);
+    RecordStream_CloseVoid(stream);
+    Save_SealBank(2);
+    ASSERT_EQ(Save_WriteBank(2), 1);
+    ::testing::internal::CaptureStderr();
+    LoadModels();
+    (void)::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(named().empty()) << "the record went, and nothing named after it stays";
+    EXPECT_EQ(std::count_if(Game(1)->entries, Game(1)->entries + Game(1)->count,
+                            [&](const LabMonSlot* slot) { return LabPc_SameSetAsideMon(slot->mon, c); }),
+              1);
+
+    Move(Moves::BothWays);
+    ::testing::internal::CaptureStderr();
+    EXPECT_NE(LabPc_Commit(), 0);
+    (void)::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(named().empty()) << "nothing named after the commit's record stays";
+}
+
+// A record cut by a byte, or whose count of creatures was changed, cannot be read: every put-back of
+// the run keeps it as it is, and the player is told once, in the game, that what it holds is not
+// back.
+TEST_F(LabPcTransferOnDisk, ADamagedRecordIsKeptAndToldToThePlayerOnce) {
+    LabSetAside record;
+    MonRecord c{};
+    c.species = 7;
+    c.experience = 135;
+    c.trainerId = 2222;
+    record.mons.push_back(LabSetAsideMon{c, 1});
+    const std::string path = LabPc_SetAsidePath();
+    const std::string name = std::filesystem::path(path).filename().string();
+    std::string error;
+    ASSERT_TRUE(LabPc_WriteSetAsideFile(path, record, error)) << error;
+    const std::string whole = mDir.Read(name);
+    std::string recounted = whole;
+    recounted[12] = 2; // two creatures where one is kept
+    for (const auto& [what, bytes] : {std::pair{"cut by a byte", whole.substr(0, whole.size() - 1)},
+                                      std::pair{"a count changed", recounted}}) {
+        SCOPED_TRACE(what);
+        mDir.Write(name, bytes);
+        LabPc_ResetTransferForTests();
+        Port::ResetNoticesForTests();
+        ::testing::internal::CaptureStderr();
+        LabPc_PutBackSetAsides();
+        LoadModels();
+        LoadModels();
+        (void)::testing::internal::GetCapturedStderr();
+        const std::vector<std::string> notices = Port::TakeNotices();
+        EXPECT_EQ(
+            std::count_if(notices.begin(), notices.end(),
+                          [](const std::string& n) { return n.find("is not back") != std::string::npos; }),
+            1)
+            << (notices.empty() ? std::string("nothing told") : notices.front());
+        EXPECT_EQ(mDir.Read(name), bytes) << "kept as it is";
+    }
 }
 
 // Ten units of an item in the game's item box and a mail in its mailbox as well, in the flash
@@ -772,6 +1144,44 @@ TEST_F(LabPcItemTransferOnDisk, ItemsAndMailLeavingTheGameInATwoWayCommitAreNeve
     EXPECT_GE(ended.mails, 1) << "after the program's end";
 }
 
+// Four units leave the game's item box for the cartridge in a two-way commit stopped after its first
+// write (the game's banks), and before the next start the cartridge gains four units of that item
+// (its own play, or the Lab's gift): the next start finds every unit, the four in flight too.
+TEST_F(LabPcItemTransferOnDisk, UnitsGainedOnTheCartridgeBeforeTheNextStartDoNotHideTheUnitsInFlight) {
+    MoveBoth();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::testing::internal::CaptureStderr();
+        HostChipFlash::afterBatch = [] { ::_exit(3); };
+        Commit();
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 3);
+    // This process's records are the cartridge's file as the stop left it: four units more in its
+    // items, written to its file.
+    std::uint8_t pairs[2 * 51] = {};
+    RecordStream* in = RecordStream_Open(0x22, 0, 0, 0);
+    ASSERT_NE(in, nullptr);
+    const std::int32_t n = RecordStream_Read(pairs, 50, in);
+    RecordStream_CloseVoid(in);
+    std::uint8_t* pair = nullptr;
+    for (std::int32_t i = 0; pair == nullptr && i < n; ++i) {
+        pair = pairs[2 * i] == kItem ? &pairs[2 * i] : nullptr;
+    }
+    ASSERT_NE(pair, nullptr) << "the cartridge keeps units of it";
+    ASSERT_LE(pair[1], 95);
+    pair[1] = static_cast<std::uint8_t>(pair[1] + 4);
+    RecordStream* out = RecordStream_Open(0x22, 0, 0, 1);
+    ASSERT_NE(out, nullptr);
+    ASSERT_EQ(RecordStream_Write(pairs, n, out), n);
+    RecordStream_CloseVoid(out);
+    ASSERT_EQ(Cartlink_StoreAll(0), 1);
+    EXPECT_EQ(ItemsFound().units, mUnits + 4);
+}
+
 // Three units and the mail moved onto a cartridge that refuses its battery save, then a creature
 // moved into the game's box before the commit is made again (which the quit prompt then makes
 // whole, the game's save first): stopped after each file write, every unit and the mail are on a
@@ -850,7 +1260,7 @@ TEST_F(LabPcItemTransferOnDisk, AListThePutBackCouldNotWriteStaysInTheRecord) {
     record.gameId = gLabCartridgeCard.gameId;
     LabMailRecord other = mMail;
     other.bytes[sizeof other.bytes - 1] ^= 0x5A;
-    record.mails.push_back(other);
+    record.mails.push_back(LabSetAsideMail{other, 1});
     record.items.push_back(LabSetAsideItem{kItem, 0, 4, static_cast<std::uint32_t>(mUnits) + 4});
     std::string error;
     ASSERT_TRUE(LabPc_WriteSetAsideFile(path, record, error)) << error;
@@ -859,7 +1269,7 @@ TEST_F(LabPcItemTransferOnDisk, AListThePutBackCouldNotWriteStaysInTheRecord) {
         taken.push_back(block);
     }
     ::testing::internal::CaptureStderr();
-    const bool answer = LabPc_PutBackSetAside(path, record, LabSetAsideHeld{}, nullptr, "a test");
+    const bool answer = LabPc_PutBackSetAside(path, record, "a test").written;
     const std::string said = ::testing::internal::GetCapturedStderr();
     for (void* block : taken) {
         Pool_FreeSystem(block);
@@ -871,7 +1281,7 @@ TEST_F(LabPcItemTransferOnDisk, AListThePutBackCouldNotWriteStaysInTheRecord) {
     ASSERT_TRUE(LabPc_ReadSetAside(path, left, present));
     ASSERT_TRUE(present) << "the record stays";
     ASSERT_EQ(left.mails.size(), 1u);
-    EXPECT_EQ(std::memcmp(left.mails[0].bytes, other.bytes, sizeof other.bytes), 0);
+    EXPECT_EQ(std::memcmp(left.mails[0].mail.bytes, other.bytes, sizeof other.bytes), 0);
     ASSERT_EQ(left.items.size(), 1u);
     EXPECT_EQ(left.items[0].id, kItem);
     EXPECT_EQ(left.items[0].amount, 4);
@@ -884,7 +1294,7 @@ TEST_F(LabPcItemTransferOnDisk, ASetAsideRecordOfAnyOtherSizeIsDamaged) {
     const std::string path = (mDir / "set-aside").string();
     LabSetAside record;
     record.items.push_back(LabSetAsideItem{kItem, 0, 4, 14});
-    record.mails.push_back(mMail);
+    record.mails.push_back(LabSetAsideMail{mMail, 1});
     std::string error;
     ASSERT_TRUE(LabPc_WriteSetAsideFile(path, record, error)) << error;
     const std::string whole = mDir.Read("set-aside");
@@ -989,6 +1399,148 @@ TEST_F(LabPcTransferOnDisk, ASetAsideNameThatIsNoRecordStopsTheCommitUnwritten) 
             }
         }
     }
+}
+
+// A two-way commit the flash file refuses (A out of the game's banks in memory, B in them, the
+// cartridge's records holding the same): it stays owed through the next detection, a store of the
+// cartridge by another screen (the Lab front's dialogs store it) writes nothing, nor does its
+// power-off, and after the program's end with the flash file still refused the next start finds A
+// and B each on a side.
+TEST_F(LabPcTransferOnDisk, NoStoreOfTheCartridgeWritesItWhileItsTransferWaitsForTheGameSave) {
+    Move(Moves::BothWays);
+    const std::string sav = mDir.Read("cart1.sav");
+    const ScopedFileSizeLimit limit(64 * 1024);
+    ::testing::internal::CaptureStderr();
+    ASSERT_EQ(LabPc_Commit(), 0);
+    EXPECT_EQ(LabPc_OwedTransfer(), LAB_PC_CARTRIDGE_MONS | LAB_PC_SAVE_MONS);
+    EXPECT_EQ(LabPc_DetectChanges(LAB_PC_DETECT_MONS | LAB_PC_DETECT_ITEMS | LAB_PC_DETECT_MAIL), 1);
+    EXPECT_EQ(LabPc_OwedTransfer(), LAB_PC_CARTRIDGE_MONS | LAB_PC_SAVE_MONS) << "still owed";
+    EXPECT_EQ(Cartlink_StoreAll(0), 0) << "another screen's store";
+    Cartlink_PowerOff(0);
+    EXPECT_EQ(Port::SaveImagesBehindFiles(), 1) << "the flash file still refused";
+    EXPECT_EQ(Port::SaveUnsavedCartridges(), 0);
+    (void)::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(mDir.Read("cart1.sav"), sav) << "the cartridge's file as it was";
+    ExpectNoneLost(Find(), "after the program's end");
+}
+
+// The cue of each press the Lab's prompts answer.
+std::vector<std::int32_t> sCues;
+
+// LabPcTransferOnDisk with a creature that can fight in the cartridge's party, in its file, and the
+// Lab's widgets, which the leave prompts open in.
+class LabPcPromptsOnDisk : public LabPcTransferOnDisk {
+  protected:
+    void SetUp() override {
+        LabPcTransferOnDisk::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        MonRecord fighter{};
+        fighter.species = 4;
+        fighter.moves[0] = 33;
+        fighter.hp = 30;
+        fighter.level = 20;
+        fighter.experience = 8000;
+        fighter.trainerId = 555;
+        RecordStream* party = RecordStream_Open(kPartyKind, 0, 0, 1);
+        ASSERT_NE(party, nullptr);
+        ASSERT_EQ(RecordStream_Write(&fighter, 1, party), 1);
+        RecordStream_CloseVoid(party);
+        ASSERT_EQ(Cartlink_StoreAll(0), 1);
+        mSav = mDir.Read("cart1.sav");
+        LabStorage_ResetForTests();
+        LoadModels();
+        ASSERT_EQ(gLabMonBoxes[0].count, 1);
+        ASSERT_EQ(LabPc_PartyHasNoFighter(), 0);
+        sCues.clear();
+        // The prompts' own cues; the library's window cues are its tests' business.
+        Sound_SetCueListenerForTests([](std::int32_t cue) {
+            if (cue == 72 || cue == 97 || (cue >= 300 && cue <= 302)) {
+                sCues.push_back(cue);
+            }
+        });
+        LabLib_InitWidgets();
+    }
+    void TearDown() override {
+        Sound_SetCueListenerForTests(nullptr);
+        HostChipFlash::beforeBatch = nullptr;
+        HostChipFlash::afterBatch = nullptr;
+        LabPcQuit_ResetForTests();
+        Pad_ResetForTests();
+        LabPcTransferOnDisk::TearDown();
+    }
+
+    static constexpr std::int32_t kPartyKind = 0x20;
+    static constexpr std::uint16_t kA = 0x8000;
+    static constexpr std::uint16_t kB = 0x4000;
+
+    // Frames of the widgets, controller 1 pressing the buttons in the first.
+    static void Frames(int n, std::uint16_t press = 0) {
+        for (int i = 0; i < n; ++i) {
+            gPadStates[0].pressed = i == 0 ? press : 0;
+            LabLib_UpdateWidgets();
+        }
+        gPadStates[0].pressed = 0;
+    }
+};
+
+// A two-way transfer saved from the creature arranging screen, its battery save refused by the disk,
+// and the wait for the cartridge given up with B: the list screen's leave then offers only saving
+// again or staying, and keeps the transfer owed. A creature changed after, saved from the list
+// screen with the disk taking files, is in its record at the next start with A and B moved.
+TEST_F(LabPcPromptsOnDisk, AfterARefusedTransferTheListScreenOffersOnlySavingAndALaterChangeIsSaved) {
+    Move(Moves::BothWays);
+    // Files may not grow past 4 KiB but while the game's banks are written: the battery save alone
+    // is refused.
+    std::optional<ScopedFileSizeLimit> limit;
+    limit.emplace(4096);
+    HostChipFlash::beforeBatch = [&] { limit.reset(); };
+    HostChipFlash::afterBatch = [&] { limit.emplace(4096); };
+    ::testing::internal::CaptureStderr();
+    LabPcQuit_Open(1, LabLib_NoOp);
+    Frames(10);
+    ASSERT_NE(gLabPcQuitSave, nullptr);
+    Frames(1, kA);
+    Frames(gLabPcQuitSave->wait + 3);
+    ASSERT_EQ(gLabPcQuitSave->retry, LAB_PC_SAVE_WAIT_CARTRIDGE) << "the cartridge refused";
+    Frames(12, kB);
+    (void)::testing::internal::GetCapturedStderr();
+    HostChipFlash::beforeBatch = nullptr;
+    HostChipFlash::afterBatch = nullptr;
+    limit.reset();
+    ASSERT_EQ(gLabPcQuitSave, nullptr) << "B gave up the wait";
+    ASSERT_EQ(gLabPcCommitRetry, 1);
+    const std::uint8_t owed = LabPc_OwedTransfer();
+    ASSERT_NE(owed, 0);
+
+    LabListScreen_Leave();
+    Frames(10);
+    EXPECT_EQ(gLabPcQuitConfirm, nullptr) << "no plain leave prompt";
+    ASSERT_NE(gLabPcQuitSave, nullptr);
+    EXPECT_EQ(gLabPcQuitSave->disabled[1], 1) << "no leaving unsaved";
+    Frames(12, kB);
+    EXPECT_EQ(gLabPcQuitSave, nullptr);
+    EXPECT_EQ(LabPc_OwedTransfer(), owed) << "still owed";
+
+    gLabMonBoxes[0].entries[0]->mon.moves[1] = 44;
+    gLabMonBoxes[0].changed = 1;
+    sCues.clear();
+    ::testing::internal::CaptureStderr();
+    LabListScreen_Leave();
+    Frames(10);
+    ASSERT_NE(gLabPcQuitSave, nullptr);
+    Frames(1, kA);
+    Frames(gLabPcQuitSave->wait + 3);
+    Frames(12);
+    (void)::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(gLabPcQuitSave, nullptr);
+    ASSERT_FALSE(sCues.empty());
+    EXPECT_EQ(sCues.back(), 301) << "saved";
+    EXPECT_EQ(LabPc_OwedTransfer(), 0);
+    const Counts found = Find();
+    ExpectMoved(found, Moves::BothWays);
+    EXPECT_EQ(found.partyMove, 44) << "the change in its record";
 }
 
 // Which file the disk refuses during the commit.
