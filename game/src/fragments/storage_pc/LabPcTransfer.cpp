@@ -42,8 +42,6 @@ namespace {
 constexpr std::uint8_t kSideNone = 0;
 constexpr std::uint8_t kSideCartridge = 1;
 constexpr std::uint8_t kSideGame = 2;
-constexpr std::int32_t kPartyKind = 0x20;
-constexpr std::int32_t kCartridgeBoxKind = 0x21;
 constexpr std::int32_t kPcItemKind = 0x22;
 constexpr std::int32_t kBagKind = 0x23;
 constexpr std::int32_t kSaveBoxKind = 0x11;
@@ -1081,7 +1079,9 @@ LabSetAsidePutBack LabPc_PutBackSetAside(const std::string& path, const LabSetAs
         return done;
     }
     done.leftMons = left.mons.size();
-    done.leftItems = left.items.size();
+    for (const Item& item : left.items) {
+        done.leftItems += item.amount;
+    }
     done.leftMails = left.mails.size();
     if (left.mons.empty() && left.items.empty() && left.mails.empty()) {
         RemoveRecord(path);

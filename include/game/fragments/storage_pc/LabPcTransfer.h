@@ -66,9 +66,10 @@ std::string LabPc_SetAsidePath();
 
 /* A set-aside record, which the exchange between two cartridges keeps too. Each entry's `want` is
  * how many alike entries (creatures and mail: the same bytes as the game's save keeps them, a
- * creature's mail number aside) or units of that item the game's save holds once the entry is back; the
- * put-back adds what the game's save is short of it. A `want` of 0 (a record of an earlier version) puts back
- * a creature or a mail the game's save holds no alike one of, and every unit of an item. */
+ * creature's mail number aside) or units of that item the game's save holds once the entry is back;
+ * the put-back adds what the game's save is short of it. A `want` of 0 (a record of an earlier
+ * version) puts back a creature or a mail the game's save holds no alike one of, and every unit of
+ * an item. */
 struct LabSetAsideMon {
     MonRecord mon;
     uint32_t want;
@@ -131,7 +132,8 @@ struct LabSetAsidePutBack {
     int32_t creatures = 0;
     uint32_t items = 0;
     int32_t mails = 0;
-    /* What had no room (or whose list the game's save did not take) and stays in the record. */
+    /* The creatures, units and mail that had no room (or whose list the game's save did not take)
+     * and stay in the record. */
     std::size_t leftMons = 0;
     std::size_t leftItems = 0;
     std::size_t leftMails = 0;

@@ -766,9 +766,9 @@ TEST_F(LabPcTransferOnDisk, ARefusedPutBackKeepsItsOwnRecordOnlyTillItsBanksAreW
 }
 
 // A record whose creature the game's boxes have no room for: 25 loads of the Lab's creatures leave
-// the file as it was, not rewritten, and say so once; once a box has room the next load puts the
-// creature back, and nothing named after the record stays, no more than after a whole two-way
-// commit.
+// the file as it was, not rewritten, and say so once, and five starts after leave it so too, with
+// no copies beside it; once a box has room the next load puts the creature back, and nothing named
+// after the record stays, no more than after a whole two-way commit.
 TEST_F(LabPcTransferOnDisk, ARecordWaitingForRoomIsLeftAloneAndNothingNamedAfterItStays) {
     const std::int32_t boxes = Save_GetKindRecordCount(kSaveBoxes);
     const auto capacity = static_cast<std::int32_t>(Save_GetKindEntryCount(kSaveBoxes));
@@ -825,8 +825,21 @@ TEST_F(LabPcTransferOnDisk, ARecordWaitingForRoomIsLeftAloneAndNothingNamedAfter
     ASSERT_EQ(::stat(path.c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino) << "not rewritten";
     EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec) << "not rewritten";
-    EXPECT_EQ(named(), std::vector<std::string>{name});
+    // Five more starts, each a run of its own as far as the writers and the put-back know.
+    ::testing::internal::CaptureStderr();
+    for (int start = 0; start < 5; ++start) {
+        Port::ResetSaveFileWriterForTests();
+        LabPc_ResetTransferForTests();
+        LoadModels();
+    }
+    (void)::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "not rewritten at a start";
+    EXPECT_EQ(named(), std::vector<std::string>{name}) << "no copies beside it";
 
+    // The copies an earlier version's writer kept beside the record.
+    std::filesystem::create_directory(path + ".backups");
+    mDir.Write(name + ".backups/1.bak", mDir.Read(name));
     // Room in box 1 for it and for B.
     RecordStream* stream = RecordStream_Open(kSaveBoxes, 0, 1, 1);
     ASSERT_NE(stream, nullptr);
@@ -1205,12 +1218,12 @@ TEST_F(LabPcItemTransferOnDisk, WhatARefusedCommitMovedIsSetAsideByTheNext) {
     ASSERT_EQ(gLabPcCommitRetry, 1) << "the cartridge refused";
     ASSERT_EQ(mDir.Read("korvane.flash"), mFlashBytes) << "the game's save as it was";
 
-    // As the quit prompt does: the owed transfer with the new change, made whole.
+    // The detection keeps the owed transfer and, with the new change, makes the next commit whole.
     const std::uint8_t owed = LabPc_OwedTransfer();
     LabMon_InsertIntoBox(Cart(0)->entries[0], Game(1), 0);
     ASSERT_EQ(LabPc_DetectChanges(LAB_PC_DETECT_MONS | LAB_PC_DETECT_ITEMS | LAB_PC_DETECT_MAIL), 1);
-    gLabPcChanges |= owed;
-    gLabPcCommitRetry = 0;
+    ASSERT_EQ(gLabPcChanges & owed, owed);
+    ASSERT_EQ(gLabPcCommitRetry, 0);
     ExpectKeptAfterEachWrite();
 }
 
@@ -1420,7 +1433,7 @@ TEST_F(LabPcTransferOnDisk, NoStoreOfTheCartridgeWritesItWhileItsTransferWaitsFo
     EXPECT_EQ(Port::SaveImagesBehindFiles(), 1) << "the flash file still refused";
     EXPECT_EQ(Port::SaveUnsavedCartridges(), 0);
     (void)::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(mDir.Read("cart1.sav"), sav) << "the cartridge's file as it was";
+    EXPECT_TRUE(mDir.Read("cart1.sav") == sav) << "the cartridge's file as it was";
     ExpectNoneLost(Find(), "after the program's end");
 }
 
