@@ -200,72 +200,53 @@ void Fill(std::uint8_t fill) {
     Save_WriteBanksTogether((1u << 1) | (1u << 2) | (1u << 3));
 }
 
-// Every group of alike entries is in the game's save or still in the record up to what it wants,
-// and the game's save holds no more of it than that.
-void CheckNothingLost(const LabSetAside& record, const Held& before, const Held& after,
-                      const LabSetAside& left) {
-    std::vector<bool> seen(record.mons.size());
-    for (std::size_t i = 0; i < record.mons.size(); ++i) {
+// Every group of alike creatures or mails is in the game's save or still in the record up to what it
+// wants, and the game's save holds no more of it than that.
+template <typename Entry, typename Kept, typename Value, typename Alike>
+void CheckGroups(const std::vector<Entry>& entries, Value value, const std::vector<Kept>& before,
+                 const std::vector<Kept>& after, const std::vector<Entry>& left, Alike same, const char* lost,
+                 const char* added) {
+    std::vector<bool> seen(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
         if (seen[i]) {
             continue;
         }
-        const MonRecord& mon = record.mons[i].mon;
-        const auto alike = [&](const MonRecord& m) { return LabPc_SameSetAsideMon(m, mon); };
+        const Kept& one = value(entries[i]);
+        const auto alike = [&](const Kept& m) { return same(m, one); };
         std::uint32_t size = 0;
         std::uint32_t want = 0;
-        for (std::size_t j = i; j < record.mons.size(); ++j) {
-            if (alike(record.mons[j].mon)) {
+        for (std::size_t j = i; j < entries.size(); ++j) {
+            if (alike(value(entries[j]))) {
                 seen[j] = true;
                 ++size;
-                want = std::max(want, record.mons[j].want);
+                want = std::max<std::uint32_t>(want, entries[j].want);
             }
         }
-        const auto held =
-            static_cast<std::uint32_t>(std::count_if(before.mons.begin(), before.mons.end(), alike));
-        const auto now =
-            static_cast<std::uint32_t>(std::count_if(after.mons.begin(), after.mons.end(), alike));
-        const auto kept = static_cast<std::uint32_t>(std::count_if(
-            left.mons.begin(), left.mons.end(), [&](const LabSetAsideMon& m) { return alike(m.mon); }));
+        const auto held = static_cast<std::uint32_t>(std::count_if(before.begin(), before.end(), alike));
+        const auto now = static_cast<std::uint32_t>(std::count_if(after.begin(), after.end(), alike));
+        const auto kept = static_cast<std::uint32_t>(
+            std::count_if(left.begin(), left.end(), [&](const Entry& e) { return alike(value(e)); }));
         const std::uint32_t target = want != 0 ? want : held == 0 ? size : held;
         const std::uint32_t due = std::min(target, held + size);
         if (now + kept < due) {
-            Fail("the put-back lost a creature");
+            Fail(lost);
         }
         if (now > std::max(held, due)) {
-            Fail("the put-back added more creatures than the record wants");
+            Fail(added);
         }
     }
-    std::vector<bool> seenMail(record.mails.size());
-    for (std::size_t i = 0; i < record.mails.size(); ++i) {
-        if (seenMail[i]) {
-            continue;
-        }
-        const LabMailRecord& mail = record.mails[i].mail;
-        const auto alike = [&](const LabMailRecord& m) { return LabPc_SameSetAsideMail(m, mail); };
-        std::uint32_t size = 0;
-        std::uint32_t want = 0;
-        for (std::size_t j = i; j < record.mails.size(); ++j) {
-            if (alike(record.mails[j].mail)) {
-                seenMail[j] = true;
-                ++size;
-                want = std::max<std::uint32_t>(want, record.mails[j].want);
-            }
-        }
-        const auto held =
-            static_cast<std::uint32_t>(std::count_if(before.mails.begin(), before.mails.end(), alike));
-        const auto now =
-            static_cast<std::uint32_t>(std::count_if(after.mails.begin(), after.mails.end(), alike));
-        const auto kept = static_cast<std::uint32_t>(std::count_if(
-            left.mails.begin(), left.mails.end(), [&](const LabSetAsideMail& m) { return alike(m.mail); }));
-        const std::uint32_t target = want != 0 ? want : held == 0 ? size : held;
-        const std::uint32_t due = std::min(target, held + size);
-        if (now + kept < due) {
-            Fail("the put-back lost a mail");
-        }
-        if (now > std::max(held, due)) {
-            Fail("the put-back added more mail than the record wants");
-        }
-    }
+}
+
+void CheckNothingLost(const LabSetAside& record, const Held& before, const Held& after,
+                      const LabSetAside& left) {
+    CheckGroups(
+        record.mons, [](const LabSetAsideMon& m) -> const MonRecord& { return m.mon; }, before.mons,
+        after.mons, left.mons, LabPc_SameSetAsideMon, "the put-back lost a creature",
+        "the put-back added more creatures than the record wants");
+    CheckGroups(
+        record.mails, [](const LabSetAsideMail& m) -> const LabMailRecord& { return m.mail; }, before.mails,
+        after.mails, left.mails, LabPc_SameSetAsideMail, "the put-back lost a mail",
+        "the put-back added more mail than the record wants");
     for (std::uint32_t id = 0; id < 256; ++id) {
         std::uint32_t amount = 0;
         std::uint32_t want = 0;

@@ -1,12 +1,18 @@
 #include "CartlinkFixture.h"
 
+#include "game/save/SaveEntries.h"
+#include "game/save/SaveRecords.h"
+
 #include "port/cartlink/Cartlink.h"
+#include "port/runtime/PlayerNotices.h"
+#include "port/runtime/SaveDevices.h"
 #include "port/runtime/SaveFileWriter.h"
 
 #include "support/LumoRomBuilder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace KorvaneTest {
@@ -71,15 +77,16 @@ std::int32_t GetStatus(CartlinkDriverPort* handle, std::uint8_t* status) {
     return result;
 }
 
-std::int32_t ReadWrite(CartlinkDriverPort* handle, std::uint16_t write, std::uint16_t address, std::uint8_t* buffer,
-                       std::uint16_t size) {
+std::int32_t ReadWrite(CartlinkDriverPort* handle, std::uint16_t write, std::uint16_t address,
+                       std::uint8_t* buffer, std::uint16_t size) {
     if (Pulled(handle)) {
         return 1;
     }
     const int port = handle->channel;
     const std::int32_t result = Host().readWrite(handle, write, address, buffer, size);
     if (port >= 0 && port <= 3) {
-        sFaults.transfers[port].push_back({write != 0, address, size, size > 0 ? buffer[0] : std::uint8_t{0}});
+        sFaults.transfers[port].push_back(
+            {write != 0, address, size, size > 0 ? buffer[0] : std::uint8_t{0}});
         if (write == 0 && address >= 0xA000 && size > 0 && sFaults.spoilReads[port] > 0) {
             --sFaults.spoilReads[port];
             buffer[size - 1] = static_cast<std::uint8_t>(buffer[size - 1] ^ 0x01);
@@ -99,8 +106,8 @@ std::int32_t CheckConnector(CartlinkDriverPort* handle, std::uint8_t* status) {
     return Pulled(handle) ? 1 : Host().checkConnector(handle, status);
 }
 
-std::int32_t SaveMobile(std::int32_t port, const std::uint8_t* block1, std::uint32_t n1, const std::uint8_t* block2,
-                       std::uint32_t n2, std::uint8_t byte) {
+std::int32_t SaveMobile(std::int32_t port, const std::uint8_t* block1, std::uint32_t n1,
+                        const std::uint8_t* block2, std::uint32_t n2, std::uint8_t byte) {
     const std::int32_t result = Host().saveMobile(port, block1, n1, block2, n2, byte);
     ++sFaults.mobileSaves;
     Written();
@@ -119,9 +126,9 @@ std::int32_t Batch(CartlinkDriverPort* handle, std::int32_t open) {
     return Pulled(handle) ? 1 : result;
 }
 
-const CartlinkAccessoryCalls kFaulty = {ProbeAll,   InitHandle, SetPower,
-                                        GetStatus,  ReadWrite,  ReadHeader,
-                                        CheckConnector, port_CartlinkLoadMobile, SaveMobile, Batch};
+const CartlinkAccessoryCalls kFaulty = {ProbeAll,   InitHandle, SetPower,       GetStatus,
+                                        ReadWrite,  ReadHeader, CheckConnector, port_CartlinkLoadMobile,
+                                        SaveMobile, Batch};
 
 } // namespace
 
@@ -133,9 +140,9 @@ void CartlinkGameTest::ResetPorts() {
     while (!mEnv.empty()) {
         mEnv.pop_back();
     }
-    for (const char* name : {"PORT_LUMO_ROM", "PORT_LUMO_ROM2", "PORT_LUMO_ROM3", "PORT_LUMO_ROM4", "PORT_LUMO_SAVE",
-                             "PORT_LUMO_SAVE2", "PORT_LUMO_SAVE3", "PORT_LUMO_SAVE4", "PORT_LUMO_RTC",
-                             "PORT_TRACE_LUMOPAK", "PORT_MOBILE_VELODRA"}) {
+    for (const char* name : {"PORT_LUMO_ROM", "PORT_LUMO_ROM2", "PORT_LUMO_ROM3", "PORT_LUMO_ROM4",
+                             "PORT_LUMO_SAVE", "PORT_LUMO_SAVE2", "PORT_LUMO_SAVE3", "PORT_LUMO_SAVE4",
+                             "PORT_LUMO_RTC", "PORT_TRACE_LUMOPAK", "PORT_MOBILE_VELODRA"}) {
         mEnv.push_back(std::make_unique<ScopedEnv>(name, std::nullopt));
     }
     // The synthetic cartridges are western ones; no presented image in between.
@@ -156,6 +163,31 @@ void CartlinkGameTest::RestartCartlink() {
     Cartlink_SetFatalHookForTests(RecordFatal);
 }
 
+bool CartlinkGameTest::StartAgain() {
+    Port::ResetSaveDevicesForTests();
+    Port::ResetNoticesForTests();
+    DropBanks();
+    RestartCartlink();
+    return Save_EnsureAllBanksLoaded() == 1;
+}
+
+int CartlinkGameTest::GameBoxCreatures(const std::function<bool(const MonRecord&)>& which) {
+    int n = 0;
+    for (std::int32_t box = 0; box < Save_GetKindRecordCount(SAVE_KIND_BOX); ++box) {
+        for (std::int32_t e = 0; e < Save_GetEntryCount(SAVE_KIND_BOX, box); ++e) {
+            MonRecord mon{};
+            n += Save_ReadEntry(SAVE_KIND_BOX, box, e, &mon) == 1 && which(mon) ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+bool CartlinkGameTest::Told(const std::string& words) {
+    const std::vector<std::string> notices = Port::TakeNotices();
+    return std::any_of(notices.begin(), notices.end(),
+                       [&](const std::string& n) { return n.find(words) != std::string::npos; });
+}
+
 CartlinkGameTest::~CartlinkGameTest() {
     Cartlink_ResetForTests();
     Port::ResetCartlinkForTests();
@@ -167,13 +199,19 @@ CartlinkGameTest::~CartlinkGameTest() {
 }
 
 std::string CartlinkGameTest::Plug(int port, const std::string& title, const std::vector<std::uint8_t>& ram,
-                                   const std::string& licensee, std::uint8_t destination, std::uint8_t ramSizeCode) {
+                                   const std::string& licensee, std::uint8_t destination,
+                                   std::uint8_t ramSizeCode) {
     const std::string n = std::to_string(port + 1);
-    const std::filesystem::path rom = mDir.Write(
-        "cart" + n + ".gb",
-        AsString(MakeLumoRom({.size = 0x8000, .title = title, .licensee = licensee, .cartridgeType = 0x10, .ramSizeCode = ramSizeCode, .destination = destination})));
+    const std::filesystem::path rom =
+        mDir.Write("cart" + n + ".gb", AsString(MakeLumoRom({.size = 0x8000,
+                                                             .title = title,
+                                                             .licensee = licensee,
+                                                             .cartridgeType = 0x10,
+                                                             .ramSizeCode = ramSizeCode,
+                                                             .destination = destination})));
     const std::filesystem::path save = mDir.Write("cart" + n + ".sav", std::string(ram.begin(), ram.end()));
-    mEnv.push_back(std::make_unique<ScopedEnv>(port == 0 ? "PORT_LUMO_ROM" : "PORT_LUMO_ROM" + n, rom.string()));
+    mEnv.push_back(
+        std::make_unique<ScopedEnv>(port == 0 ? "PORT_LUMO_ROM" : "PORT_LUMO_ROM" + n, rom.string()));
     return save.string();
 }
 
@@ -210,7 +248,8 @@ void CartlinkGameTest::PokeRam(int port, std::uint32_t address, const std::vecto
 
 std::vector<std::uint8_t> CartlinkGameTest::PeekRam(int port, std::uint32_t address, std::uint32_t size) {
     std::vector<std::uint8_t> bytes(size);
-    ThroughChip(port, address, size, [&](std::uint32_t i, std::uint16_t at) { bytes[i] = port_CartlinkFetchByte(port, at); });
+    ThroughChip(port, address, size,
+                [&](std::uint32_t i, std::uint16_t at) { bytes[i] = port_CartlinkFetchByte(port, at); });
     return bytes;
 }
 

@@ -436,6 +436,32 @@ void RemoveRecord(const std::string& path) {
     }
 }
 
+// ---- 3. Keeping the record, its helper ----------------------------------------------------------
+
+// Merges a transfer's creatures or mail into what a record keeps: alike entries as many times as
+// the transfer moves them, each with the larger want, so that what a refused commit of this run
+// kept stays kept by the next. True when anything changed.
+template <typename Entry, typename Same>
+bool MergeAlike(std::vector<Entry>& kept, const std::vector<Entry>& out, Same same) {
+    bool changed = false;
+    for (const Entry& entry : out) {
+        const auto alike = [&](const Entry& e) { return same(e, entry); };
+        const auto moving = std::count_if(out.begin(), out.end(), alike);
+        auto held = std::count_if(kept.begin(), kept.end(), alike);
+        for (Entry& k : kept) {
+            if (alike(k) && k.want < entry.want) {
+                k.want = entry.want;
+                changed = true;
+            }
+        }
+        for (; held < moving; ++held) {
+            kept.push_back(entry);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
 // ---- 4. The put-back, its helpers ---------------------------------------------------------------
 
 // The game's list record `kind` rewritten with `n` entries; false when it did not take them all.
@@ -444,6 +470,29 @@ bool RewriteList(std::int32_t kind, const void* entries, std::int32_t n) {
     const bool took = stream != nullptr && RecordStream_Write(entries, n, stream) == n;
     RecordStream_CloseVoid(stream);
     return took;
+}
+
+// The entries of a record in groups of alike ones, in the order of their first, each group with
+// its largest want.
+template <typename Entry, typename Same>
+std::vector<std::pair<std::vector<Entry>, std::uint32_t>> GroupsOf(const std::vector<Entry>& entries,
+                                                                   Same same) {
+    std::vector<std::pair<std::vector<Entry>, std::uint32_t>> groups;
+    std::vector<bool> seen(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (seen[i]) {
+            continue;
+        }
+        auto& [group, want] = groups.emplace_back(std::vector<Entry>{}, 0);
+        for (std::size_t j = i; j < entries.size(); ++j) {
+            if (!seen[j] && same(entries[j], entries[i])) {
+                seen[j] = true;
+                group.push_back(entries[j]);
+                want = std::max<std::uint32_t>(want, entries[j].want);
+            }
+        }
+    }
+    return groups;
 }
 
 // How many of a group of alike entries go back: as many as the game's save holds fewer than the
@@ -797,24 +846,11 @@ LabSetAsideKept LabPc_KeepSetAside(LabSetAsideKeeper& keeper, const LabSetAside&
     } else if (!keeper.writtenHere) {
         keeper.inherited = record;
     }
-    bool changed = false;
-    // Alike entries as many times as this transfer moves them, each with the larger want: what a
-    // refused commit of this run kept stays kept by the next.
-    for (const Mon& mon : out.mons) {
-        const auto alike = [&](const Mon& m) { return SameMon(m.mon, mon.mon); };
-        const auto moving = std::count_if(out.mons.begin(), out.mons.end(), alike);
-        auto kept = std::count_if(record.mons.begin(), record.mons.end(), alike);
-        for (Mon& k : record.mons) {
-            if (alike(k) && k.want < mon.want) {
-                k.want = mon.want;
-                changed = true;
-            }
-        }
-        for (; kept < moving; ++kept) {
-            record.mons.push_back(mon);
-            changed = true;
-        }
-    }
+    bool changed =
+        MergeAlike(record.mons, out.mons, [](const Mon& a, const Mon& b) { return SameMon(a.mon, b.mon); });
+    changed = MergeAlike(record.mails, out.mails,
+                         [](const Mail& a, const Mail& b) { return SameMailInGame(a.mail, b.mail); }) ||
+              changed;
     for (const Item& item : out.items) {
         auto kept = std::find_if(record.items.begin(), record.items.end(),
                                  [&](const Item& k) { return k.id == item.id; });
@@ -825,21 +861,6 @@ LabSetAsideKept LabPc_KeepSetAside(LabSetAsideKeeper& keeper, const LabSetAside&
             // Measured from the same stored sides, the larger amount holds the smaller one.
             kept->amount = std::max(kept->amount, item.amount);
             kept->want = std::max(kept->want, item.want);
-            changed = true;
-        }
-    }
-    for (const Mail& mail : out.mails) {
-        const auto alike = [&](const Mail& m) { return SameMailInGame(m.mail, mail.mail); };
-        const auto moving = std::count_if(out.mails.begin(), out.mails.end(), alike);
-        auto kept = std::count_if(record.mails.begin(), record.mails.end(), alike);
-        for (Mail& k : record.mails) {
-            if (alike(k) && k.want < mail.want) {
-                k.want = mail.want;
-                changed = true;
-            }
-        }
-        for (; kept < moving; ++kept) {
-            record.mails.push_back(mail);
             changed = true;
         }
     }
@@ -886,21 +907,9 @@ LabSetAsidePutBack LabPc_PutBackSetAside(const std::string& path, const LabSetAs
         const std::vector<MonRecord> game = GameForms(GameCreatures());
         const std::int32_t boxes = Save_GetKindRecordCount(kSaveBoxKind);
         const auto capacity = static_cast<std::int32_t>(Save_GetKindEntryCount(kSaveBoxKind));
-        std::vector<bool> seen(record.mons.size());
-        for (std::size_t i = 0; i < record.mons.size(); ++i) {
-            if (seen[i]) {
-                continue;
-            }
-            std::vector<Mon> group;
-            std::uint32_t want = 0;
-            for (std::size_t j = i; j < record.mons.size(); ++j) {
-                if (!seen[j] && SameMon(record.mons[j].mon, record.mons[i].mon)) {
-                    seen[j] = true;
-                    group.push_back(record.mons[j]);
-                    want = std::max(want, record.mons[j].want);
-                }
-            }
-            const std::uint32_t held = CountAlike(game, record.mons[i].mon);
+        const auto alike = [](const Mon& a, const Mon& b) { return SameMon(a.mon, b.mon); };
+        for (const auto& [group, want] : GroupsOf(record.mons, alike)) {
+            const std::uint32_t held = CountAlike(game, group[0].mon);
             const Shortfall wanted = ShortOf(want, held, static_cast<std::uint32_t>(group.size()));
             for (std::uint32_t k = 0; k < wanted.count; ++k) {
                 MonRecord mon = group[k].mon;
@@ -1004,24 +1013,11 @@ LabSetAsidePutBack LabPc_PutBackSetAside(const std::string& path, const LabSetAs
         ReadMail(kGameMailboxKind, 0, mailboxCapacity, mailbox);
         const std::size_t stored = mailbox.size();
         std::vector<Mail> putMail;
-        std::vector<bool> seen(record.mails.size());
-        for (std::size_t i = 0; i < record.mails.size(); ++i) {
-            if (seen[i]) {
-                continue;
-            }
-            std::vector<Mail> group;
-            std::uint32_t want = 0;
-            for (std::size_t j = i; j < record.mails.size(); ++j) {
-                if (!seen[j] && SameMailInGame(record.mails[j].mail, record.mails[i].mail)) {
-                    seen[j] = true;
-                    group.push_back(record.mails[j]);
-                    want = std::max<std::uint32_t>(want, record.mails[j].want);
-                }
-            }
+        const auto alike = [](const Mail& a, const Mail& b) { return SameMailInGame(a.mail, b.mail); };
+        for (const auto& [group, want] : GroupsOf(record.mails, alike)) {
             const auto held = static_cast<std::uint32_t>(
-                std::count_if(game.begin(), game.end(), [&](const LabMailRecord& m) {
-                    return SameMailInGame(m, record.mails[i].mail);
-                }));
+                std::count_if(game.begin(), game.end(),
+                              [&](const LabMailRecord& m) { return SameMailInGame(m, group[0].mail); }));
             const Shortfall wanted = ShortOf(want, held, static_cast<std::uint32_t>(group.size()));
             const auto target =
                 static_cast<std::uint16_t>(std::min<std::uint32_t>(wanted.target, UINT16_MAX));

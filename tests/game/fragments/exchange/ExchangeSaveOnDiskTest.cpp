@@ -203,12 +203,9 @@ class ExchangeSaveOnDisk : public CartlinkGameTest {
 
     Counts Restart() {
         Counts counts;
-        Port::ResetSaveDevicesForTests();
-        DropBanks();
-        RestartCartlink();
         Exchange_ResetForTests();
         LabPc_ResetTransferForTests();
-        if (Save_EnsureAllBanksLoaded() != 1 || Scan() != 5u || Cartlink_LoadSaveParts(0, 7) != 1 ||
+        if (!StartAgain() || Scan() != 5u || Cartlink_LoadSaveParts(0, 7) != 1 ||
             Cartlink_LoadSaveParts(2, 7) != 1) {
             return counts;
         }
@@ -343,25 +340,14 @@ TEST_F(ExchangeSaveOnDisk, WhatAStoppedExchangeSetAsideIsBackAtTheNextStartWithN
     const Start start = KorvaneTest::InChildProcess<Start>(
         [&] {
             Start st;
-            Port::ResetSaveDevicesForTests();
-            Port::ResetNoticesForTests();
-            DropBanks();
-            RestartCartlink();
             Exchange_ResetForTests();
             LabPc_ResetTransferForTests();
-            if (Save_EnsureAllBanksLoaded() != 1) {
+            if (!StartAgain()) {
                 return st;
             }
             LabPc_PutBackSetAsides();
-            MonRecord mon{};
-            for (std::int32_t box = 0; box < Save_GetKindRecordCount(kSaveBoxes); ++box) {
-                for (std::int32_t e = 0; e < Save_GetEntryCount(kSaveBoxes, box); ++e) {
-                    st.a += Save_ReadEntry(kSaveBoxes, box, e, &mon) == 1 && Who(mon) == 0 ? 1 : 0;
-                }
-            }
-            for (const std::string& notice : Port::TakeNotices()) {
-                st.told = st.told || notice.find("back in the game's") != std::string::npos;
-            }
+            st.a = GameBoxCreatures([](const MonRecord& mon) { return Who(mon) == 0; });
+            st.told = Told("back in the game's");
             st.loaded = true;
             return st;
         },

@@ -71,13 +71,7 @@ class LabPcCommitOnDisk : public CartlinkGameTest {
     void SetUp() override {
         mDir.Write("korvane.flash", std::string(mFlash.image.begin(), mFlash.image.end()));
         mChip.emplace();
-        MonRecord mon{};
-        mon.species = kSpecies;
-        mon.moves[0] = 33;
-        mon.hp = 20;
-        mon.level = 10;
-        mon.experience = kExperienceA;
-        mon.trainerId = kTrainerA;
+        const MonRecord mon = Creature(kSpecies, kTrainerA, kExperienceA, 10);
         ASSERT_EQ(Save_WriteEntry(kSaveBoxes, 0, 0, &mon), 1);
         Save_SealRecord(kSaveBoxes, 0);
         ASSERT_EQ(Save_WriteBank(1), 1);
@@ -102,6 +96,29 @@ class LabPcCommitOnDisk : public CartlinkGameTest {
         LabStorage_ResetForTests();
         LabPc_ResetForTests();
         LabLib_ResetForTests();
+    }
+
+    // A creature of the species, trainer and experience, at the level, with one move and HP left.
+    static MonRecord Creature(std::uint8_t species, std::uint16_t trainer, std::uint32_t experience,
+                              std::uint8_t level) {
+        MonRecord mon{};
+        mon.species = species;
+        mon.moves[0] = 33;
+        mon.hp = 20;
+        mon.level = level;
+        mon.experience = experience;
+        mon.trainerId = trainer;
+        return mon;
+    }
+    // The creatures as the cartridge's record `group` of `kind` (0x20 the party, 0x21 a box), and
+    // the cartridge stored.
+    static void StoreOnCartridge(std::int32_t kind, std::int32_t group, const std::vector<MonRecord>& mons) {
+        RecordStream* stream = RecordStream_Open(kind, 0, group, 1);
+        ASSERT_NE(stream, nullptr);
+        const auto n = static_cast<std::int32_t>(mons.size());
+        ASSERT_EQ(RecordStream_Write(mons.data(), n, stream), n);
+        RecordStream_CloseVoid(stream);
+        ASSERT_EQ(Cartlink_StoreAll(0), 1);
     }
 
     // The models in a pool made once and emptied for every load after.
@@ -230,19 +247,9 @@ class LabPcTransferOnDisk : public LabPcCommitOnDisk {
         if (HasFatalFailure()) {
             return;
         }
-        MonRecord b{};
-        b.species = kSpeciesB;
-        b.moves[0] = 33;
-        b.hp = 20;
-        b.level = 12;
-        b.experience = kExperienceB;
-        b.trainerId = kTrainerB;
+        MonRecord b = Creature(kSpeciesB, kTrainerB, kExperienceB, 12);
         b.dvWord = 0x5A5A;
-        RecordStream* stream = RecordStream_Open(kCartridgeBoxes, 0, 0, 1);
-        ASSERT_NE(stream, nullptr);
-        ASSERT_EQ(RecordStream_Write(&b, 1, stream), 1);
-        RecordStream_CloseVoid(stream);
-        ASSERT_EQ(Cartlink_StoreAll(0), 1);
+        ASSERT_NO_FATAL_FAILURE(StoreOnCartridge(kCartridgeBoxes, 0, {b}));
         LabStorage_ResetForTests();
         LoadModels();
         ASSERT_EQ(Cart(0)->count, 1);
@@ -317,14 +324,11 @@ class LabPcTransferOnDisk : public LabPcCommitOnDisk {
 
     Counts Restart() {
         Counts counts;
-        Port::ResetSaveDevicesForTests();
-        DropBanks();
-        RestartCartlink();
         LabStorage_ResetForTests();
         LabPc_ResetForTests();
         // The parts the Lab's mode loads: the main data, the mail's block and the boxes; the start's
         // put-back once the cartridges are scanned, as the game's start runs it.
-        if (Save_EnsureAllBanksLoaded() != 1 || Scan() != 1u) {
+        if (!StartAgain() || Scan() != 1u) {
             return counts;
         }
         LabPc_PutBackSetAsides();
@@ -384,6 +388,22 @@ class LabPcTransferOnDisk : public LabPcCommitOnDisk {
         if (LabPc_Commit() == 0 && gLabPcCommitRetry != 0) {
             LabPc_Commit();
         }
+    }
+
+    // The commit in a child stopped right after its first write, the game's banks of a two-way
+    // commit: what leaves the game's save is out of it on disk and not yet on the cartridge.
+    static void StopAfterTheGameBanks() {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::testing::internal::CaptureStderr();
+            HostChipFlash::afterBatch = [] { ::_exit(3); };
+            Commit();
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_EQ(WEXITSTATUS(status), 3);
     }
 
     // The commit in a child stopped right after its stop-th file write (each bank batch of the
@@ -565,11 +585,8 @@ TEST_F(LabPcTransferOnDisk, WithATwinOnEitherSideAStopAfterEveryWriteLosesNoCrea
         RecordStream_CloseVoid(game);
         Save_SealBank(1);
         ASSERT_EQ(Save_WriteBank(1), 1);
-        RecordStream* cartridge = RecordStream_Open(kCartridgeBoxes, 0, 1, 1);
-        ASSERT_NE(cartridge, nullptr);
-        ASSERT_EQ(RecordStream_Write(&twin, inGame ? 0 : 1, cartridge), inGame ? 0 : 1);
-        RecordStream_CloseVoid(cartridge);
-        ASSERT_EQ(Cartlink_StoreAll(0), 1);
+        ASSERT_NO_FATAL_FAILURE(StoreOnCartridge(
+            kCartridgeBoxes, 1, inGame ? std::vector<MonRecord>{} : std::vector<MonRecord>{twin}));
         mSav = mDir.Read("cart1.sav");
         mFlashBytes = mDir.Read("korvane.flash");
         LabStorage_ResetForTests();
@@ -601,17 +618,7 @@ TEST_F(LabPcTransferOnDisk, WithATwinOnEitherSideAStopAfterEveryWriteLosesNoCrea
 // begun again), and tells the player; the start after finds A once.
 TEST_F(LabPcTransferOnDisk, WhatAStoppedCommitSetAsideIsBackAtTheNextStartWithAnotherCartridgeOrNone) {
     Move(Moves::BothWays);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::testing::internal::CaptureStderr();
-        HostChipFlash::afterBatch = [] { ::_exit(3); };
-        Commit();
-        ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    ASSERT_EQ(WEXITSTATUS(status), 3);
+    ASSERT_NO_FATAL_FAILURE(StopAfterTheGameBanks());
     const Files stopped = TakeFiles();
     for (const bool another : {false, true}) {
         SCOPED_TRACE(another ? "the Lab opened with another trainer's cartridge" : "no cartridge");
@@ -624,13 +631,9 @@ TEST_F(LabPcTransferOnDisk, WhatAStoppedCommitSetAsideIsBackAtTheNextStartWithAn
         const Start start = KorvaneTest::InChildProcess<Start>(
             [&] {
                 Start st;
-                Port::ResetSaveDevicesForTests();
-                Port::ResetNoticesForTests();
-                DropBanks();
-                RestartCartlink();
                 LabStorage_ResetForTests();
                 LabPc_ResetForTests();
-                if (Save_EnsureAllBanksLoaded() != 1) {
+                if (!StartAgain()) {
                     return st;
                 }
                 if (another) {
@@ -645,18 +648,10 @@ TEST_F(LabPcTransferOnDisk, WhatAStoppedCommitSetAsideIsBackAtTheNextStartWithAn
                 } else {
                     LabPc_PutBackSetAsides();
                 }
-                MonRecord mon{};
-                for (std::int32_t box = 0; box < Save_GetKindRecordCount(kSaveBoxes); ++box) {
-                    for (std::int32_t e = 0; e < Save_GetEntryCount(kSaveBoxes, box); ++e) {
-                        if (Save_ReadEntry(kSaveBoxes, box, e, &mon) == 1 && mon.experience == kExperienceA &&
-                            mon.trainerId == kTrainerA) {
-                            ++st.gameA;
-                        }
-                    }
-                }
-                for (const std::string& notice : Port::TakeNotices()) {
-                    st.told = st.told || notice.find("back in the game's") != std::string::npos;
-                }
+                st.gameA = GameBoxCreatures([](const MonRecord& mon) {
+                    return mon.experience == kExperienceA && mon.trainerId == kTrainerA;
+                });
+                st.told = Told("back in the game's");
                 st.loaded = true;
                 return st;
             },
@@ -703,43 +698,38 @@ TEST_F(LabPcTransferOnDisk, ARefusedPutBackKeepsItsOwnRecordOnlyTillItsBanksAreW
         }
         return n;
     };
-    // 1: the records not kept through the refusal; 2: the commit failed; 3: a record of the commit
-    // kept; 4: a record left after the load.
-    const pid_t run = ::fork();
-    if (run == 0) {
-        const int null = ::open("/dev/null", O_WRONLY);
-        if (null >= 0) {
-            ::dup2(null, STDERR_FILENO);
-        }
-        {
-            const ScopedFileSizeLimit limit(64 * 1024);
-            if (!Restart().loaded || recordsLeft() != 2) {
-                ::_exit(1);
+    // The run, in a process of its own: 0 as it should go; 1 the records not kept through the
+    // refusal, 2 the commit failed, 3 a record of the commit kept, 4 a record left after the load.
+    bool whole = false;
+    const int run = KorvaneTest::InChildProcess<int>(
+        [&] {
+            {
+                const ScopedFileSizeLimit limit(64 * 1024);
+                if (!Restart().loaded || recordsLeft() != 2) {
+                    return 1;
+                }
             }
-        }
-        Move(Moves::BothWays);
-        if (LabPc_Commit() == 0) {
-            ::_exit(2);
-        }
-        LabSetAside own;
-        bool present = false;
-        if (!LabPc_ReadSetAside(LabPc_SetAsidePath(), own, present) ||
-            (present && (own.mons.size() != 1 || !LabPc_SameSetAsideMon(own.mons[0].mon, c)))) {
-            ::_exit(3);
-        }
-        LoadModels();
-        ::_exit(recordsLeft() == 0 ? 0 : 4);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(run, &status, 0), run);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+            Move(Moves::BothWays);
+            if (LabPc_Commit() == 0) {
+                return 2;
+            }
+            LabSetAside own;
+            bool present = false;
+            if (!LabPc_ReadSetAside(LabPc_SetAsidePath(), own, present) ||
+                (present && (own.mons.size() != 1 || !LabPc_SameSetAsideMon(own.mons[0].mon, c)))) {
+                return 3;
+            }
+            LoadModels();
+            return recordsLeft() == 0 ? 0 : 4;
+        },
+        true, whole);
+    EXPECT_TRUE(whole);
+    EXPECT_EQ(run, 0);
     EXPECT_EQ(recordsLeft(), 0);
     struct Found {
         int c = 0;
         int d = 0;
     };
-    bool whole = false;
     const Found found = KorvaneTest::InChildProcess<Found>(
         [&] {
             Found f;
@@ -1162,17 +1152,7 @@ TEST_F(LabPcItemTransferOnDisk, ItemsAndMailLeavingTheGameInATwoWayCommitAreNeve
 // (its own play, or the Lab's gift): the next start finds every unit, the four in flight too.
 TEST_F(LabPcItemTransferOnDisk, UnitsGainedOnTheCartridgeBeforeTheNextStartDoNotHideTheUnitsInFlight) {
     MoveBoth();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::testing::internal::CaptureStderr();
-        HostChipFlash::afterBatch = [] { ::_exit(3); };
-        Commit();
-        ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    ASSERT_EQ(WEXITSTATUS(status), 3);
+    ASSERT_NO_FATAL_FAILURE(StopAfterTheGameBanks());
     // This process's records are the cartridge's file as the stop left it: four units more in its
     // items, written to its file.
     std::uint8_t pairs[2 * 51] = {};
@@ -1334,18 +1314,8 @@ TEST_F(LabPcItemTransferOnDisk, ASetAsideRecordOfAnyOtherSizeIsDamaged) {
 // of its run, though its next load finds the creature in memory: the start after finds it again.
 TEST_F(LabPcTransferOnDisk, APutBackTheDiskRefusesKeepsTheRecord) {
     Move(Moves::BothWays);
-    // Stopped after the first bank: A is out of the game's box 0 on disk, and not on the cartridge.
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::testing::internal::CaptureStderr();
-        HostChipFlash::afterBatch = [] { ::_exit(3); };
-        Commit();
-        ::_exit(0);
-    }
+    ASSERT_NO_FATAL_FAILURE(StopAfterTheGameBanks());
     int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    ASSERT_EQ(WEXITSTATUS(status), 3);
     const auto record = [&] {
         for (const auto& entry : std::filesystem::directory_iterator(mDir.Path())) {
             if (entry.path().filename().string().find(".lab-transfer") != std::string::npos) {
@@ -1449,18 +1419,7 @@ class LabPcPromptsOnDisk : public LabPcTransferOnDisk {
         if (HasFatalFailure()) {
             return;
         }
-        MonRecord fighter{};
-        fighter.species = 4;
-        fighter.moves[0] = 33;
-        fighter.hp = 30;
-        fighter.level = 20;
-        fighter.experience = 8000;
-        fighter.trainerId = 555;
-        RecordStream* party = RecordStream_Open(kPartyKind, 0, 0, 1);
-        ASSERT_NE(party, nullptr);
-        ASSERT_EQ(RecordStream_Write(&fighter, 1, party), 1);
-        RecordStream_CloseVoid(party);
-        ASSERT_EQ(Cartlink_StoreAll(0), 1);
+        ASSERT_NO_FATAL_FAILURE(StoreOnCartridge(kPartyKind, 0, {Creature(4, 555, 8000, 20)}));
         mSav = mDir.Read("cart1.sav");
         LabStorage_ResetForTests();
         LoadModels();
