@@ -1015,9 +1015,9 @@ LabSetAsidePutBack LabPc_PutBackSetAside(const std::string& path, const LabSetAs
         std::vector<Mail> putMail;
         const auto alike = [](const Mail& a, const Mail& b) { return SameMailInGame(a.mail, b.mail); };
         for (const auto& [group, want] : GroupsOf(record.mails, alike)) {
-            const auto held = static_cast<std::uint32_t>(
-                std::count_if(game.begin(), game.end(),
-                              [&](const LabMailRecord& m) { return SameMailInGame(m, group[0].mail); }));
+            const LabMailRecord& first = group[0].mail;
+            const auto held = static_cast<std::uint32_t>(std::count_if(
+                game.begin(), game.end(), [&](const LabMailRecord& m) { return SameMailInGame(m, first); }));
             const Shortfall wanted = ShortOf(want, held, static_cast<std::uint32_t>(group.size()));
             const auto target =
                 static_cast<std::uint16_t>(std::min<std::uint32_t>(wanted.target, UINT16_MAX));
