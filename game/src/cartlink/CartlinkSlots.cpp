@@ -103,7 +103,7 @@ struct StoreHold {
 };
 StoreHold sStoreHolds[4];
 
-// True, with one line a hold, when the port's parts may not be written now.
+// True when the port's parts may not be written now; the first refusal of a hold says why.
 bool StoresRefused(std::int32_t port) {
     if (!IsPort(port) || !sStoreHolds[port].held) {
         return false;
@@ -703,10 +703,6 @@ void Cartlink_HoldStores(int32_t port, int32_t held) {
     } else {
         sStoreHolds[port].held = true;
     }
-}
-
-int32_t Cartlink_StoresHeld(int32_t port) {
-    return IsPort(port) && sStoreHolds[port].held ? 1 : 0;
 }
 
 int32_t Cartlink_WriteVerified(int32_t port, const uint8_t* data, uint32_t address, uint32_t size) {

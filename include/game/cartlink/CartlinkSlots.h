@@ -188,7 +188,6 @@ int32_t Cartlink_WriteVerified(int32_t port, const uint8_t* data, uint32_t addre
  * disk yet, so that no other screen's store, power-off or the program's end writes the one side
  * without the other. A slot reset ends the hold. */
 void Cartlink_HoldStores(int32_t port, int32_t held);
-int32_t Cartlink_StoresHeld(int32_t port);
 int32_t Cartlink_TestGiftBit(int32_t port, uint32_t bit);
 int32_t Cartlink_TestSaveBit(int32_t port, uint32_t bit);
 void Cartlink_SetSaveBit(int32_t port, uint32_t bit);

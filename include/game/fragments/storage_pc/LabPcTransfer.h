@@ -9,10 +9,10 @@
  * leaves it for the cartridge is kept in the record (written atomically beside the game's save,
  * without save backups, before the first write; removed after the last). Each entry of the record
  * notes how many alike entries (the same bytes) or units the game's save holds once that entry is
- * back in it. At the next start, whatever cartridge is in or none, and again at every load of the
- * Lab's creatures while a record waits for room, every record beside the game's save (the Lab's
- * and the exchange's) is put back: into the game's boxes, item box and mailbox goes what the game's
- * save is short of, judged from the record and the game's save alone, with one line the player sees.
+ * back in it. At the next start, whatever cartridge is in or none, and again when the Lab opens and
+ * at every load of its creatures while a record waits for room, every record beside the game's save
+ * (the Lab's and the exchange's) is put back: into the game's boxes, item box and mailbox goes what the
+ * game's save is short of, judged from the record and the game's save alone, with one line the player sees.
  * The worst case is a duplicate, never a loss. Game thread only. */
 
 #include "game/fragments/storage_pc/LabPcStorage.h"
