@@ -63,10 +63,14 @@ class Config : public Component {
 
     const std::string& GetPath() const { return mPath; }
 
-    // Reads the file again; what was not saved is lost.
+    // Reads the file again; what was not saved is lost. Nothing there, a folder or a FIFO gives
+    // empty settings; a file that cannot be read (nor even looked at: a loop of links) is logged and
+    // gives them too. It never throws.
     void Reload();
     // Writes the settings to the file. True when the file was written (false for the path "None" and
-    // on every failure, which is logged; the previous file is then kept). Callers may ignore it.
+    // on every failure, which is logged; the previous file is then kept). Callers may ignore it. A
+    // link at the path is written through, to the file it names; a FIFO, a device or a loop of links
+    // there is refused and kept.
     bool Save();
     // Why the last save failed, in the user's words (the file, the system's reason, the old file
     // kept); empty once a save wrote the file, and before any.

@@ -159,10 +159,10 @@ void Config::Reload() {
         mReadFormValid = false;
         return;
     }
-    // Errors other than "not found" (no permission on a folder of the path, say) reach the caller.
-    const bool regular = std::filesystem::is_regular_file(std::filesystem::status(mPath));
+    // What cannot even be looked at (a loop of links, no permission on a folder of the path) is an
+    // unreadable file: said, and the start goes on with empty settings.
     std::string text;
-    const RegularFileRead read = regular ? ReadRegularFile(mPath, kMaxFileSize, text) : RegularFileRead{};
+    const RegularFileRead read = ReadRegularFile(mPath, kMaxFileSize, text);
     if (read.status == RegularFileStatus::Missing || read.status == RegularFileStatus::Folder ||
         read.status == RegularFileStatus::NotRegular) {
         std::lock_guard lock(mMutex);
@@ -216,14 +216,24 @@ bool Config::Save() {
             return false;
         }
     }
-    const std::string tempPath = mPath + ".tmp";
-    const AtomicWriteStatus written = WriteFileAtomicallyThrough(mPath, tempPath, text.data(), text.size());
+    // A settings file that is a link (into a synced or a dotfiles folder) is written through, its
+    // temporary beside the file it names.
+    const std::string tempPath = PlaceThroughLink(mPath).Temporary(mPath, mPath + ".tmp");
+    std::string refusal;
+    const AtomicWriteStatus written =
+        WriteFileAtomicallyThrough(mPath, mPath + ".tmp", text.data(), text.size(), &refusal);
     const std::string reason = std::strerror(errno);
     switch (written) {
     case AtomicWriteStatus::Written: {
         std::lock_guard lock(mMutex);
         mSaveError.clear();
         return true;
+    }
+    case AtomicWriteStatus::NotAFile: {
+        KIT_LOG_ERROR("Failed to save config file {}: {}", mPath, refusal);
+        std::lock_guard lock(mMutex);
+        mSaveError = "The settings could not be saved to " + mPath + ": " + refusal + ".";
+        return false;
     }
     case AtomicWriteStatus::CannotCreate:
         KIT_LOG_ERROR("Failed to save config file {}: cannot create {}", mPath, tempPath);

@@ -115,8 +115,16 @@ std::string DiagnoseSettingsFile(const fs::path& path, std::vector<std::uint8_t>
 
 bool ReplaceFileViaTemp(const fs::path& target, std::span<const std::uint8_t> bytes, std::string& message) {
     constexpr const char kPrefix[] = ".korvane-config-";
-    Kit::RemoveStaleTemporariesOnce(target.parent_path().native(), kPrefix);
-    const fs::path temp = target.parent_path() / (kPrefix + UniqueSuffix());
+    // As every writer places a file: through a link, beside the file it names, so that the link
+    // keeps its role; what a rename must not replace is kept.
+    const Kit::LinkedPlace place = Kit::PlaceThroughLink(target.native());
+    const fs::path file(place.file);
+    if (!place.placeable) {
+        message = "Cannot replace " + target.native() + ": " + place.file + " is not a regular file";
+        return false;
+    }
+    Kit::RemoveStaleTemporariesOnce(file.parent_path().native(), kPrefix);
+    const fs::path temp = file.parent_path() / (kPrefix + UniqueSuffix());
     switch (Kit::WriteTemporaryFile(temp.native(), bytes.data(), bytes.size(), true)) {
     case Kit::AtomicWriteStatus::Written:
         break;
@@ -127,7 +135,7 @@ bool ReplaceFileViaTemp(const fs::path& target, std::span<const std::uint8_t> by
         message = "Could not finish writing: " + temp.native();
         return false;
     }
-    if (!Kit::ReplaceWithTemporaryFile(temp.native(), target.native())) {
+    if (!Kit::ReplaceWithTemporaryFile(temp.native(), file.native())) {
         message = "Cannot replace " + target.native();
         return false;
     }
@@ -161,10 +169,12 @@ std::string Diagnosed(const std::string& path) {
     const fs::path broken(path + ".broken");
     std::error_code error;
     const fs::file_status status = fs::status(settings, error);
-    if (error && error != std::errc::no_such_file_or_directory && error != std::errc::not_a_directory) {
-        return {};
-    }
-    if (!fs::exists(status)) {
+    // A status that cannot be read (a loop of links) is no reason to skip the check: the file is then
+    // unreadable, and set aside as any such one.
+    const bool missing =
+        error ? error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory
+              : !fs::exists(status);
+    if (missing) {
         // Gone since a start that could not restore it (a full disk): the backup is still the last
         // good copy, and a start from defaults would soon refresh it with those.
         std::vector<std::uint8_t> backupBytes;
@@ -189,15 +199,23 @@ std::string Diagnosed(const std::string& path) {
         return {};
     }
 
-    // Set aside: a rename where the file system allows it, else a copy.
+    // Set aside: a rename where the file system allows it, else a copy. A link to a regular file is
+    // the user's way to keep the settings elsewhere: its file is copied aside and the link stays, so
+    // that the backup is put back through it.
     fs::remove(broken, error);
     std::string kept = "; kept it as " + broken.filename().native();
-    fs::rename(settings, broken, error);
-    if (error) {
+    const bool linkToFile =
+        fs::is_symlink(fs::symlink_status(settings, error)) && fs::is_regular_file(status);
+    bool moved = false;
+    if (!linkToFile) {
+        fs::rename(settings, broken, error);
+        moved = !error;
+    }
+    if (!moved) {
         fs::copy_file(settings, broken, fs::copy_options::overwrite_existing, error);
         if (error) {
             kept = "; could not keep a copy (" + error.message() + ")";
-        } else {
+        } else if (!linkToFile) {
             fs::remove(settings, error);
         }
     }

@@ -218,10 +218,63 @@ TEST(Config, ReloadDiscardsUnsavedChangesAndAFolderReadsAsEmpty) {
     EXPECT_EQ(MakeConfig(dir / "folder")->GetJson(), Json::object());
 }
 
-TEST(Config, StatusErrorsOtherThanNotFoundReachTheCreator) {
+// A file that cannot even be looked at (a loop of links at it, or in a folder of its path) is an
+// unreadable one: said, with empty settings, and the start goes on.
+TEST(Config, AFileWhoseStatusCannotBeReadGivesEmptySettingsWithALine) {
     TempDir dir;
+    fs::create_symlink("korvane.cfg.json", dir / "korvane.cfg.json");
     fs::create_directory_symlink("loop", dir / "loop");
-    EXPECT_THROW(MakeConfig(dir / "loop" / "korvane.cfg.json"), fs::filesystem_error);
+    for (const fs::path& path : {dir / "korvane.cfg.json", dir / "loop" / "korvane.cfg.json"}) {
+        SCOPED_TRACE(path.string());
+        LogCapture log;
+        std::shared_ptr<Kit::Config> config;
+        EXPECT_NO_THROW(config = MakeConfig(path));
+        ASSERT_NE(config, nullptr);
+        EXPECT_EQ(config->GetJson(), Json::object());
+        EXPECT_TRUE(log.HasLine("error", "Failed to read config file " + path.string() +
+                                             ": it cannot be opened (" + std::strerror(ELOOP) + ")"))
+            << log.Text();
+    }
+}
+
+// A settings file kept elsewhere (a synced or a dotfiles folder) through a link is written there,
+// the temporary beside it, and the link stays; one naming nothing yet makes that file.
+TEST(Config, ALinkAtThePathIsWrittenThroughToTheFileItNames) {
+    TempDir dir;
+    TempDir elsewhere;
+    const fs::path kept = elsewhere.Write("kept.json", R"({"CVars": {"gKeep": 7}})");
+    const struct {
+        const char* name;
+        fs::path to;      // what the link holds
+        fs::path written; // the file it names
+    } links[] = {
+        {"a link to a file in another folder", kept, kept},
+        {"a relative link", fs::path("..") / elsewhere.Path().filename() / "kept.json", kept},
+        {"a link naming a file not made yet", elsewhere / "new.json", elsewhere / "new.json"},
+    };
+    for (const auto& link : links) {
+        SCOPED_TRACE(link.name);
+        const fs::path path = dir / "korvane.cfg.json";
+        fs::remove(path);
+        fs::create_symlink(link.to, path);
+        auto config = MakeConfig(path);
+        config->SetInt("CVars.gNew", 2);
+        EXPECT_TRUE(config->Save());
+        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(path)));
+        std::error_code noLink;
+        EXPECT_EQ(fs::read_symlink(path, noLink), link.to) << noLink.message();
+        const Json saved = Json::parse(elsewhere.Read(link.written.filename()));
+        EXPECT_EQ(saved["CVars"]["gNew"], 2);
+        if (link.written == kept) {
+            EXPECT_EQ(saved["CVars"]["gKeep"], 7) << "read through the link, too";
+        }
+        EXPECT_EQ(config->GetSaveError(), "");
+        for (const TempDir* folder : {&dir, &elsewhere}) {
+            for (const auto& entry : fs::directory_iterator(folder->Path())) {
+                EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+            }
+        }
+    }
 }
 
 // Each failure keeps what was on disk and removes the temporary file.

@@ -31,7 +31,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -278,6 +280,89 @@ TEST_F(Startup, DamagedSettingsAreSetAsideWithOrWithoutARom) {
             << c.argument;
         EXPECT_EQ(ReadFile(mHome / "korvane.cfg.json.broken"), "{\"Window\": ") << c.argument;
         EXPECT_TRUE(Settings().is_object()) << c.argument;
+    }
+}
+
+// What stands at the settings file's name never stops a start, and a link there keeps its role: the
+// settings are written to the file it names; a loop of links is set aside as any unreadable file; a
+// link into a folder that is not there is kept, each save through it refused in the log.
+TEST_F(Startup, ALinkAtTheSettingsFileIsWrittenThroughAndALoopIsSetAside) {
+    const std::string rom = mHome.Write("rom.z64", "not a real image").string();
+    ScopedEnv noWarmup("PORT_NO_SHADER_WARMUP", "1");
+    ScopedEnv audit("PORT_LIFT_AUDIT", "1");
+    const std::filesystem::path settings = mHome / "korvane.cfg.json";
+    TempDir elsewhere;
+    const std::filesystem::path kept = elsewhere / "korvane.cfg.json";
+    const std::filesystem::path unmounted = elsewhere / "unmounted" / "korvane.cfg.json";
+    enum class At { LinkToAFile, Loop, LinkIntoAMissingFolder };
+    struct Case {
+        const char* name;
+        At at;
+        std::string argument;
+        int status;
+        std::string stderrPattern;
+    };
+    const std::string loopLine = std::string("\\[config\\] korvane.cfg.json is unreadable \\(") +
+                                 std::strerror(ELOOP) +
+                                 "\\); kept it as korvane.cfg.json.broken; no korvane.cfg.json.bak, starting "
+                                 "with default settings.\n(.|\n)*";
+    const Case cases[] = {
+        {"a link to a file elsewhere", At::LinkToAFile, rom, 0, "\\[lift\\] audit: 0 images"},
+        {"a loop of links, the game", At::Loop, rom, 0, loopLine + "\\[lift\\] audit: 0 images"},
+        {"a loop of links, the launcher", At::Loop, "--launcher", 0, loopLine + "the renderer shut down\n$"},
+        {"a link into a missing folder", At::LinkIntoAMissingFolder, rom, 0, "\\[lift\\] audit: 0 images"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseWindow([this, closed = c.argument == "--launcher"] { mWindow->mRunning = !closed; });
+        for (const char* name : {"korvane.cfg.json", "korvane.cfg.json.bak", "korvane.cfg.json.broken"}) {
+            std::filesystem::remove(mHome / name);
+        }
+        std::filesystem::remove(mHome / "logs/korvane.log");
+        switch (c.at) {
+        case At::LinkToAFile:
+            elsewhere.Write("korvane.cfg.json", R"({"CVars": {"gKeep": 7}})");
+            std::filesystem::create_symlink(kept, settings);
+            break;
+        case At::Loop:
+            std::filesystem::create_symlink("korvane.cfg.json", settings);
+            break;
+        case At::LinkIntoAMissingFolder:
+            std::filesystem::create_symlink(unmounted, settings);
+            break;
+        }
+        std::string argument = c.argument;
+        char name[] = "korvane";
+        char* argv[] = {name, argument.data(), nullptr};
+        EXPECT_EXIT(Port_Main(2, argv), testing::ExitedWithCode(c.status), c.stderrPattern);
+        switch (c.at) {
+        case At::LinkToAFile: {
+            EXPECT_TRUE(std::filesystem::is_symlink(settings));
+            const json saved = json::parse(ReadFile(kept));
+            EXPECT_EQ(saved.value(json::json_pointer("/CVars/gKeep"), 0), 7);
+            EXPECT_EQ(saved.value(json::json_pointer("/CVars/gPort/ControlsVersion"), 0), 2)
+                << "the start's own settings reach it";
+            break;
+        }
+        case At::Loop:
+            if (std::filesystem::is_regular_file(std::filesystem::symlink_status(settings))) {
+                EXPECT_TRUE(Settings().is_object());
+            } else {
+                ADD_FAILURE() << "no settings file after the start";
+            }
+            EXPECT_TRUE(std::filesystem::is_symlink(mHome / "korvane.cfg.json.broken"));
+            break;
+        case At::LinkIntoAMissingFolder:
+            std::error_code noLink;
+            EXPECT_EQ(std::filesystem::read_symlink(settings, noLink), unmounted) << noLink.message();
+            EXPECT_FALSE(std::filesystem::exists(unmounted.parent_path()));
+            EXPECT_NE(ReadFile(mHome / "logs/korvane.log")
+                          .find("Failed to save config file " + settings.string() + ": cannot create " +
+                                unmounted.string() + ".tmp"),
+                      std::string::npos)
+                << ReadFile(mHome / "logs/korvane.log");
+            break;
+        }
     }
 }
 

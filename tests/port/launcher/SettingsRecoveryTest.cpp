@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -23,31 +25,62 @@ using KorvaneTest::TempDir;
 
 // What is at one of the three paths, before or after the call.
 struct FileState {
-    enum Kind { Absent, Holds, Folder, Fifo, Size } kind = Absent;
+    enum Kind { Absent, Holds, Folder, Fifo, Size, Link, Loop } kind = Absent;
     std::string bytes;
     std::uintmax_t size = 0;
+    // A link: what it holds (a path from the link's folder) and what stands there.
+    std::string to;
+    std::vector<FileState> named;
 };
 FileState Absent() {
     return {};
 }
 FileState Holds(std::string bytes) {
-    return {FileState::Holds, std::move(bytes), 0};
+    FileState state;
+    state.kind = FileState::Holds;
+    state.bytes = std::move(bytes);
+    return state;
+}
+FileState Of(FileState::Kind kind, std::uintmax_t size = 0) {
+    FileState state;
+    state.kind = kind;
+    state.size = size;
+    return state;
 }
 // A folder with a file in it, which neither a rename nor a copy can replace.
 FileState Folder() {
-    return {FileState::Folder, {}, 0};
+    return Of(FileState::Folder);
 }
 // A FIFO without a writer, which a blocking open would wait on for good.
 FileState Fifo() {
-    return {FileState::Fifo, {}, 0};
+    return Of(FileState::Fifo);
 }
 // A sparse file of that many bytes.
 FileState Size(std::uintmax_t size) {
-    return {FileState::Size, {}, size};
+    return Of(FileState::Size, size);
+}
+// A link to `to` (from the link's folder), where `named` stands: a file kept in another folder, or
+// nothing (a folder not mounted). A link to its own name is a loop.
+FileState Link(std::string to, FileState named) {
+    FileState state = Of(FileState::Link);
+    state.to = std::move(to);
+    state.named.push_back(std::move(named));
+    return state;
+}
+// What a link to its own name names: no file, ever.
+FileState Loop() {
+    return Of(FileState::Loop);
 }
 
 void Make(const fs::path& path, const FileState& state) {
-    if (state.kind == FileState::Folder) {
+    if (state.kind == FileState::Link) {
+        const fs::path named = path.parent_path() / state.to;
+        if (state.named.front().kind != FileState::Absent && state.named.front().kind != FileState::Loop) {
+            fs::create_directories(named.parent_path());
+            Make(named, state.named.front());
+        }
+        fs::create_symlink(state.to, path);
+    } else if (state.kind == FileState::Folder) {
         fs::create_directory(path);
         std::ofstream(path / "inside") << "x";
     } else if (state.kind == FileState::Fifo) {
@@ -62,8 +95,12 @@ void Make(const fs::path& path, const FileState& state) {
     }
 }
 
-std::string Describe(const fs::path& path) {
+std::string DescribeFollowed(const fs::path& path) {
     std::error_code error;
+    if (const fs::file_status followed = fs::status(path, error);
+        !fs::exists(followed) && error == std::errc::too_many_symbolic_link_levels) {
+        return "a loop";
+    }
     if (fs::is_directory(path, error)) {
         return "a folder";
     }
@@ -80,8 +117,20 @@ std::string Describe(const fs::path& path) {
     return "\"" + std::string(std::istreambuf_iterator<char>(in), {}) + "\"";
 }
 
+std::string Describe(const fs::path& path) {
+    std::error_code error;
+    if (fs::is_symlink(fs::symlink_status(path, error))) {
+        return "a link to " + fs::read_symlink(path, error).native() + ": " + DescribeFollowed(path);
+    }
+    return DescribeFollowed(path);
+}
+
 std::string Expected(const FileState& state) {
     switch (state.kind) {
+    case FileState::Link:
+        return "a link to " + state.to + ": " + Expected(state.named.front());
+    case FileState::Loop:
+        return "a loop";
     case FileState::Absent:
         return "absent";
     case FileState::Holds:
@@ -129,6 +178,7 @@ TEST(SettingsRecovery, EveryCaseReportsAndLeavesTheThreeFilesAsExpected) {
     const std::string defaults = ", starting with default settings.";
     const std::string restored = "; restored the settings from korvane.cfg.json.bak.";
     const std::string kept = "; kept it as korvane.cfg.json.broken";
+    const std::string loop = std::strerror(ELOOP);
 
     struct Case {
         const char* name;
@@ -178,11 +228,12 @@ TEST(SettingsRecovery, EveryCaseReportsAndLeavesTheThreeFilesAsExpected) {
          "korvane.cfg.json is a folder" + kept + restored, Holds(good), Holds(good), Folder()},
         {"a FIFO at the path", Fifo(), Holds(good), Absent(),
          "korvane.cfg.json is not a regular file" + kept + restored, Holds(good), Holds(good), Fifo()},
-        {"a good settings file, a FIFO as the backup", Holds(good), Fifo(), Absent(), "", Holds(good),
-         Fifo(), Absent()},
+        {"a good settings file, a FIFO as the backup", Holds(good), Fifo(), Absent(), "", Holds(good), Fifo(),
+         Absent()},
         {"over 64 MiB", Size(tooLarge), Absent(), Absent(),
-         "korvane.cfg.json is 67108865 bytes, more than the 67108864 a settings file may hold" + kept + "; no korvane.cfg.json.bak" + defaults, Absent(),
-         Absent(), Size(tooLarge)},
+         "korvane.cfg.json is 67108865 bytes, more than the 67108864 a settings file may hold" + kept +
+             "; no korvane.cfg.json.bak" + defaults,
+         Absent(), Absent(), Size(tooLarge)},
         {"a second broken start", Holds("[]"), Holds(good), Holds("[1]"),
          "korvane.cfg.json is not a JSON object" + kept + restored, Holds(good), Holds(good), Holds("[]")},
         {"cannot be kept, restored over it", Holds("[true]"), Holds(good), Folder(),
@@ -194,6 +245,37 @@ TEST(SettingsRecovery, EveryCaseReportsAndLeavesTheThreeFilesAsExpected) {
          "(Cannot replace {dir}/korvane.cfg.json)" +
              defaults,
          Folder(), Holds(good), Folder()},
+        // A file whose status cannot be read is unreadable like any other: the start goes on. The loop
+        // moved aside names the settings file again.
+        {"a loop of links at the path, a good backup", Link("korvane.cfg.json", Loop()), Holds(good),
+         Absent(), "korvane.cfg.json is unreadable (" + loop + ")" + kept + restored, Holds(good),
+         Holds(good), Link("korvane.cfg.json", Holds(good))},
+        {"a loop of links at the path, no backup", Link("korvane.cfg.json", Loop()), Absent(), Absent(),
+         "korvane.cfg.json is unreadable (" + loop + ")" + kept + "; no korvane.cfg.json.bak" + defaults,
+         Absent(), Absent(), Link("korvane.cfg.json", Absent())},
+        // Settings kept in another folder through a link: the link keeps its role, each file being
+        // written where it points.
+        {"a link to a good file", Link("elsewhere/settings.json", Holds(good)), Absent(), Absent(), "",
+         Link("elsewhere/settings.json", Holds(good)), Holds(good), Absent()},
+        {"a link to a broken file, a good backup", Link("elsewhere/settings.json", Holds("[1]")), Holds(good),
+         Absent(), "korvane.cfg.json is not a JSON object" + kept + restored,
+         Link("elsewhere/settings.json", Holds(good)), Holds(good), Holds("[1]")},
+        {"a link to a broken file, no backup", Link("elsewhere/settings.json", Holds("[1]")), Absent(),
+         Absent(), "korvane.cfg.json is not a JSON object" + kept + "; no korvane.cfg.json.bak" + defaults,
+         Link("elsewhere/settings.json", Holds("[1]")), Absent(), Holds("[1]")},
+        {"a good settings file, a backup through a link", Holds(good),
+         Link("elsewhere/settings.bak", Holds(other)), Absent(), "", Holds(good),
+         Link("elsewhere/settings.bak", Holds(good)), Absent()},
+        {"a good settings file, a loop as the backup", Holds(good), Link("korvane.cfg.json.bak", Loop()),
+         Absent(), "", Holds(good), Link("korvane.cfg.json.bak", Loop()), Absent()},
+        // A link into a folder that is not there (a disk not mounted) is kept: the restore through it
+        // fails and says so.
+        {"a link into a missing folder, a good backup", Link("unmounted/korvane.cfg.json", Absent()),
+         Holds(good), Absent(),
+         "korvane.cfg.json is missing; korvane.cfg.json.bak could not be restored (Cannot create file: "
+         "{dir}/unmounted/.korvane-config-{E})" +
+             defaults,
+         Link("unmounted/korvane.cfg.json", Absent()), Holds(good), Absent()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -205,7 +287,7 @@ TEST(SettingsRecovery, EveryCaseReportsAndLeavesTheThreeFilesAsExpected) {
         Make(backup, c.backup);
         Make(broken, c.broken);
         const auto earlier = fs::file_time_type::clock::now() - std::chrono::hours(1);
-        if (fs::is_regular_file(backup)) {
+        if (fs::is_regular_file(fs::symlink_status(backup))) {
             fs::last_write_time(backup, earlier);
         }
 
@@ -224,6 +306,9 @@ TEST(SettingsRecovery, EveryCaseReportsAndLeavesTheThreeFilesAsExpected) {
         EXPECT_EQ(Describe(backup), Expected(c.backupAfter));
         EXPECT_EQ(Describe(broken), Expected(c.brokenAfter));
         EXPECT_FALSE(HasTemporaryFile(dir.Path()));
+        if (fs::is_directory(dir / "elsewhere")) {
+            EXPECT_FALSE(HasTemporaryFile(dir / "elsewhere"));
+        }
         // A backup is written only when it was not the settings file's copy already.
         if (c.backup.kind == FileState::Holds && c.backupAfter.bytes == c.backup.bytes) {
             EXPECT_EQ(fs::last_write_time(backup), earlier);
@@ -311,6 +396,28 @@ TEST(SettingsRecovery, ReplacementGoesThroughANewFileBesideTheTarget) {
     EXPECT_FALSE(L::ReplaceFileViaTemp(dir / "missing" / "korvane.cfg.json", bytes, message));
     EXPECT_TRUE(message.starts_with("Cannot create file: " + (dir / "missing" / ".korvane-config-").native()))
         << message;
+
+    // Through a link, to the file it names, the new file made beside that one.
+    TempDir elsewhere;
+    elsewhere.Write("settings.json", "old");
+    fs::create_symlink(elsewhere / "settings.json", dir / "linked.json");
+    EXPECT_TRUE(L::ReplaceFileViaTemp(dir / "linked.json", bytes, message)) << message;
+    EXPECT_TRUE(fs::is_symlink(dir / "linked.json"));
+    EXPECT_EQ(elsewhere.Read("settings.json"), "{}");
+    EXPECT_FALSE(HasTemporaryFile(elsewhere.Path()));
+
+    // What a rename must not replace is refused and kept.
+    ::mkfifo((dir / "fifo").c_str(), 0600);
+    fs::create_symlink("loop", dir / "loop");
+    for (const char* kept : {"fifo", "loop"}) {
+        SCOPED_TRACE(kept);
+        const fs::file_type before = fs::symlink_status(dir / kept).type();
+        EXPECT_FALSE(L::ReplaceFileViaTemp(dir / kept, bytes, message));
+        EXPECT_EQ(message, "Cannot replace " + (dir / kept).native() + ": " + (dir / kept).native() +
+                               " is not a regular file");
+        EXPECT_EQ(fs::symlink_status(dir / kept).type(), before);
+    }
+    EXPECT_FALSE(HasTemporaryFile(dir.Path()));
 }
 
 } // namespace

@@ -12,17 +12,23 @@ namespace Kit {
 // the error of the step that failed.
 
 // Writes the bytes over the target through a temporary file "<target>.tmp.<stamp>" (see FileStamp).
-// A link at the path is written through, to the file it names; a FIFO, a device, a folder or a link
-// that never ends at a file (a loop) is refused and kept. An existing target keeps its permissions. False, with the target untouched, on any failure;
-// errorText then says why. Its first write into a folder in the run removes the temporaries there
-// that its writes cut short before this process started left behind (RemoveStaleTemporariesOnce).
+// A link at the path is written through, to the file it names (one that names nothing yet makes that
+// file, where its folder exists); a FIFO, a device, a folder or a link that never ends at a file (a
+// loop) is refused and kept. An existing target keeps its permissions. False, with the target
+// untouched, on any failure; errorText then says why. Its first write into a folder in the run
+// removes the temporaries there that its writes cut short before this process started left behind
+// (RemoveStaleTemporariesOnce).
 bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size,
                          std::string* errorText = nullptr);
 
-enum class AtomicWriteStatus { Written, CannotCreate, WriteFailed, CannotReplace };
+enum class AtomicWriteStatus { Written, CannotCreate, WriteFailed, CannotReplace, NotAFile };
 
 // The same through a temporary file of a fixed name, for files whose temporary name is part of
-// their format; the status tells which step failed.
+// their format; the status tells which step failed. The file is placed as WriteFileAtomically places
+// one: a link at the path is written through, the temporary beside the file it names (the path's
+// part of the temporary's name becomes that file's); a FIFO, a device or a link that never ends at a
+// file (a loop) is refused before anything is written (NotAFile) and kept, and a folder refuses the
+// rename (CannotReplace).
 AtomicWriteStatus WriteFileAtomicallyThrough(const std::string& path, const std::string& tempPath,
                                              const void* data, std::size_t size,
                                              std::string* errorText = nullptr);
@@ -61,6 +67,18 @@ void RemoveStaleTemporaries(const std::string& folder, const std::string& marker
 void RemoveStaleTemporariesOnce(const std::string& folder, const std::string& marker);
 // Forgets which folders were swept (tests only).
 void ForgetSweptFoldersForTests();
+
+// Where a writer through a link puts its file: the file the link's chain ends at (LinkedTarget),
+// or the path itself. `placeable` is false when something stands there that a rename must not
+// replace (a FIFO, a device, a socket, a link left over by a loop); a folder refuses the rename by
+// itself. `temporary`, given a temporary name made from the path (the path followed by a suffix, or
+// any name in its folder), is the same name beside the file placed.
+struct LinkedPlace {
+    std::string file;
+    bool placeable = true;
+    std::string Temporary(const std::string& path, const std::string& temporary) const;
+};
+LinkedPlace PlaceThroughLink(const std::string& path);
 
 // Flushes the folder that holds the path (its entries: names made, renamed or removed). A file
 // system that cannot flush a folder changes nothing a caller could act on, so there is no result.

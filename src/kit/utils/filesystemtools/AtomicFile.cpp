@@ -253,14 +253,45 @@ bool WriteFileAtomically(const std::string& linkedPath, const void* data, std::s
            ReplaceWithTemporaryFile(tempPath, path, errorText);
 }
 
+LinkedPlace PlaceThroughLink(const std::string& path) {
+    LinkedPlace place;
+    place.file = LinkedTarget(path);
+    struct stat status {};
+    place.placeable =
+        ::lstat(place.file.c_str(), &status) != 0 || S_ISREG(status.st_mode) || S_ISDIR(status.st_mode);
+    return place;
+}
+
+std::string LinkedPlace::Temporary(const std::string& path, const std::string& temporary) const {
+    if (file == path) {
+        return temporary;
+    }
+    // In the file's own folder: a rename never crosses file systems.
+    if (temporary.size() > path.size() && temporary.compare(0, path.size(), path) == 0) {
+        return file + temporary.substr(path.size());
+    }
+    return (std::filesystem::path(file).parent_path() / std::filesystem::path(temporary).filename()).native();
+}
+
 AtomicWriteStatus WriteFileAtomicallyThrough(const std::string& path, const std::string& tempPath,
                                              const void* data, std::size_t size, std::string* errorText) {
-    const AtomicWriteStatus written = WriteTemporaryFile(tempPath, data, size, false, path, errorText);
+    // As WriteFileAtomically places a file: a rename over the name itself would turn a link into a
+    // file of its own, and the file it names would never be written again.
+    const LinkedPlace place = PlaceThroughLink(path);
+    if (!place.placeable) {
+        if (errorText != nullptr) {
+            *errorText = place.file + " is not a regular file; it was kept as it is";
+        }
+        errno = EEXIST;
+        return AtomicWriteStatus::NotAFile;
+    }
+    const std::string temporary = place.Temporary(path, tempPath);
+    const AtomicWriteStatus written = WriteTemporaryFile(temporary, data, size, false, place.file, errorText);
     if (written != AtomicWriteStatus::Written) {
         return written;
     }
-    return ReplaceWithTemporaryFile(tempPath, path, errorText) ? AtomicWriteStatus::Written
-                                                               : AtomicWriteStatus::CannotReplace;
+    return ReplaceWithTemporaryFile(temporary, place.file, errorText) ? AtomicWriteStatus::Written
+                                                                      : AtomicWriteStatus::CannotReplace;
 }
 
 } // namespace Kit

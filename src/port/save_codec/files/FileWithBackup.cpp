@@ -17,8 +17,12 @@
 namespace velodra_save {
 
 void WriteFileWithBackup(const std::string& path, const Bytes& bytes) {
+    // Through a link, to the file it names: a rename over the link would make it a file of its own.
+    const Kit::LinkedPlace place = Kit::PlaceThroughLink(path);
     struct stat status {};
-    if (::stat(path.c_str(), &status) == 0) {
+    // Whatever stands there is read first: a loop of links, a FIFO or a device is refused by the
+    // read, with what it is, and kept.
+    if (::lstat(place.file.c_str(), &status) == 0) {
         // The largest of the saves it writes: whatever else stands there is refused, not copied.
         const Bytes old = ReadFileBytes(
             path, std::max<std::uint64_t>({kFlashImageSize, zantrel::kLargestLumoSaveFile, bytes.size()}));
@@ -29,12 +33,15 @@ void WriteFileWithBackup(const std::string& path, const Bytes& bytes) {
             throw Error("cannot write " + backup);
         }
     }
-    const std::string temporary = path + ".tmp";
-    if (Kit::WriteTemporaryFile(temporary, bytes.data(), bytes.size(), false, path) !=
+    if (!place.placeable) {
+        throw Error(place.file + " is not a regular file");
+    }
+    const std::string temporary = place.Temporary(path, path + ".tmp");
+    if (Kit::WriteTemporaryFile(temporary, bytes.data(), bytes.size(), false, place.file) !=
         Kit::AtomicWriteStatus::Written) {
         throw Error("cannot write " + temporary);
     }
-    if (!Kit::ReplaceWithTemporaryFile(temporary, path)) {
+    if (!Kit::ReplaceWithTemporaryFile(temporary, place.file)) {
         throw Error("cannot replace " + path);
     }
 }

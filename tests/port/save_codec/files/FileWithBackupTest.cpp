@@ -65,6 +65,24 @@ TEST(FileWithBackup, KeepsThePreviousContentAsBak) {
               "cannot write " + missingFolder + ".tmp");
 }
 
+// A save kept elsewhere through a link is written where the link points, its temporary beside it,
+// and the link keeps its role; the copy of what it held is kept beside the link's name.
+TEST(FileWithBackup, ASaveThroughALinkIsWrittenWhereItPoints) {
+    const KorvaneTest::TempDir folder;
+    const KorvaneTest::TempDir elsewhere;
+    const Bytes first(64, 1);
+    const Bytes second(64, 2);
+    velodra_save::WriteFileWithBackup((elsewhere / "korvane.flash").string(), first);
+    const std::string path = (folder / "korvane.flash").string();
+    std::filesystem::create_symlink(elsewhere / "korvane.flash", path);
+    velodra_save::WriteFileWithBackup(path, second);
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
+    EXPECT_EQ(velodra_save::ReadFileBytes((elsewhere / "korvane.flash").string(), 1 << 20), second);
+    EXPECT_EQ(velodra_save::ReadFileBytes(path + ".bak", 1 << 20), first);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path + ".tmp")));
+    EXPECT_FALSE(std::filesystem::exists(elsewhere / "korvane.flash.tmp"));
+}
+
 // The save editor's readers take the flash save at the chip's size and a Cartlink save at its RAM
 // and a clock's record: whatever else stands at the path is refused at once with what it is, and a
 // save over it refuses too, leaving it as it was.
