@@ -267,7 +267,7 @@ TEST_F(RenderWindowTest, OnlyTheFirstVariantLineOfASteamDeckInGamescopeCountsAsH
     for (const KorvaneTest::Hostile kind : KorvaneTest::kHostilePaths) {
         const std::filesystem::path path = mDir / "os-release-hostile";
         std::filesystem::remove_all(path);
-        KorvaneTest::MakeHostile(kind, path, 64 * 1024);
+        const KorvaneTest::HostileMade made = KorvaneTest::MakeHostile(kind, path, 64 * 1024);
         EXPECT_FALSE(Orro::Orro3dWindow::DetectHandheldGamingMode(path.string()))
             << KorvaneTest::HostileName(kind);
         EXPECT_EQ(KorvaneTest::HostileFound(path, 64 * 1024), KorvaneTest::HostileName(kind));

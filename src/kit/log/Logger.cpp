@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Kit {
@@ -25,9 +26,11 @@ constexpr std::size_t kMaxFiles = 10;
 constexpr const char* kPattern = "[%Y-%m-%d %H:%M:%S.%e] [%@] [%l] %v";
 
 // The logging library opens its file by name and would wait there on a FIFO without a reader; a
-// device or a folder is no log either. Such a thing is said in one line and left as it is, and the
-// log goes to the terminal only. What cannot be opened for another reason (its folder is missing,
-// say) is the library's to make or to report.
+// device or a folder is no log either, nor what stands there and cannot be opened at all (a loop of
+// links, a link into a folder that is not there, a file the user may not write), on which the
+// library would only throw. Such a thing is said in one line and left as it is, and the log goes to
+// the terminal only. Where nothing stands yet, the library makes the file and its folder or says
+// why it cannot.
 bool LogFileUsable(const std::string& path) {
     RegularFileRead found;
     const int fd = OpenRegularFileForWriting(path, /*truncate=*/false, found);
@@ -35,7 +38,8 @@ bool LogFileUsable(const std::string& path) {
         ::close(fd);
         return true;
     }
-    if (found.status == RegularFileStatus::CannotOpen) {
+    struct stat status {};
+    if (found.status == RegularFileStatus::CannotOpen && ::lstat(path.c_str(), &status) != 0) {
         return true;
     }
     std::cout << "The log file " << path << " " << found.Clause()

@@ -192,11 +192,14 @@ std::vector<std::uint8_t> ShaderDiskCache::Load(std::uint64_t key) const {
     std::vector<std::uint8_t> file;
     const Kit::RegularFileRead read = Kit::ReadRegularFile(path, kHeaderSize + kMaxPayloadSize, file);
     if (!read.Read()) {
-        if (read.status == Kit::RegularFileStatus::Folder || read.status == Kit::RegularFileStatus::NotRegular) {
-            std::fprintf(stderr, "[shader-cache] %s %s: a miss, and it is not replaced\n", path.c_str(),
-                         read.Clause().c_str());
-        } else if (read.status == Kit::RegularFileStatus::TooLarge) {
-            std::fprintf(stderr, "[shader-cache] %s %s: a miss\n", path.c_str(), read.Clause().c_str());
+        // Nothing there is the ordinary miss. What else is there is said: a store replaces only a
+        // regular file (one too large, one the user cannot read), never a folder, a FIFO, a device or
+        // a loop of links.
+        if (read.status != Kit::RegularFileStatus::Missing) {
+            const bool kept =
+                read.status == Kit::RegularFileStatus::Folder || !Kit::PlaceThroughLink(path).placeable;
+            std::fprintf(stderr, "[shader-cache] %s %s: a miss%s\n", path.c_str(), read.Clause().c_str(),
+                         kept ? ", and it is not replaced" : "");
         }
         return {};
     }

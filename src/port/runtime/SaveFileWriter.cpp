@@ -173,7 +173,8 @@ bool WriteFileAtomic(const std::string& path, const void* bytes, std::size_t siz
         error = "Cannot create save folder: " + ec.message();
         return false;
     }
-    const fs::path target = LinkedTarget(absolute.lexically_normal());
+    const fs::path named = absolute.lexically_normal();
+    const fs::path target = LinkedTarget(named);
     if (IsOtherKind(target)) {
         error = "Cannot save over " + target.string() + ": it is not a regular file; it was kept unchanged.";
         return false;
@@ -181,6 +182,13 @@ bool WriteFileAtomic(const std::string& path, const void* bytes, std::size_t siz
     const fs::path folder = target.parent_path();
     const fs::path tempPath = folder / (kTemporaryPrefix + MakeFileStamp());
 
+    // The save's own folder is made when missing; the folder a link leads into is the user's, and one
+    // that is not there (a disk not mounted) is not made under its mount point.
+    if (target != named && !fs::is_directory(folder, ec)) {
+        error = "Cannot save " + named.string() + ": its link leads into " + folder.string() +
+                ", which does not exist; it was kept unchanged";
+        return false;
+    }
     fs::create_directories(folder, ec);
     if (ec) {
         error = "Cannot create the save folder " + folder.string() + ": " + ec.message();

@@ -1,5 +1,6 @@
 #include "kit/config/Config.h"
 
+#include "support/HostilePaths.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -274,6 +275,50 @@ TEST(Config, ALinkAtThePathIsWrittenThroughToTheFileItNames) {
                 EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
             }
         }
+    }
+}
+
+// Whatever else stands at the path is said and kept: a FIFO, a device, a loop of links and a link
+// into a missing folder are refused by the save, a folder by its rename; only a regular file (one
+// over the bound the reader takes, one the user cannot read) is the settings' own to replace.
+TEST(Config, WhatIsNoSettingsFileIsKeptByTheSave) {
+    constexpr std::uint64_t kBound = Kit::Config::kMaxFileSize;
+    using KorvaneTest::Hostile;
+    for (const Hostile kind : KorvaneTest::kHostilePaths) {
+        SCOPED_TRACE(KorvaneTest::HostileName(kind));
+        TempDir dir;
+        const fs::path path = dir / "korvane.cfg.json";
+        const KorvaneTest::HostileMade made = KorvaneTest::MakeHostile(kind, path, kBound);
+        LogCapture log;
+        auto config = MakeConfig(path);
+        EXPECT_EQ(config->GetJson(), Json::object());
+        config->SetInt("new", 2);
+        const bool replaced = kind == Hostile::OverBound || kind == Hostile::Unreadable;
+        EXPECT_EQ(config->Save(), replaced);
+        if (replaced) {
+            EXPECT_EQ(MakeConfig(path)->GetInt("new", 0), 2);
+            continue;
+        }
+        std::string line;
+        switch (kind) {
+        case Hostile::Folder:
+            line = "cannot replace it; the previous file was kept";
+            break;
+        case Hostile::DanglingLink:
+            line = "cannot create " + KorvaneTest::DanglingTarget(path).string() + ".tmp";
+            break;
+        case Hostile::LinkToDevice:
+            line = "/dev/zero is not a regular file; it was kept as it is";
+            break;
+        default:
+            line = path.string() + " is not a regular file; it was kept as it is";
+            break;
+        }
+        EXPECT_TRUE(log.HasLine("error", "Failed to save config file " + path.string() + ": " + line))
+            << log.Text();
+        EXPECT_NE(config->GetSaveError(), "");
+        EXPECT_EQ(KorvaneTest::HostileFound(path, kBound), KorvaneTest::HostileName(kind));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(path.string() + ".tmp")));
     }
 }
 

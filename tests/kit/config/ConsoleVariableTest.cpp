@@ -380,21 +380,23 @@ TEST_F(ConsoleVariableTest, LegacyFileOverridesTheSettingsAndStaysWhenNothingCan
     EXPECT_FALSE(fs::exists(mDir / "cvars.cfg"));
 }
 
-// A FIFO, a link to a device, a folder or a huge file named as the old file is said once, imported
-// from nothing, and left as it is: neither waited on, read to its end nor deleted.
+// A FIFO, a link to a device, a folder, a huge file, a loop of links or a file the user cannot read
+// named as the old file is said once, imported from nothing, and left as it is: neither waited on,
+// read to its end nor deleted. A link into a missing folder is no old file: nothing to say.
 TEST_F(ConsoleVariableTest, ALegacyFileThatIsNoFileIsRefusedAtOnceAndKept) {
     const KorvaneTest::HostileStartFile row = KorvaneTest::StartFile("cvars.cfg");
     const fs::path path = mDir / row.file;
     for (const KorvaneTest::Hostile kind : KorvaneTest::HostileKindsFor(row)) {
         SCOPED_TRACE(KorvaneTest::HostileName(kind));
         fs::remove_all(path);
-        KorvaneTest::MakeHostile(kind, path, row.bound);
+        const KorvaneTest::HostileMade made = KorvaneTest::MakeHostile(kind, path, row.bound);
         KorvaneTest::LogCapture log;
         auto variables = LoadFrom(R"({"CVars": {"gInt": 1}})");
         variables->ClearBlock("gOther"); // loads again: said once
         EXPECT_EQ(variables->GetInteger("gInt", 0), 1);
-        const std::string line = "The old console variables file " + path.string() + " is ";
-        EXPECT_TRUE(log.HasLine("warning", line)) << log.Text();
+        const std::string line = "The old console variables file " + path.string() + " ";
+        const bool said = kind != KorvaneTest::Hostile::DanglingLink;
+        EXPECT_EQ(log.HasLine("warning", line), said) << log.Text();
         EXPECT_EQ(log.Text().find(line), log.Text().rfind(line));
         EXPECT_EQ(KorvaneTest::HostileFound(path, row.bound), KorvaneTest::HostileName(kind));
     }

@@ -12,6 +12,8 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -164,16 +166,19 @@ TEST(Logger, AFileThatCannotBeOpenedFailsInit) {
     EXPECT_EQ(spdlog::default_logger_raw(), before);
 }
 
-// A FIFO (which the logging library would wait on for ever), a link to a device or a folder where the
-// log file belongs is said in one line and left as it is; the log goes on, to the terminal.
+// A FIFO (which the logging library would wait on for ever), a link to a device, a folder, or what
+// cannot be opened at all (a loop of links, a link into a missing folder, a file the user may not
+// write, on which the library would throw) where the log file belongs is said in one line and left
+// as it is; the log goes on, to the terminal.
 TEST(Logger, ALogFileThatIsNoFileIsRefusedAtOnceAndTheLogGoesToTheTerminal) {
+    using KorvaneTest::Hostile;
     const KorvaneTest::HostileStartFile row = KorvaneTest::StartFile("logs/korvane.log");
-    for (const KorvaneTest::Hostile kind : KorvaneTest::HostileKindsFor(row)) {
+    for (const Hostile kind : KorvaneTest::HostileKindsFor(row)) {
         SCOPED_TRACE(KorvaneTest::HostileName(kind));
         KorvaneTest::TempDir dir;
         std::filesystem::create_directories(dir / "logs");
         const std::filesystem::path path = dir / row.file;
-        KorvaneTest::MakeHostile(kind, path, row.bound);
+        const KorvaneTest::HostileMade made = KorvaneTest::MakeHostile(kind, path, row.bound);
         auto logger = std::make_shared<Kit::Logger>("Korvane", path.string());
         testing::internal::CaptureStdout();
         logger->Init(nlohmann::json::object());
@@ -182,10 +187,13 @@ TEST(Logger, ALogFileThatIsNoFileIsRefusedAtOnceAndTheLogGoesToTheTerminal) {
         const std::string console = testing::internal::GetCapturedStdout();
         const std::vector<std::string> lines = Lines(console);
         ASSERT_FALSE(lines.empty());
-        EXPECT_EQ(lines.front(),
-                  "The log file " + path.string() + " is " +
-                      (kind == KorvaneTest::Hostile::Folder ? "a folder" : "not a regular file") +
-                      ": the log goes to the terminal only until it is moved away");
+        const int error = kind == Hostile::LinkLoop ? ELOOP : kind == Hostile::DanglingLink ? ENOENT : EACCES;
+        const std::string found = kind == Hostile::Folder ? "is a folder"
+                                  : kind == Hostile::Fifo || kind == Hostile::LinkToDevice
+                                      ? "is not a regular file"
+                                      : std::string("cannot be opened (") + std::strerror(error) + ")";
+        EXPECT_EQ(lines.front(), "The log file " + path.string() + " " + found +
+                                     ": the log goes to the terminal only until it is moved away");
         EXPECT_NE(console.find("still logging"), std::string::npos) << console;
         EXPECT_EQ(KorvaneTest::HostileFound(path, row.bound), KorvaneTest::HostileName(kind));
     }

@@ -100,15 +100,16 @@ TEST_F(ConsoleLibrary, ContInitLoadsTheMappingsWhenPresentAndGoesOnWithoutThem) 
     }
 }
 
-// A FIFO, a link to a device, a folder or a huge file where the mappings belong is said in one
-// line at once, left as it is, and the gamepads go on with SDL's own mappings.
+// A FIFO, a link to a device, a folder, a huge file, a loop of links, a link into a missing folder or
+// a file the user cannot read where the mappings belong is said in one line at once, left as it is,
+// and the gamepads go on with SDL's own mappings.
 TEST_F(ConsoleLibrary, AMappingFileThatIsNoFileIsRefusedAtOnce) {
     const KorvaneTest::HostileStartFile row = KorvaneTest::StartFile("gamecontrollerdb.txt");
     const std::filesystem::path path = mDir / row.file;
     for (const KorvaneTest::Hostile kind : KorvaneTest::HostileKindsFor(row)) {
         SCOPED_TRACE(KorvaneTest::HostileName(kind));
         std::filesystem::remove_all(path);
-        KorvaneTest::MakeHostile(kind, path, row.bound);
+        const KorvaneTest::HostileMade made = KorvaneTest::MakeHostile(kind, path, row.bound);
         LogCapture log;
         mBits = 0xF0;
         auto deck = InitWithDeck();

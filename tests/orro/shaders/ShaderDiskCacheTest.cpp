@@ -128,25 +128,34 @@ TEST_F(ShaderDiskCacheTest, FilesThatAreNotExactlyRightAreMisses) {
     }
 }
 
-// What stands at a key's file and is none (a FIFO, a device, a folder, an oversized file) is a miss,
-// read at once and said; only a regular file is ever replaced by a store.
+// What stands at a key's file and is none (a FIFO, a device, a folder, an oversized file, a loop of
+// links, a file the user cannot read) is a miss, read at once and said; only a regular file is ever
+// replaced by a store. A link into a missing folder is an ordinary miss, and no store can follow it.
 TEST_F(ShaderDiskCacheTest, WhatIsNoCacheFileIsAMissAndOnlyAFileIsReplaced) {
+    using KorvaneTest::Hostile;
     constexpr std::uint64_t kBound = Orro::ShaderDiskCache::kHeaderSize + Orro::ShaderDiskCache::kMaxPayloadSize;
     Orro::ShaderDiskCache cache;
     cache.Init("opengl");
     const std::vector<std::uint8_t> payload = Payload(64, 3);
-    for (const KorvaneTest::Hostile kind : KorvaneTest::kHostilePaths) {
+    for (const Hostile kind : KorvaneTest::kHostilePaths) {
         SCOPED_TRACE(KorvaneTest::HostileName(kind));
         const std::uint64_t key = 0x100 + static_cast<std::uint64_t>(kind);
         const fs::path path = cache.PathFor(key);
-        KorvaneTest::MakeHostile(kind, path, kBound);
+        const KorvaneTest::HostileMade made = KorvaneTest::MakeHostile(kind, path, kBound);
         testing::internal::CaptureStderr();
         EXPECT_TRUE(cache.Load(key).empty());
         const std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_NE(err.find("[shader-cache] " + path.string() + " is "), std::string::npos) << err;
-        EXPECT_NE(err.find(": a miss"), std::string::npos) << err;
+        const bool replaced = kind == Hostile::OverBound || kind == Hostile::Unreadable;
+        if (kind == Hostile::DanglingLink) {
+            EXPECT_EQ(err, "");
+        } else {
+            EXPECT_NE(err.find("[shader-cache] " + path.string() + " "), std::string::npos) << err;
+            EXPECT_NE(err.find(replaced ? ": a miss\n" : ": a miss, and it is not replaced\n"),
+                      std::string::npos)
+                << err;
+        }
         cache.Store(key, payload.data(), payload.size());
-        if (kind == KorvaneTest::Hostile::OverBound) {
+        if (replaced) {
             EXPECT_EQ(cache.Load(key), payload) << "a regular file is the cache's to replace";
         } else {
             EXPECT_EQ(KorvaneTest::HostileFound(path, kBound), KorvaneTest::HostileName(kind));

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -90,7 +92,8 @@ TEST_F(ShaderList, ATornLastLineIsSkippedAndNotGluedOnto) {
     EXPECT_EQ(dir.Read("shaders.txt"), "0000000000000001 0000000000000002\n00000000fc127e24 00000001fffe0001\n");
 }
 
-// A list path that holds no list is said once, then neither read, waited on, nor written.
+// A list path that holds no list is said once, then neither read, waited on, nor written. A link
+// into a missing folder is no list yet, and nothing can be added through it.
 TEST_F(ShaderList, AListThatIsNoListIsIgnoredWithALine) {
     constexpr std::uint64_t kBound = 16u << 20;
     const std::map<KorvaneTest::Hostile, std::string> clauses = {
@@ -98,20 +101,26 @@ TEST_F(ShaderList, AListThatIsNoListIsIgnoredWithALine) {
         {KorvaneTest::Hostile::LinkToDevice, "is not a regular file"},
         {KorvaneTest::Hostile::Folder, "is a folder"},
         {KorvaneTest::Hostile::OverBound, "is 16777217 bytes, larger than the 16777216 it may hold"},
+        {KorvaneTest::Hostile::LinkLoop, std::string("cannot be opened (") + std::strerror(ELOOP) + ")"},
+        {KorvaneTest::Hostile::Unreadable, std::string("cannot be opened (") + std::strerror(EACCES) + ")"},
     };
     for (const KorvaneTest::Hostile kind : KorvaneTest::kHostilePaths) {
         SCOPED_TRACE(KorvaneTest::HostileName(kind));
         Port::ResetShaderWarmupForTests();
         TempDir dir;
         const std::filesystem::path path = dir / "shaders.txt";
-        KorvaneTest::MakeHostile(kind, path, kBound);
+        const KorvaneTest::HostileMade made = KorvaneTest::MakeHostile(kind, path, kBound);
         ScopedEnv list("PORT_SHADER_LIST", path.string());
         ScopedEnv off("PORT_NO_SHADER_WARMUP", "1");
         testing::internal::CaptureStderr();
         Port_ShaderWarmupBegin();
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), "[shader] the shader list " + path.string() + " " +
-                                                              clauses.at(kind) +
-                                                              "; it is neither read nor added to\n");
+        const std::string said = testing::internal::GetCapturedStderr();
+        if (kind == KorvaneTest::Hostile::DanglingLink) {
+            EXPECT_EQ(said.find("[shader] the shader list"), std::string::npos) << said;
+        } else {
+            EXPECT_EQ(said, "[shader] the shader list " + path.string() + " " + clauses.at(kind) +
+                                "; it is neither read nor added to\n");
+        }
         Port_RecordShaderProgram(1, 2);
         EXPECT_EQ(KorvaneTest::HostileFound(path, kBound), KorvaneTest::HostileName(kind));
     }

@@ -123,7 +123,7 @@ TEST_F(AaqShiny, UnusableRomsLeaveTheGamesColours) {
         Port::Enhancements::ResetAaqShinyForTests();
         const std::filesystem::path path =
             mDir / ("hostile" + std::to_string(static_cast<int>(kind)) + ".gbc");
-        KorvaneTest::MakeHostile(kind, path, bound);
+        const KorvaneTest::HostileMade made = KorvaneTest::MakeHostile(kind, path, bound);
         ScopedEnv rom{"PORT_AAQ_SHINY_ROM", path.string()};
         testing::internal::CaptureStderr();
         EXPECT_EQ(AaqShiny_GetPaletteTag(25, 3), 3);

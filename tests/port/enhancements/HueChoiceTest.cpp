@@ -184,7 +184,8 @@ TEST_F(HueChoice, AFileThatCannotBeOpenedIsToldAndNeverSavedOver) {
 }
 
 // The same for every kind of hostile path, a sparse file past the bound among them: said once, not
-// read, not moved aside, not saved over.
+// read, not moved aside, not saved over. A link into a missing folder is no store yet: the save
+// through it fails, and says so.
 TEST_F(HueChoice, WhatIsNoStoreFileIsRefusedUnreadAndKept) {
     const std::uint64_t bound = KorvaneTest::LauncherLanguageBound("the trainer memory and hue stores");
     for (const KorvaneTest::Hostile kind : KorvaneTest::kHostilePaths) {
@@ -193,7 +194,8 @@ TEST_F(HueChoice, WhatIsNoStoreFileIsRefusedUnreadAndKept) {
         Port::ResetSaveFileWriterForTests();
         const std::filesystem::path hue = mDir / "game.flash.hue";
         std::filesystem::remove_all(hue);
-        KorvaneTest::MakeHostile(kind, hue, bound);
+        const KorvaneTest::HostileMade made = KorvaneTest::MakeHostile(kind, hue, bound);
+        const bool dangling = kind == KorvaneTest::Hostile::DanglingLink;
         testing::internal::CaptureStderr();
         HueStore* store = HueStore_Get(HUE_STORE_HUE);
         ASSERT_NE(store, nullptr);
@@ -206,8 +208,12 @@ TEST_F(HueChoice, WhatIsNoStoreFileIsRefusedUnreadAndKept) {
                                 std::filesystem::directory_iterator{}),
                   1)
             << log;
-        EXPECT_NE(log.find("[hue] cannot read " + hue.string()), std::string::npos) << log;
-        EXPECT_EQ(Port::TakeSaveFailure().rfind("Cannot read " + hue.string(), 0), 0u);
+        EXPECT_NE(log.find((dangling ? "[hue] could not write " : "[hue] cannot read ") + hue.string()),
+                  std::string::npos)
+            << log;
+        if (!dangling) {
+            EXPECT_EQ(Port::TakeSaveFailure().rfind("Cannot read " + hue.string(), 0), 0u);
+        }
         EXPECT_EQ(Port::TakeSaveFailure(), "");
     }
 }

@@ -75,7 +75,7 @@ TEST_F(LanguageRoms, WhatIsNoImageIsRefusedBeforeAByteIsHeldOrHashed) {
         SCOPED_TRACE(HostileName(kind));
         const fs::path path = mHome / "hostile.z64";
         fs::remove_all(path);
-        MakeHostile(kind, path, bound);
+        const HostileMade made = MakeHostile(kind, path, bound);
         const std::uint64_t digests = Port::DigestsComputedForTests();
         EXPECT_EQ(Lang_LoadLanguageRom(path.string()),
                   kind == Hostile::OverBound

@@ -142,12 +142,12 @@ TEST(CartlinkCardInfo, WhatIsNoCartridgeOrSaveIsNotRead) {
         SCOPED_TRACE(KorvaneTest::HostileName(kind));
         KorvaneTest::TempDir dir;
         const std::filesystem::path rom = dir / "rom.lumo";
-        KorvaneTest::MakeHostile(kind, rom, bound);
+        const KorvaneTest::HostileMade madeRom = KorvaneTest::MakeHostile(kind, rom, bound);
         EXPECT_EQ(L::InspectCartlinkCard(rom.native(), dir.Write("slot.sav", gen1).native()).title,
                   "Not a Lumetta ROM");
         EXPECT_EQ(KorvaneTest::HostileFound(rom, bound), KorvaneTest::HostileName(kind));
         const std::filesystem::path save = dir / "hostile.sav";
-        KorvaneTest::MakeHostile(kind, save, bound);
+        const KorvaneTest::HostileMade madeSave = KorvaneTest::MakeHostile(kind, save, bound);
         const L::CartlinkCardInfo info = L::InspectCartlinkCard(
             dir.Write("good.lumo", Header("ZANTREL MORVIC", 0, 1)).native(), save.native());
         EXPECT_EQ(info.title, "Lumetta Morvic");

@@ -79,11 +79,12 @@ TEST(LauncherScript, WhatIsNoScriptFileIsRefusedAtOnce) {
         SCOPED_TRACE(KorvaneTest::HostileName(kind));
         TempDir dir;
         const std::filesystem::path path = dir / "script.txt";
-        KorvaneTest::MakeHostile(kind, path, bound);
+        const KorvaneTest::HostileMade made = KorvaneTest::MakeHostile(kind, path, bound);
         testing::internal::CaptureStderr();
         EXPECT_TRUE(L::ReadScript(path.native()).empty());
         const std::string said = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(said.rfind("[launcher] the script " + path.native() + " is", 0), 0u) << said;
+        // "is a folder", "cannot be opened (...)", "does not exist" for a link into a missing folder.
+        EXPECT_EQ(said.rfind("[launcher] the script " + path.native() + " ", 0), 0u) << said;
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
         EXPECT_EQ(KorvaneTest::HostileFound(path, bound), KorvaneTest::HostileName(kind));
     }

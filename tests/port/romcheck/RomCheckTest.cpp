@@ -137,7 +137,7 @@ TEST_F(RomCheck, WhatIsNoImageIsRefusedUnhashed) {
         SCOPED_TRACE(KorvaneTest::HostileName(kind));
         KorvaneTest::TempDir dir;
         const std::string path = (dir / "image.z64").string();
-        KorvaneTest::MakeHostile(kind, path, bound);
+        const KorvaneTest::HostileMade made = KorvaneTest::MakeHostile(kind, path, bound);
         const std::uint64_t digests = Port::DigestsComputedForTests();
         EXPECT_EQ(Port_Sha1File(path), "");
         EXPECT_EQ(Port_CheckRomFile(path),

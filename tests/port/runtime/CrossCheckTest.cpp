@@ -117,18 +117,23 @@ TEST_F(CrossCheck, RetraceRecordingsReplaceTheCountsOfEachMiniGame) {
               "[xcheck] PORT_RETRACES: cannot read " + (mDir / "none.txt").string() + "\n");
     EXPECT_EQ(Port_XcheckRetraceValue(3), 3u);
 
-    // Nor is what names no recording waited on or read without end.
+    // Nor is what names no recording waited on or read without end, nor what cannot be opened.
     constexpr std::uint64_t kBound = 256ull << 20;
     for (const KorvaneTest::Hostile kind : KorvaneTest::kHostilePaths) {
         SCOPED_TRACE(KorvaneTest::HostileName(kind));
         Port::ResetCrossCheckForTests();
         const std::filesystem::path path = mDir / ("retraces" + std::to_string(static_cast<int>(kind)));
-        KorvaneTest::MakeHostile(kind, path, kBound);
+        const KorvaneTest::HostileMade made = KorvaneTest::MakeHostile(kind, path, kBound);
         ScopedEnv hostile("PORT_RETRACES", path.string());
         testing::internal::CaptureStderr();
         Port_XcheckFragmentLoad(80);
         const std::string line = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(line.rfind("[xcheck] PORT_RETRACES: cannot read " + path.string() + ": it is ", 0), 0u) << line;
+        // A link into a missing folder is a missing file, said as the one above.
+        EXPECT_EQ(line.rfind("[xcheck] PORT_RETRACES: cannot read " + path.string() +
+                                 (kind == KorvaneTest::Hostile::DanglingLink ? "\n" : ": it "),
+                             0),
+                  0u)
+            << line;
         EXPECT_EQ(Port_XcheckRetraceValue(3), 3u);
         EXPECT_EQ(KorvaneTest::HostileFound(path, kBound), KorvaneTest::HostileName(kind));
     }

@@ -218,27 +218,30 @@ TEST_F(InputAutomation, AnUnreadableReplayIsReportedAndCountsAsARecordingWithout
     EXPECT_EQ(mDir.Read("new.rec"), kHeader);
 }
 
-// A replay path that names no recording (a FIFO, a device, a folder, an oversized file) is said at
-// once and the run goes on without a replay.
+// A replay path that names no recording (a FIFO, a device, a folder, an oversized file, a loop of
+// links, a file the user cannot read, nothing) is said at once and the run goes on without a replay.
 TEST_F(InputAutomation, AReplayPathThatIsNoRecordingIsRefusedAtOnce) {
     constexpr std::uint64_t kBound = 256ull << 20;
     for (const KorvaneTest::Hostile kind : KorvaneTest::kHostilePaths) {
         SCOPED_TRACE(KorvaneTest::HostileName(kind));
         Port::ResetRuntimeForTests();
         const std::filesystem::path path = mDir / ("replay" + std::to_string(static_cast<int>(kind)));
-        KorvaneTest::MakeHostile(kind, path, kBound);
+        const KorvaneTest::HostileMade made = KorvaneTest::MakeHostile(kind, path, kBound);
         ScopedEnv replay{"PORT_REPLAY", path.string()};
         ScopedEnv record{"PORT_RECORD", ""};
         CaptureStderr();
         Port_InputSetUp();
         const std::string messages = GetCapturedStderr();
-        EXPECT_THAT(messages, HasSubstr("[input] cannot read replay file " + path.string() + ": it is "));
+        // A link into a missing folder is a missing file, said as one.
+        EXPECT_THAT(messages, HasSubstr("[input] cannot read replay file " + path.string() +
+                                        (kind == KorvaneTest::Hostile::DanglingLink ? "\n" : ": it ")));
         EXPECT_EQ(KorvaneTest::HostileFound(path, kBound), KorvaneTest::HostileName(kind));
     }
 }
 
-// The recording and the sync log, named as a FIFO (with no reader), a link to a device or a folder,
-// are refused at once in a line and left as they are; the run goes on without them.
+// The recording and the sync log, named as a FIFO (with no reader), a link to a device, a folder, a
+// loop of links, a link into a missing folder or a file the user cannot write, are refused at once in
+// a line and left as they are; the run goes on without them.
 TEST_F(InputAutomation, ARecordingOrSyncLogThatIsNoFileIsRefusedAtOnce) {
     const KorvaneTest::HostileStartFile recording = KorvaneTest::StartFile("last_input.rec");
     for (const bool syncLog : {false, true}) {
@@ -249,7 +252,7 @@ TEST_F(InputAutomation, ARecordingOrSyncLogThatIsNoFileIsRefusedAtOnce) {
             std::filesystem::remove_all(mDir / recording.file);
             std::filesystem::remove_all(mDir / "sync.log");
             const std::filesystem::path path = mDir / (syncLog ? "sync.log" : recording.file);
-            KorvaneTest::MakeHostile(kind, path, 0);
+            const KorvaneTest::HostileMade made = KorvaneTest::MakeHostile(kind, path, 0);
             ScopedEnv record{"PORT_RECORD", syncLog ? std::optional<std::string>("") : std::nullopt};
             ScopedEnv log{"PORT_SYNC_LOG",
                           syncLog ? std::optional<std::string>(path.string()) : std::nullopt};

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -132,21 +133,28 @@ TEST_F(SaveFileWriter, FailuresKeepTheTargetAndLeaveNoTemporaryFile) {
 }
 
 // What stands at a save's path and is no save (a FIFO, a device through a link, a folder, a file
-// larger than any save) is refused at once, never read without end, and never replaced; a link to a
-// save keeps its role, the file it names being written.
+// larger than any save, a loop of links, a file the user cannot read, and so cannot back up) is
+// refused at once, never read without end, and never replaced; a link into a folder that is not
+// there (a disk not mounted) is refused too, no folder made for it. A link to a save keeps its role,
+// the file it names being written.
 TEST_F(SaveFileWriter, OnlyARegularFileIsBackedUpAndReplaced) {
+    using KorvaneTest::Hostile;
     constexpr std::uint64_t kBound = 64ull << 20;
-    for (const KorvaneTest::Hostile kind : KorvaneTest::kHostilePaths) {
+    const std::map<Hostile, std::string> reasons = {
+        {Hostile::Folder, "Is a directory"},
+        {Hostile::OverBound, "67108865 bytes, larger than 67108864"},
+        {Hostile::DanglingLink, "which does not exist; it was kept unchanged"},
+        {Hostile::Unreadable, std::strerror(EACCES)},
+    };
+    for (const Hostile kind : KorvaneTest::kHostilePaths) {
         SCOPED_TRACE(KorvaneTest::HostileName(kind));
         Port::ResetSaveFileWriterForTests();
         KorvaneTest::TempDir dir;
         const fs::path target = dir / "korvane.flash";
-        KorvaneTest::MakeHostile(kind, target, kBound);
+        const KorvaneTest::HostileMade made = KorvaneTest::MakeHostile(kind, target, kBound);
         std::string error;
         EXPECT_FALSE(Write(target, "new save", &error));
-        EXPECT_NE(error.find(kind == KorvaneTest::Hostile::Folder      ? "Is a directory"
-                             : kind == KorvaneTest::Hostile::OverBound ? "67108865 bytes, larger than 67108864"
-                                                                       : "not a regular file"),
+        EXPECT_NE(error.find(reasons.contains(kind) ? reasons.at(kind) : "not a regular file"),
                   std::string::npos)
             << error;
         EXPECT_EQ(KorvaneTest::HostileFound(target, kBound), KorvaneTest::HostileName(kind));

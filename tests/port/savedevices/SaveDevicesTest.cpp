@@ -280,8 +280,10 @@ TEST_F(SaveDevices, UnreadableFlashFileIsNeverSavedOver) {
     EXPECT_FALSE(fs::exists(mDir / "saves/korvane.flash.backups"));
 }
 
-// What is not the chip's save (a FIFO, a device, a folder, a file larger than the chip) is said, kept
-// as it is and never saved over; a FIFO without a writer does not stop the game at its first access.
+// What is not the chip's save (a FIFO, a device, a folder, a file larger than the chip, a loop of
+// links, a file the user cannot read) is said, kept as it is and never saved over; a FIFO without a
+// writer does not stop the game at its first access. A link into a folder that is not there is no
+// save yet: the game starts blank, and each save through it is refused and said.
 TEST_F(SaveDevices, AFlashOrSramFileThatIsNoSaveIsKeptAndNothingIsSaved) {
     const struct {
         const char* tag;
@@ -293,6 +295,8 @@ TEST_F(SaveDevices, AFlashOrSramFileThatIsNoSaveIsKeptAndNothingIsSaved) {
         {KorvaneTest::Hostile::LinkToDevice, "not a regular file"},
         {KorvaneTest::Hostile::Folder, "a folder"},
         {KorvaneTest::Hostile::OverBound, ""},
+        {KorvaneTest::Hostile::LinkLoop, std::strerror(ELOOP)},
+        {KorvaneTest::Hostile::Unreadable, std::strerror(EACCES)},
     };
     for (const auto& device : devices) {
         for (const KorvaneTest::Hostile kind : KorvaneTest::kHostilePaths) {
@@ -302,7 +306,7 @@ TEST_F(SaveDevices, AFlashOrSramFileThatIsNoSaveIsKeptAndNothingIsSaved) {
             KorvaneTest::TempDir dir;
             const fs::path path = dir / "save";
             KorvaneTest::ScopedEnv variable(device.variable, path.string());
-            KorvaneTest::MakeHostile(kind, path, device.bound);
+            const KorvaneTest::HostileMade made = KorvaneTest::MakeHostile(kind, path, device.bound);
             testing::internal::CaptureStderr();
             if (std::string(device.tag) == "flash") {
                 ProgramPage(0, 0x00);
@@ -311,6 +315,11 @@ TEST_F(SaveDevices, AFlashOrSramFileThatIsNoSaveIsKeptAndNothingIsSaved) {
                 Dma(&mSramHandle, data.data(), 0, data.size(), 1);
             }
             const std::string err = testing::internal::GetCapturedStderr();
+            if (kind == KorvaneTest::Hostile::DanglingLink) {
+                EXPECT_NE(Port::TakeSaveFailure().find("its link leads into"), std::string::npos) << err;
+                EXPECT_EQ(KorvaneTest::HostileFound(path, device.bound), KorvaneTest::HostileName(kind));
+                continue;
+            }
             const std::string reason = kind == KorvaneTest::Hostile::OverBound
                                            ? std::to_string(device.bound + 1) + " bytes, larger than " +
                                                  std::to_string(device.bound)
@@ -406,19 +415,25 @@ TEST_F(SaveDevices, EepromBlocksAndRefusals) {
 }
 
 // Something at the EEPROM file's place that is no such file is neither waited on, read without end
-// nor written over: reads and writes fail with a line, and it stays as it was.
+// nor written over: reads and writes fail with a line, and it stays as it was (a loop of links and a
+// file the user cannot read among them, and a link into a missing folder, which no write follows).
 TEST_F(SaveDevices, AnEepromFileThatIsNoSaveIsKept) {
     const fs::path path = mDir / "default.sav";
     for (const KorvaneTest::Hostile kind : KorvaneTest::kHostilePaths) {
         SCOPED_TRACE(KorvaneTest::HostileName(kind));
-        KorvaneTest::MakeHostile(kind, path, 512);
+        const KorvaneTest::HostileMade made = KorvaneTest::MakeHostile(kind, path, 512);
         std::uint8_t out[8] = {};
         const std::uint8_t block[8] = {1, 2, 3, 4, 5, 6, 7, 8};
         testing::internal::CaptureStderr();
         EXPECT_EQ(Port_EepromRead(nullptr, 0, out, 8), -1);
         EXPECT_EQ(Port_EepromWrite(nullptr, 1, block, 8), -1);
         const std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_NE(err.find("[eeprom] " + path.string()), std::string::npos) << err;
+        // A link into a missing folder is no file yet: only its write fails, said as a save that failed.
+        EXPECT_NE(err.find(kind == KorvaneTest::Hostile::DanglingLink
+                               ? "[eeprom] SAVE FAILED: Cannot save " + path.string()
+                               : "[eeprom] " + path.string()),
+                  std::string::npos)
+            << err;
         EXPECT_EQ(KorvaneTest::HostileFound(path, 512), KorvaneTest::HostileName(kind));
         std::error_code ignored;
         fs::remove_all(path, ignored);

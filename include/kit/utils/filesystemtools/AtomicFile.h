@@ -14,7 +14,8 @@ namespace Kit {
 // Writes the bytes over the target through a temporary file "<target>.tmp.<stamp>" (see FileStamp).
 // A link at the path is written through, to the file it names (one that names nothing yet makes that
 // file, where its folder exists); a FIFO, a device, a folder or a link that never ends at a file (a
-// loop) is refused and kept. An existing target keeps its permissions. False, with the target
+// loop) is refused and kept. An existing target keeps its permissions (with its owner's reading and
+// writing added, where it had none: the program reads back what it writes). False, with the target
 // untouched, on any failure; errorText then says why. Its first write into a folder in the run
 // removes the temporaries there that its writes cut short before this process started left behind
 // (RemoveStaleTemporariesOnce).
@@ -38,8 +39,9 @@ AtomicWriteStatus WriteFileAtomicallyThrough(const std::string& path, const std:
 //
 // Creates the temporary file (exclusive: failing when the name exists; else replacing what is
 // there), writes all bytes, flushes them to disk and closes it. When `modeOf` names an existing
-// file, the temporary takes its permissions. On WriteFailed the temporary file is removed again;
-// on CannotCreate nothing was made. Never CannotReplace.
+// file, the temporary takes its permissions, and its owner's reading and writing in any case. On
+// WriteFailed the temporary file is removed again; on CannotCreate nothing was made. Never
+// CannotReplace.
 AtomicWriteStatus WriteTemporaryFile(const std::string& tempPath, const void* data, std::size_t size,
                                      bool exclusive, const std::string& modeOf = {},
                                      std::string* errorText = nullptr);

@@ -91,6 +91,13 @@ std::shared_ptr<File> FolderArchive::LoadFile(const std::string& path) {
     std::error_code error;
     const fs::path real = fs::canonical(mBasePath + path, error);
     if (error) {
+        // A path the folder does not hold is no news; a link in it that leads to no file (a loop, a
+        // folder not there) is said, as the folder lists it.
+        std::error_code linkError;
+        if (fs::is_symlink(fs::symlink_status(mBasePath + path, linkError))) {
+            KIT_LOG_WARN("Refused to load {} from folder archive {}: it is a link that leads to no file ({})",
+                         path, GetPath(), error.message());
+        }
         return nullptr;
     }
     const fs::path base = fs::canonical(mBasePath, error);
@@ -103,7 +110,8 @@ std::shared_ptr<File> FolderArchive::LoadFile(const std::string& path) {
     auto bytes = std::make_shared<std::vector<char>>();
     const RegularFileRead read = ReadRegularFile(real.native(), kLargestEntry, *bytes);
     if (!read.Read()) {
-        if (read.status != RegularFileStatus::Missing && read.status != RegularFileStatus::CannotOpen) {
+        // Gone since it was found: no news either. One that cannot be opened (no permission) is.
+        if (read.status != RegularFileStatus::Missing) {
             KIT_LOG_WARN("Refused to load {} from folder archive {}: it {}", path, GetPath(), read.Clause());
         }
         return nullptr;

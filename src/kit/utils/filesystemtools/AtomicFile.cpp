@@ -99,7 +99,9 @@ AtomicWriteStatus FinishTemporary(int fd, const std::string& tempPath, const voi
                                   const std::string& modeOf, std::string* errorText) {
     struct stat existing {};
     if (!modeOf.empty() && ::stat(modeOf.c_str(), &existing) == 0) {
-        (void)::fchmod(fd, existing.st_mode & 07777);
+        // Never without its owner's reading and writing: the program reads back what it wrote, and
+        // one it could not read would be replaced by defaults at every start.
+        (void)::fchmod(fd, (existing.st_mode & 07777) | S_IRUSR | S_IWUSR);
     }
     const bool written = WriteAll(fd, static_cast<const char*>(data), size) && ::fsync(fd) == 0;
     const int writeError = errno;

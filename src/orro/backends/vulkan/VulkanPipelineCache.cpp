@@ -94,7 +94,10 @@ void VulkanBackendCore::LoadPipelineCache() {
     std::vector<std::uint8_t> data;
     const Kit::RegularFileRead read = Kit::ReadRegularFile(mPipelineCachePath, kLargestPipelineCache, data);
     PipelineCacheCheck check = CheckPipelineCacheData(data, mDeviceProperties);
-    if (read.status == Kit::RegularFileStatus::Folder || read.status == Kit::RegularFileStatus::NotRegular) {
+    // What the save does not replace: a folder, a FIFO, a device, a loop of links.
+    if (read.status == Kit::RegularFileStatus::Folder || read.status == Kit::RegularFileStatus::NotRegular ||
+        (read.status == Kit::RegularFileStatus::CannotOpen &&
+         !Kit::PlaceThroughLink(mPipelineCachePath).placeable)) {
         check = {"not a regular file (started empty; it is not replaced)", false};
     } else if (!read.Read() && read.status != Kit::RegularFileStatus::Missing) {
         check = {"unreadable (started empty)", false};

@@ -1347,8 +1347,10 @@ TEST_F(LabPcTransferOnDisk, APutBackTheDiskRefusesKeepsTheRecord) {
 }
 
 // What stands at the set-aside record's name and is no such file (a FIFO, a link to a device, a
-// folder, a file larger than any record) stops a two-way commit before its first write, with the
-// player told: it is never waited on nor read, it is left as it is, and nothing moves.
+// folder, a file larger than any record, a loop of links, a file the user cannot read) stops a
+// two-way commit before its first write, with the player told: it is never waited on nor read, it is
+// left as it is, and nothing moves. A link into a missing folder holds no record, and the record's
+// write through it is refused: the commit stops there too.
 TEST_F(LabPcTransferOnDisk, ASetAsideNameThatIsNoRecordStopsTheCommitUnwritten) {
     constexpr std::uint64_t kLargerThanAnyRecord = 4u << 20;
     for (const KorvaneTest::Hostile kind : KorvaneTest::kHostilePaths) {
@@ -1358,17 +1360,18 @@ TEST_F(LabPcTransferOnDisk, ASetAsideNameThatIsNoRecordStopsTheCommitUnwritten) 
             // A commit that waits on the FIFO ends here instead of holding the test.
             ::alarm(20);
             Move(Moves::BothWays);
-            KorvaneTest::MakeHostile(kind, LabPc_SetAsidePath(), kLargerThanAnyRecord);
+            const KorvaneTest::HostileMade made =
+                KorvaneTest::MakeHostile(kind, LabPc_SetAsidePath(), kLargerThanAnyRecord);
             const std::string cartridge = mDir.Read("cart1.sav");
             const std::string game = mDir.Read("korvane.flash");
             ::testing::internal::CaptureStderr();
             const std::int32_t committed = LabPc_Commit();
             const std::string said = ::testing::internal::GetCapturedStderr();
             const bool unwritten = mDir.Read("cart1.sav") == cartridge && mDir.Read("korvane.flash") == game;
-            ::_exit(committed != 0                                                  ? 4
-                    : said.find("is there but cannot be read") == std::string::npos ? 5
-                    : !unwritten                                                    ? 6
-                                                                                    : 0);
+            const char* told = kind == KorvaneTest::Hostile::DanglingLink
+                                   ? "The Lab's transfer was not saved: "
+                                   : "is there but cannot be read";
+            ::_exit(committed != 0 ? 4 : said.find(told) == std::string::npos ? 5 : !unwritten ? 6 : 0);
         }
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);

@@ -123,11 +123,14 @@ TEST_F(FolderArchiveTest, PathsThatLeaveTheFolderAreRefused) {
 }
 
 // Nothing in the folder that is no file of its own is served: a FIFO is not waited on, a device not
-// read without end, an oversized file not held, and a link only to a file inside the folder.
+// read without end, an oversized file not held, and a link only to a file inside the folder. Each is
+// said, as is a link that leads to no file and a file the user cannot read.
 TEST_F(FolderArchiveTest, OnlyRegularFilesInsideTheFolderAreServed) {
     constexpr std::uint64_t kBound = 512ull << 20;
     fs::create_directories(mDir / "mods");
     const auto entry = [](KorvaneTest::Hostile kind) { return "entry" + std::to_string(static_cast<int>(kind)); };
+    // The loads run without the superuser's way past permissions, as any user's would.
+    const KorvaneTest::WithoutFileOverride asAUser;
     for (const KorvaneTest::Hostile kind : KorvaneTest::kHostilePaths) {
         KorvaneTest::MakeHostile(kind, mDir / "mods" / entry(kind), kBound);
     }

@@ -94,6 +94,63 @@ std::vector<std::string> Names(const fs::path& folder) {
 
 } // namespace
 
+// The writer through a temporary of a fixed name ("<target>.tmp") places the file as the other does:
+// through a link, the temporary beside the file it names, and never over what a rename must not
+// replace. What it cannot make (a link into a missing folder) is kept too; a regular file is its to
+// replace, even one its user could not read, which it leaves readable to its owner.
+TEST(WriteFileAtomicallyThrough, PlacesTheFileAsEveryWriterDoes) {
+    using KorvaneTest::Hostile;
+    for (const Hostile kind : KorvaneTest::kHostilePaths) {
+        SCOPED_TRACE(KorvaneTest::HostileName(kind));
+        KorvaneTest::TempDir dir;
+        const fs::path path = dir / "target";
+        const KorvaneTest::HostileMade made = KorvaneTest::MakeHostile(kind, path, 0);
+        std::string error;
+        const Kit::AtomicWriteStatus status =
+            Kit::WriteFileAtomicallyThrough(path.string(), path.string() + ".tmp", "new", 3, &error);
+        switch (kind) {
+        case Hostile::OverBound:
+        case Hostile::Unreadable:
+            EXPECT_EQ(status, Kit::AtomicWriteStatus::Written) << error;
+            EXPECT_EQ(dir.Read("target"), "new");
+            break;
+        case Hostile::Folder:
+            EXPECT_EQ(status, Kit::AtomicWriteStatus::CannotReplace);
+            break;
+        case Hostile::DanglingLink:
+            EXPECT_EQ(status, Kit::AtomicWriteStatus::CannotCreate);
+            EXPECT_NE(error.find(KorvaneTest::DanglingTarget(path).string() + ".tmp"), std::string::npos)
+                << error;
+            break;
+        default:
+            EXPECT_EQ(status, Kit::AtomicWriteStatus::NotAFile);
+            EXPECT_NE(error.find(" is not a regular file; it was kept as it is"), std::string::npos) << error;
+            break;
+        }
+        if (status != Kit::AtomicWriteStatus::Written) {
+            EXPECT_EQ(KorvaneTest::HostileFound(path, 0), KorvaneTest::HostileName(kind));
+        }
+        EXPECT_EQ(Names(dir.Path()).size(), 1u) << "no temporary is left";
+    }
+
+    KorvaneTest::TempDir dir;
+    KorvaneTest::TempDir elsewhere;
+    elsewhere.Write("real.txt", "old");
+    fs::create_symlink(elsewhere / "real.txt", dir / "link.txt");
+    const std::string link = (dir / "link.txt").string();
+    EXPECT_EQ(Kit::WriteFileAtomicallyThrough(link, link + ".tmp", "new", 3),
+              Kit::AtomicWriteStatus::Written);
+    EXPECT_TRUE(fs::is_symlink(dir / "link.txt"));
+    EXPECT_EQ(elsewhere.Read("real.txt"), "new");
+    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"link.txt"});
+    EXPECT_EQ(Names(elsewhere.Path()), std::vector<std::string>{"real.txt"});
+    // A temporary at the link's own name would be renamed across folders: it is made beside the file.
+    const Kit::LinkedPlace place = Kit::PlaceThroughLink(link);
+    EXPECT_EQ(place.file, (elsewhere / "real.txt").string());
+    EXPECT_EQ(place.Temporary(link, link + ".tmp"), (elsewhere / "real.txt.tmp").string());
+    EXPECT_EQ(place.Temporary(link, (dir / "other.tmp").string()), (elsewhere / "other.tmp").string());
+}
+
 // A write killed between its temporary file and the rename leaves "<target>.tmp.<stamp>". The
 // first write into a folder removes those made before this process started, and nothing else;
 // a later write there does not look again, another folder has its own first write.

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -33,30 +35,40 @@ TEST(ReadRegularFile, ReadsARegularFileWholeUpToItsBound) {
 // Each kind of thing at the path is refused at once, by what it is, and left as it was.
 TEST(ReadRegularFile, RefusesEveryOtherKindOfFileWithoutBlockingOrReading) {
     constexpr std::uint64_t kBound = 4096;
+    const std::string loop = std::string("cannot be opened (") + std::strerror(ELOOP) + ")";
+    const std::string denied = std::string("cannot be opened (") + std::strerror(EACCES) + ")";
     const struct {
         Hostile kind;
         Kit::RegularFileStatus status;
-        const char* clause;
-        const char* reason;
+        std::string clause;
+        std::string reason;
+        bool replaceable; // by a file renamed over it
     } cases[] = {
-        {Hostile::Fifo, Kit::RegularFileStatus::NotRegular, "is not a regular file", "not a regular file"},
-        {Hostile::LinkToDevice, Kit::RegularFileStatus::NotRegular, "is not a regular file", "not a regular file"},
-        {Hostile::Folder, Kit::RegularFileStatus::Folder, "is a folder", "a folder"},
-        {Hostile::OverBound, Kit::RegularFileStatus::TooLarge, "is 4097 bytes, larger than the 4096 it may hold",
-         "4097 bytes, larger than 4096"},
+        {Hostile::Fifo, Kit::RegularFileStatus::NotRegular, "is not a regular file", "not a regular file",
+         false},
+        {Hostile::LinkToDevice, Kit::RegularFileStatus::NotRegular, "is not a regular file",
+         "not a regular file", false},
+        {Hostile::Folder, Kit::RegularFileStatus::Folder, "is a folder", "a folder", false},
+        {Hostile::OverBound, Kit::RegularFileStatus::TooLarge,
+         "is 4097 bytes, larger than the 4096 it may hold", "4097 bytes, larger than 4096", true},
+        {Hostile::LinkLoop, Kit::RegularFileStatus::CannotOpen, loop, std::strerror(ELOOP), false},
+        // A missing file, to a reader; the link itself is no file to replace.
+        {Hostile::DanglingLink, Kit::RegularFileStatus::Missing, "does not exist", std::strerror(ENOENT),
+         false},
+        {Hostile::Unreadable, Kit::RegularFileStatus::CannotOpen, denied, std::strerror(EACCES), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(KorvaneTest::HostileName(c.kind));
         KorvaneTest::TempDir dir;
         const fs::path path = dir / "file";
-        KorvaneTest::MakeHostile(c.kind, path, kBound);
+        const KorvaneTest::HostileMade made = KorvaneTest::MakeHostile(c.kind, path, kBound);
         std::vector<char> bytes(3, 'x');
         const Kit::RegularFileRead read = Kit::ReadRegularFile(path.string(), kBound, bytes);
         EXPECT_EQ(read.status, c.status);
         EXPECT_EQ(read.Clause(), c.clause);
         EXPECT_EQ(read.Reason(), c.reason);
         EXPECT_TRUE(bytes.empty());
-        EXPECT_EQ(Kit::MayReplaceWithFile(path.string()), c.kind == Hostile::OverBound) << "only a file is";
+        EXPECT_EQ(Kit::MayReplaceWithFile(path.string()), c.replaceable) << "only a file is";
         EXPECT_EQ(KorvaneTest::HostileFound(path, kBound), KorvaneTest::HostileName(c.kind));
     }
 }
@@ -89,7 +101,7 @@ TEST(ReadRegularFile, HeadsAndPiecesTakeOnlyARegularFileWithinTheBound) {
         SCOPED_TRACE(KorvaneTest::HostileName(kind));
         const fs::path path = dir / "hostile";
         fs::remove_all(path);
-        KorvaneTest::MakeHostile(kind, path, kBound);
+        const KorvaneTest::HostileMade made = KorvaneTest::MakeHostile(kind, path, kBound);
         const Kit::RegularFileRead headRead = Kit::ReadRegularFileHead(path.string(), kBound, 4, head);
         EXPECT_FALSE(headRead.Read());
         EXPECT_TRUE(head.empty());
@@ -187,8 +199,9 @@ TEST(AppendLineToList, NeverWritesIntoAnythingButARegularFile) {
     }
 }
 
-// A file the program writes is opened only when it is one: a FIFO, with a reader or none, a device
-// or a folder is refused at once and left as it is.
+// A file the program writes is opened only when it is one: a FIFO, with a reader or none, a device,
+// a folder, a loop of links, a link into a missing folder or a file the user may not write is
+// refused at once and left as it is.
 TEST(OpenRegularFileForWriting, OpensOnlyARegularFileAndNeverWaits) {
     struct Case {
         Hostile kind;
@@ -200,12 +213,15 @@ TEST(OpenRegularFileForWriting, OpensOnlyARegularFileAndNeverWaits) {
         {Hostile::Fifo, true, Kit::RegularFileStatus::NotRegular},
         {Hostile::LinkToDevice, false, Kit::RegularFileStatus::NotRegular},
         {Hostile::Folder, false, Kit::RegularFileStatus::Folder},
+        {Hostile::LinkLoop, false, Kit::RegularFileStatus::CannotOpen},
+        {Hostile::DanglingLink, false, Kit::RegularFileStatus::CannotOpen},
+        {Hostile::Unreadable, false, Kit::RegularFileStatus::CannotOpen},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(KorvaneTest::HostileName(c.kind)) + (c.reader ? " with a reader" : ""));
         KorvaneTest::TempDir dir;
         const fs::path path = dir / "out.log";
-        KorvaneTest::MakeHostile(c.kind, path, 0);
+        const KorvaneTest::HostileMade made = KorvaneTest::MakeHostile(c.kind, path, 0);
         const int reader = c.reader ? ::open(path.c_str(), O_RDONLY | O_NONBLOCK) : -1;
         Kit::RegularFileRead found;
         EXPECT_EQ(Kit::OpenRegularFileForWriting(path.string(), true, found), -1);

@@ -101,20 +101,23 @@ TEST(Gui, TheLayoutFileIsReadAtTheStartAndReplacedWholeNeverWrittenInPlace) {
     }
 }
 
-// A FIFO, a link to a device, a folder or a huge file at the layout's path is said in one line at
-// the start; the windows take their default places, and neither a frame's save nor the last one
-// replaces it.
+// A FIFO, a link to a device, a folder, a huge file, a loop of links or a file the user cannot read
+// at the layout's path is said in one line at the start; the windows take their default places, and
+// neither a frame's save nor the last one replaces it. A link into a missing folder is no layout yet:
+// its saves are refused, each with its line, and it stays.
 TEST(Gui, ALayoutFileThatIsNoFileIsRefusedAtOnceAndLeftAsItIs) {
     const KorvaneTest::HostileStartFile row = KorvaneTest::StartFile("imgui.ini");
     for (const KorvaneTest::Hostile kind : KorvaneTest::HostileKindsFor(row)) {
         SCOPED_TRACE(KorvaneTest::HostileName(kind));
         GuiHarness harness;
         const std::filesystem::path path = harness.Dir / row.file;
-        KorvaneTest::MakeHostile(kind, path, row.bound);
+        const KorvaneTest::HostileMade made = KorvaneTest::MakeHostile(kind, path, row.bound);
         LogCapture log;
         harness.Init();
         EXPECT_TRUE(harness.Gui->IsInitialized());
-        EXPECT_TRUE(log.HasLine("error", "The window layout file " + path.string() + " is ")) << log.Text();
+        const bool dangling = kind == KorvaneTest::Hostile::DanglingLink;
+        EXPECT_EQ(log.HasLine("error", "The window layout file " + path.string() + " "), !dangling)
+            << log.Text();
         ImGui::GetIO().IniSavingRate = 0.001f;
         harness.Frame();
         ImGui::MarkIniSettingsDirty();
@@ -122,6 +125,11 @@ TEST(Gui, ALayoutFileThatIsNoFileIsRefusedAtOnceAndLeftAsItIs) {
         harness.Window.reset();
         harness.Gui.reset();
         harness.Context.reset();
+        EXPECT_EQ(
+            log.HasLine("error", "Cannot save the window layout: cannot create a temporary file beside " +
+                                     KorvaneTest::DanglingTarget(path).string()),
+            dangling)
+            << log.Text();
         EXPECT_EQ(KorvaneTest::HostileFound(path, row.bound), KorvaneTest::HostileName(kind));
     }
 }

@@ -171,30 +171,40 @@ TEST_F(VulkanBackendTest, ACacheFileTooShortOrFromAnotherDeviceStartsEmpty) {
 }
 
 // What stands at the cache's path and is no cache file starts the cache empty at once (a FIFO is
-// not waited on) and is never replaced by the saves.
+// not waited on) and is never replaced by the saves; a regular file (one too large, one the user
+// cannot read) is the cache's own, replaced by the next save. A link into a missing folder is no
+// cache yet, and each save through it fails with its line.
 TEST_F(VulkanBackendTest, ACacheFileThatIsNoFileStartsEmptyAndIsNeverReplaced) {
+    using KorvaneTest::Hostile;
     constexpr std::uint64_t kBound = 256ull << 20;
-    for (const KorvaneTest::Hostile kind : KorvaneTest::kHostilePaths) {
+    for (const Hostile kind : KorvaneTest::kHostilePaths) {
         SCOPED_TRACE(KorvaneTest::HostileName(kind));
         const std::filesystem::path path = mHome.Path() / "vulkan_pipeline_cache.bin";
         std::filesystem::remove_all(path);
-        KorvaneTest::MakeHostile(kind, path, kBound);
+        const KorvaneTest::HostileMade made = KorvaneTest::MakeHostile(kind, path, kBound);
+        const bool replaced = kind == Hostile::OverBound || kind == Hostile::Unreadable;
+        const bool dangling = kind == Hostile::DanglingLink;
         {
             KorvaneTest::LogCapture log;
             TestVk& vk = Start();
-            EXPECT_EQ(vk.GetPipelineCacheStatus(), kind == KorvaneTest::Hostile::OverBound
-                                                       ? "unreadable (started empty)"
-                                                       : "not a regular file (started empty; it is not replaced)");
+            EXPECT_EQ(vk.GetPipelineCacheStatus(),
+                      dangling   ? "none"
+                      : replaced ? "unreadable (started empty)"
+                                 : "not a regular file (started empty; it is not replaced)");
             EXPECT_EQ(vk.GetInitialCacheBytes(), 0u);
-            EXPECT_TRUE(log.HasLine("warning", "Vulkan: the pipeline cache " + path.string() + " is ")) << log.Text();
+            EXPECT_EQ(log.HasLine("warning", "Vulkan: the pipeline cache " + path.string() + " "), !dangling)
+                << log.Text();
             Use(kShadeId0);
             Frame();
             DrawTo(Target(8, 8), 8, 8);
             Draw(Quad(-1, -1, 1, 1, 0, {1, 0, 0}));
             vk.EndFrame();
             mVk.reset(); // saves, waiting
+            EXPECT_EQ(log.HasLine("warning", "Vulkan: could not save the pipeline cache to " + path.string()),
+                      dangling)
+                << log.Text();
         }
-        if (kind != KorvaneTest::Hostile::OverBound) {
+        if (!replaced) {
             EXPECT_EQ(KorvaneTest::HostileFound(path, kBound), KorvaneTest::HostileName(kind));
         }
         std::filesystem::remove_all(path);
@@ -328,19 +338,22 @@ TEST(VulkanPipelineRules, ATornListLineIsSkippedAndNotGluedOnto) {
               "0000000000000001 0000000000000002 11\nzz\n0000000000000003 0000000000000004 11\n");
 }
 
-// A list path that holds no list is said, neither read nor waited on, and never written.
+// A list path that holds no list is said, neither read nor waited on, and never written. A link into
+// a missing folder is no list yet, and no line can be added through it.
 TEST(VulkanPipelineRules, AListThatIsNoListIsIgnored) {
     constexpr std::uint64_t kBound = 16ull << 20;
     for (const KorvaneTest::Hostile kind : KorvaneTest::kHostilePaths) {
         SCOPED_TRACE(KorvaneTest::HostileName(kind));
         KorvaneTest::TempDir dir;
         const std::filesystem::path path = dir / "vulkan_pipelines.txt";
-        KorvaneTest::MakeHostile(kind, path, kBound);
+        const KorvaneTest::HostileMade made = KorvaneTest::MakeHostile(kind, path, kBound);
         TestCore core;
         core.mPipelineListPath = path.string();
         KorvaneTest::LogCapture log;
         core.ReadPipelineList();
-        EXPECT_TRUE(log.HasLine("warning", "Vulkan: the pipeline list " + path.string() + " is ")) << log.Text();
+        EXPECT_EQ(log.HasLine("warning", "Vulkan: the pipeline list " + path.string() + " "),
+                  kind != KorvaneTest::Hostile::DanglingLink)
+            << log.Text();
         core.AppendPipelineListLine(1, 2, 0x11);
         EXPECT_EQ(KorvaneTest::HostileFound(path, kBound), KorvaneTest::HostileName(kind));
     }

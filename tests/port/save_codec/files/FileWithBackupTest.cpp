@@ -85,7 +85,8 @@ TEST(FileWithBackup, ASaveThroughALinkIsWrittenWhereItPoints) {
 
 // The save editor's readers take the flash save at the chip's size and a Cartlink save at its RAM
 // and a clock's record: whatever else stands at the path is refused at once with what it is, and a
-// save over it refuses too, leaving it as it was.
+// save over it refuses too, leaving it as it was (a loop of links and a file the user cannot read
+// among them).
 TEST(FileWithBackup, EveryReaderRefusesWhatIsNoSaveOfItsSizeAndChangesNothing) {
     const struct {
         const char* reader;
@@ -102,18 +103,20 @@ TEST(FileWithBackup, EveryReaderRefusesWhatIsNoSaveOfItsSizeAndChangesNothing) {
             SCOPED_TRACE(std::string(r.reader) + ", " + KorvaneTest::HostileName(kind));
             const KorvaneTest::TempDir folder;
             const std::string path = (folder / "save").string();
-            KorvaneTest::MakeHostile(kind, path, r.bound);
+            const KorvaneTest::HostileMade made = KorvaneTest::MakeHostile(kind, path, r.bound);
             const std::string refusal = Result([&] { return r.read(path); });
-            const std::string said = refusal.substr(0, refusal.find(" is") + 3);
-            EXPECT_EQ(said, path + " is") << refusal;
+            EXPECT_TRUE(refusal.starts_with(path + " ") || refusal == "cannot open " + path) << refusal;
             EXPECT_EQ(refusal.find('\n'), std::string::npos) << refusal;
-            // A regular file, of any size a save can have, would be kept as ".bak" and replaced.
+            // A regular file, of any size a save can have, would be kept as ".bak" and replaced. A
+            // link into a missing folder is written through, which fails there.
+            const bool dangling = kind == KorvaneTest::Hostile::DanglingLink;
             if (kind != KorvaneTest::Hostile::OverBound) {
                 EXPECT_EQ(Result([&] {
                               velodra_save::WriteFileWithBackup(path, velodra_save::Bytes(16, 1));
                               return Bytes();
                           }),
-                          refusal);
+                          dangling ? "cannot write " + KorvaneTest::DanglingTarget(path).string() + ".tmp"
+                                   : refusal);
             }
             EXPECT_EQ(KorvaneTest::HostileFound(path, r.bound), KorvaneTest::HostileName(kind));
         }
