@@ -78,6 +78,9 @@ struct TaskQueueSnapshot {
 };
 TaskQueueSnapshot SnapshotTaskQueue();
 bool QuitRequested();
+/* A descriptor that polls readable once a quit was asked for (until the reset for tests), for a
+ * wait on another descriptor that the quit must end too; -1 when the system gave none. */
+int QuitWakeDescriptor();
 /* True when a queued task is a graphics task; the caller holds TaskMutex(). */
 bool GraphicsTaskQueuedLocked();
 std::mutex& TaskMutex();

@@ -16,6 +16,7 @@
 #include "port/runtime/PadStates.h"
 #include "port/runtime/RecordingEnd.h"
 #include "port/runtime/RetraceManager.h"
+#include "port/runtime/TaskRunner.h"
 #include "port/runtime/Threads.h"
 #include "port/runtime/Timers.h"
 
@@ -128,7 +129,7 @@ std::string_view TrimLineEnd(std::string_view s) {
     return s;
 }
 
-// A reply line: what fgets gave, printed as read (with a line end added when it had none).
+// A reply line, printed as read (with a line end added when it had none).
 void PrintUnknownReply(const char* tag, const char* line) {
     const std::size_t length = std::strlen(line);
     std::fprintf(stderr, "[%s] unknown reply: %s%s", tag, line, length > 0 && line[length - 1] == '\n' ? "" : "\n");
@@ -143,6 +144,121 @@ const char* Env(const char* name) {
 struct SyncPoint {
     std::uint64_t frame = 0;
     std::string name;
+};
+
+// How a wait on a script ended: what was asked for was done, the script's end was met (its end of
+// the pipe closed, or an error), or a quit was asked for meanwhile.
+enum class ScriptWait { Done, Ended, Quit };
+
+// The system's ends of a script's pair of pipes, neither of them blocking: each wait is a poll that
+// a quit ends too, so that a script which stops answering never holds the program's end. Replies
+// are read as the C library's fgets reads them into kReplyLine bytes.
+class ScriptEnds {
+  public:
+    ScriptEnds() = default;
+    ScriptEnds(const ScriptEnds&) = delete;
+    ScriptEnds& operator=(const ScriptEnds&) = delete;
+    ~ScriptEnds() { Close(); }
+
+    // Takes the two open descriptors, and a byte already read from the reply end (or -1).
+    void Take(int out, int in, int byte) {
+        Close();
+        mOut = out;
+        mIn = in;
+        if (byte >= 0) {
+            mHeld.push_back(static_cast<char>(byte));
+        }
+    }
+    void Close() {
+        for (int* fd : {&mOut, &mIn}) {
+            if (*fd >= 0) {
+                ::close(*fd);
+                *fd = -1;
+            }
+        }
+        mHeld.clear();
+        mAtEnd = false;
+    }
+
+    // Writes all of the text.
+    ScriptWait Send(std::string_view text) {
+        while (!text.empty()) {
+            const ssize_t written = ::write(mOut, text.data(), text.size());
+            if (written > 0) {
+                text.remove_prefix(static_cast<std::size_t>(written));
+                continue;
+            }
+            if (written < 0 && errno == EINTR) {
+                continue;
+            }
+            // EPIPE (SIGPIPE being ignored): the script went away.
+            if (written == 0 || errno != EAGAIN) {
+                return ScriptWait::Ended;
+            }
+            if (const ScriptWait ready = WaitFor(mOut, POLLOUT); ready != ScriptWait::Done) {
+                return ready;
+            }
+        }
+        return ScriptWait::Done;
+    }
+
+    // The next reply into `line`: up to its "\n" and that included, or the first kReplyLine - 1
+    // characters of a longer one, or what the last one holds without its "\n".
+    ScriptWait Read(char (&line)[kReplyLine]) {
+        for (;;) {
+            const std::size_t end = mHeld.find('\n');
+            if (end != std::string::npos || mHeld.size() >= kReplyLine - 1 || (mAtEnd && !mHeld.empty())) {
+                const std::size_t n =
+                    std::min(end != std::string::npos ? end + 1 : mHeld.size(), kReplyLine - 1);
+                std::memcpy(line, mHeld.data(), n);
+                line[n] = '\0';
+                mHeld.erase(0, n);
+                return ScriptWait::Done;
+            }
+            if (mAtEnd) {
+                return ScriptWait::Ended;
+            }
+            if (const ScriptWait ready = WaitFor(mIn, POLLIN); ready != ScriptWait::Done) {
+                return ready;
+            }
+            char chunk[4096];
+            const ssize_t got = ::read(mIn, chunk, sizeof chunk);
+            if (got > 0) {
+                mHeld.append(chunk, static_cast<std::size_t>(got));
+            } else if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
+                mAtEnd = true;
+            }
+        }
+    }
+
+  private:
+    // Until the descriptor is ready for the events (or in a state the next call tells: its other
+    // end gone, an error), or a quit is asked for.
+    static ScriptWait WaitFor(int fd, short events) {
+        const int wake = QuitWakeDescriptor();
+        for (;;) {
+            if (QuitRequested()) {
+                return ScriptWait::Quit;
+            }
+            pollfd ready[2] = {{fd, events, 0}, {wake, POLLIN, 0}};
+            // Without the wake-up descriptor the quit flag is looked at again every slice.
+            const int count = ::poll(ready, 2, wake >= 0 ? -1 : 100);
+            if (count < 0 && errno != EINTR) {
+                return ScriptWait::Ended;
+            }
+            if (count > 0 && ready[1].revents != 0) {
+                return ScriptWait::Quit;
+            }
+            if (count > 0 && ready[0].revents != 0) {
+                return ScriptWait::Done;
+            }
+        }
+    }
+
+    int mOut = -1;
+    int mIn = -1;
+    std::string mHeld; // read from the reply end and not handed out yet
+    bool mAtEnd = false;
 };
 
 struct InputState {
@@ -170,8 +286,7 @@ struct InputState {
     std::mutex plannerMutex;
     bool plannerOpened = false; // tried once
     bool plannerOn = false;
-    std::FILE* plannerOut = nullptr;
-    std::FILE* plannerIn = nullptr;
+    ScriptEnds planner;
     std::uint64_t plannerIdle = 1500;
     std::uint64_t lastRequest = 0;
     std::atomic<std::uint64_t> pollFrame{0};
@@ -179,8 +294,7 @@ struct InputState {
     // Bot: the retrace thread's alone.
     bool botTried = false;
     bool botOn = false;
-    std::FILE* botOut = nullptr;
-    std::FILE* botIn = nullptr;
+    ScriptEnds bot;
     std::uint64_t botFrom = 0;
 
     // Switches read once.
@@ -228,12 +342,6 @@ void CloseFile(std::FILE*& file) {
     }
 }
 
-// What was written to a script's pipe reached it. A write its end no longer takes (EPIPE: the
-// script went away, SIGPIPE being ignored) is the script's end, as the end of its replies is.
-bool Sent(std::FILE* pipe) {
-    return std::fflush(pipe) == 0 && std::ferror(pipe) == 0;
-}
-
 // How long a script has to open its ends of the bot's or the planner's pipes.
 constexpr std::chrono::milliseconds kScriptConnectTime{5000};
 std::atomic<std::int64_t> sScriptConnectMilliseconds{kScriptConnectTime.count()};
@@ -243,11 +351,6 @@ void CloseDescriptor(int& fd) {
         ::close(fd);
         fd = -1;
     }
-}
-
-bool MakeBlocking(int fd) {
-    const int flags = ::fcntl(fd, F_GETFL);
-    return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
 }
 
 // Whether a writer has opened the FIFO read through `fd` (opened without waiting). The read end
@@ -279,9 +382,8 @@ bool WriterConnected(int fd, int& byte, int& error) {
 // the script: the input end is opened at once (so that a script which opens its write end first gets
 // on) and the output end is tried until a reader is there, both until the deadline. A script that
 // never opens an end, or dies between its two opens, so leaves the game running with `reason` said.
-// The ends block from then on: the script paces the game.
-bool OpenScriptPipes(const char* outPath, const char* inPath, std::FILE*& out, std::FILE*& in,
-                     std::string& reason) {
+// From then on the script paces the game: its replies are waited for, until a quit.
+bool OpenScriptPipes(const char* outPath, const char* inPath, ScriptEnds& ends, std::string& reason) {
     int outFd = -1;
     int inFd = ::open(inPath, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     const auto fail = [&](const std::string& why) {
@@ -300,7 +402,12 @@ bool OpenScriptPipes(const char* outPath, const char* inPath, std::FILE*& out, s
     if (S_ISDIR(status.st_mode)) {
         return fail(std::string(inPath) + " is a folder");
     }
-    // A file of replies (or a device) is read as it is; only a FIFO waits for its script.
+    // Replies come through a FIFO or from a file; a device would give them without end (/dev/zero) or
+    // none ever (a terminal that nobody types into).
+    if (!S_ISFIFO(status.st_mode) && !S_ISREG(status.st_mode)) {
+        return fail(std::string(inPath) + " is neither a FIFO nor a regular file");
+    }
+    // A file of replies is read as it is; only a FIFO waits for its script.
     bool inConnected = !S_ISFIFO(status.st_mode);
     int byte = -1;
     const std::int64_t milliseconds = sScriptConnectMilliseconds.load(std::memory_order_relaxed);
@@ -323,6 +430,9 @@ bool OpenScriptPipes(const char* outPath, const char* inPath, std::FILE*& out, s
         if (outFd >= 0 && inConnected) {
             break;
         }
+        if (QuitRequested()) {
+            return fail("the program is ending");
+        }
         if (std::chrono::steady_clock::now() >= deadline) {
             char seconds[32];
             std::snprintf(seconds, sizeof(seconds), "%.3g", static_cast<double>(milliseconds) / 1000.0);
@@ -331,24 +441,7 @@ bool OpenScriptPipes(const char* outPath, const char* inPath, std::FILE*& out, s
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    if (!MakeBlocking(outFd) || !MakeBlocking(inFd)) {
-        return fail(std::strerror(errno));
-    }
-    out = ::fdopen(outFd, "w");
-    if (out == nullptr) {
-        return fail(std::strerror(errno));
-    }
-    outFd = -1;
-    in = ::fdopen(inFd, "r");
-    if (in == nullptr) {
-        const int error = errno;
-        CloseFile(out);
-        return fail(std::strerror(error));
-    }
-    inFd = -1;
-    if (byte >= 0) {
-        std::ungetc(byte, in);
-    }
+    ends.Take(outFd, inFd, byte);
     return true;
 }
 
@@ -653,30 +746,41 @@ void StepSyncPoints(std::uint64_t retrace) {
 
 // ---- 7. planner ----------------------------------------------------------------------------------
 
-// Under the planner mutex: the script's end turns the planner off for good, its pipes closed.
-void EndPlanner() {
+// The line said when a script's wait ends otherwise than by a reply: the script's end (a write its
+// end no longer takes, EPIPE with SIGPIPE ignored, or the end of its replies), or the program's.
+void SayScriptGone(const char* tag, ScriptWait why) {
+    if (why == ScriptWait::Quit) {
+        std::fprintf(stderr, "[%s] the program is ending: no longer waiting for the script\n", tag);
+    } else {
+        std::fprintf(stderr, "[%s] the script closed its pipe\n", tag);
+    }
+}
+
+// Under the planner mutex: the script's end, or the program's, turns the planner off for good, its
+// pipes closed.
+void EndPlanner(ScriptWait why) {
     InputState& state = State();
-    std::fputs("[planner] the script closed its pipe\n", stderr);
+    SayScriptGone("planner", why);
     state.plannerOn = false;
-    CloseFile(state.plannerOut);
-    CloseFile(state.plannerIn);
+    state.planner.Close();
 }
 
 // Under the planner mutex, with the planner on.
 void PlannerExchange(const char* event, std::uint64_t frame) {
     InputState& state = State();
-    std::fprintf(state.plannerOut, "%s %llu\n", event, static_cast<unsigned long long>(frame));
-    // A "poll" or "cmd" request would carry the planner's state block here; this system has none.
-    std::fputs("?\n", state.plannerOut);
+    // A "poll" or "cmd" request would carry the planner's state block before the "?"; this system
+    // has none.
     state.lastRequest = frame;
-    if (!Sent(state.plannerOut)) {
-        EndPlanner();
+    if (const ScriptWait sent =
+            state.planner.Send(std::string(event) + " " + std::to_string(frame) + "\n?\n");
+        sent != ScriptWait::Done) {
+        EndPlanner(sent);
         return;
     }
     char buffer[kReplyLine];
     for (;;) {
-        if (std::fgets(buffer, sizeof(buffer), state.plannerIn) == nullptr) {
-            EndPlanner();
+        if (const ScriptWait read = state.planner.Read(buffer); read != ScriptWait::Done) {
+            EndPlanner(read);
             return;
         }
         std::string_view reply(buffer);
@@ -734,7 +838,7 @@ void OpenBot() {
     if (out == nullptr || in == nullptr) {
         return;
     }
-    if (std::string reason; !OpenScriptPipes(out, in, state.botOut, state.botIn, reason)) {
+    if (std::string reason; !OpenScriptPipes(out, in, state.bot, reason)) {
         std::fprintf(stderr, "[bot] cannot open %s / %s: %s; going on without the bot\n", out, in,
                      reason.c_str());
         return;
@@ -760,17 +864,18 @@ void StepBot(ControllerPad* pads, std::uint64_t frame) {
     }
     static char snapshot[kBotSnapshot];
     Snapshot_Write(snapshot, sizeof(snapshot));
-    std::fprintf(state.botOut, "{\"frame\":%llu,\"v\":{%s}}\n", static_cast<unsigned long long>(frame), snapshot);
-    const bool sent = Sent(state.botOut);
+    ScriptWait wait = state.bot.Send("{\"frame\":" + std::to_string(frame) + ",\"v\":{" + snapshot + "}}\n");
     std::memset(pads, 0, sizeof(ControllerPad) * kControllerPadPorts);
     char buffer[kReplyLine];
     for (;;) {
-        if (!sent || std::fgets(buffer, sizeof(buffer), state.botIn) == nullptr) {
-            // The script's end: the bot is off for good, its pipes closed.
-            std::fputs("[bot] the script closed its pipe\n", stderr);
+        if (wait == ScriptWait::Done) {
+            wait = state.bot.Read(buffer);
+        }
+        if (wait != ScriptWait::Done) {
+            // The script's end, or the program's: the bot is off for good, its pipes closed.
+            SayScriptGone("bot", wait);
             state.botOn = false;
-            CloseFile(state.botOut);
-            CloseFile(state.botIn);
+            state.bot.Close();
             return;
         }
         std::string_view reply(buffer);
@@ -952,7 +1057,7 @@ bool Port_PlannerOpen(void) {
     if (out == nullptr || in == nullptr) {
         return false;
     }
-    if (std::string reason; !Port::OpenScriptPipes(out, in, state.plannerOut, state.plannerIn, reason)) {
+    if (std::string reason; !Port::OpenScriptPipes(out, in, state.planner, reason)) {
         std::fprintf(stderr, "[planner] cannot open %s / %s: %s; going on without the planner\n", out, in,
                      reason.c_str());
         return false;
@@ -1014,9 +1119,9 @@ void Port_MarkPhase(const char* name) {
     if (cmd) {
         Port::PlannerExchange("cmd", frame);
     } else {
-        std::fprintf(state.plannerOut, "%s %llu\n", "move", static_cast<unsigned long long>(frame));
-        if (!Port::Sent(state.plannerOut)) {
-            Port::EndPlanner();
+        if (const Port::ScriptWait sent = state.planner.Send("move " + std::to_string(frame) + "\n");
+            sent != Port::ScriptWait::Done) {
+            Port::EndPlanner(sent);
         }
     }
 }
@@ -1115,16 +1220,14 @@ void ResetInputAutomationForTests() {
         std::lock_guard lock(state.plannerMutex);
         state.plannerOpened = false;
         state.plannerOn = false;
-        CloseFile(state.plannerOut);
-        CloseFile(state.plannerIn);
+        state.planner.Close();
         state.plannerIdle = 1500;
         state.lastRequest = 0;
         state.pollFrame.store(0);
     }
     state.botTried = false;
     state.botOn = false;
-    CloseFile(state.botOut);
-    CloseFile(state.botIn);
+    state.bot.Close();
     state.botFrom = 0;
     state.autostartRead = false;
     state.autostart = false;

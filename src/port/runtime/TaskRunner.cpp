@@ -20,6 +20,7 @@
 #include "port/runtime/RetraceManager.h"
 #include "port/runtime/Timers.h"
 
+#include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <array>
@@ -56,6 +57,9 @@ TaskQueue& Tasks() {
 }
 
 std::atomic<bool> sQuit{false};
+// Readable from the quit on, for waits on a descriptor (a script's pipe) that must end with it.
+// Made before any test counts descriptors, and never closed.
+const int sQuitWake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
 
 // The frame runner's counters: the main thread's alone.
 struct RunnerState {
@@ -239,6 +243,10 @@ bool QuitRequested() {
     return sQuit.load(std::memory_order_acquire);
 }
 
+int QuitWakeDescriptor() {
+    return sQuitWake;
+}
+
 std::mutex& TaskMutex() {
     return Tasks().mutex;
 }
@@ -261,6 +269,10 @@ void ResetTaskRunnerForTests() {
         Tasks().loaded = nullptr;
     }
     sQuit.store(false);
+    if (sQuitWake >= 0) {
+        std::uint64_t count = 0;
+        (void)!::read(sQuitWake, &count, sizeof count);
+    }
     sRunner = RunnerState{};
 }
 
@@ -348,6 +360,10 @@ bool Port_WaitTasks(uint32_t ms) {
 
 bool Port_RequestQuit(void) {
     const bool previous = Port::sQuit.exchange(true, std::memory_order_acq_rel);
+    if (!previous && Port::sQuitWake >= 0) {
+        const std::uint64_t one = 1;
+        (void)!::write(Port::sQuitWake, &one, sizeof one);
+    }
     // Wake submitters and the retrace thread's idle wait so they see it.
     Port::Tasks().done.notify_all();
     Port::Tasks().queued.notify_all();

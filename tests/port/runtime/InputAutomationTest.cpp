@@ -6,6 +6,7 @@
 #include "port/runtime/RecordingEnd.h"
 #include "port/runtime/RetraceManager.h"
 #include "port/runtime/RuntimeTesting.h"
+#include "port/runtime/TaskRunner.h"
 #include "port/runtime/Threads.h"
 #include "port/runtime/TimerDriver.h"
 #include "port/runtime/Timers.h"
@@ -24,12 +25,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -487,7 +490,8 @@ TEST_F(InputAutomation, InRealTimeThePadReadTakesTheLivePads) {
 // How a script ends once its replies are given: it closes its write end and reads on until the
 // system closes its own, or it exits, both ends closed at once and nothing more read. Or it never
 // gets that far: it never opens its ends, or opens its write end (the system's input) and exits.
-enum class ScriptEnding { ClosesItsWriteEnd, Exits, NeverOpens, OpensOneEndAndExits };
+// Or it reads the next request and holds both ends open without a word, until the test lets it go.
+enum class ScriptEnding { ClosesItsWriteEnd, Exits, NeverOpens, OpensOneEndAndExits, HoldsItsEndsSilent };
 
 // The far end of a pair of pipes: reads the system's lines and answers each request with the
 // next reply of its list; an empty optional ends the script instead.
@@ -509,9 +513,13 @@ class ScriptThread {
         Join();
         return mLines;
     }
+    // Until a holding script has read the request it does not answer.
+    void WaitUntilHolding() { mHolding.wait(false); }
 
   private:
     void Join() {
+        mLetGo.store(true);
+        mLetGo.notify_all();
         // A script that opens its write end after the system gave up would wait for a reader for
         // ever: a reader that comes and goes lets its open end.
         while (mOpensOneEnd && !mDone.load()) {
@@ -555,6 +563,17 @@ class ScriptThread {
             std::fputs(reply->c_str(), toSystem);
             std::fflush(toSystem);
         }
+        if (ending == ScriptEnding::HoldsItsEndsSilent) {
+            while (std::fgets(line, sizeof(line), fromSystem) != nullptr) {
+                mLines.emplace_back(line);
+                if (line[0] == '{' || std::strcmp(line, "?\n") == 0) {
+                    break;
+                }
+            }
+            mHolding.store(true);
+            mHolding.notify_all();
+            mLetGo.wait(false);
+        }
         std::fclose(toSystem);
         while (ending == ScriptEnding::ClosesItsWriteEnd &&
                std::fgets(line, sizeof(line), fromSystem) != nullptr) {
@@ -568,6 +587,8 @@ class ScriptThread {
     std::vector<std::string> mLines;
     bool mOpensOneEnd;
     std::atomic<bool> mDone{false};
+    std::atomic<bool> mHolding{false};
+    std::atomic<bool> mLetGo{false};
     std::thread mThread;
 };
 
@@ -624,6 +645,48 @@ TEST_F(InputAutomation, ABotThatCannotBeOpenedSaysSoAndStaysOff) {
                 HasSubstr("[bot] cannot open " + (mDir / "no" / "such" / "out").string() + " / " +
                           (mDir / "in").string() + ": " + (mDir / "in").string() +
                           ": No such file or directory; going on without the bot\n"));
+}
+
+// A reply end that is neither a FIFO nor a file of replies is refused at once with the feature's
+// line: a device would give replies without end (/dev/zero) or none ever, and what cannot be opened
+// says why.
+TEST_F(InputAutomation, AReplyEndThatIsNeitherAFifoNorAFileIsRefusedAtOnce) {
+    using KorvaneTest::Hostile;
+    for (const bool planner : {false, true}) {
+        for (const Hostile kind : KorvaneTest::kHostilePaths) {
+            // A FIFO is a script's; a regular file, of any size, is one of replies.
+            if (kind == Hostile::Fifo || kind == Hostile::OverBound) {
+                continue;
+            }
+            const std::string tag = planner ? "planner" : "bot";
+            SCOPED_TRACE(tag + ": " + KorvaneTest::HostileName(kind));
+            Port::ResetRuntimeForTests();
+            const std::filesystem::path in = mDir / (tag + ".in." + std::to_string(static_cast<int>(kind)));
+            const std::filesystem::path out = mDir / (tag + ".out");
+            const KorvaneTest::HostileMade made = KorvaneTest::MakeHostile(kind, in, 0);
+            ScopedEnv outEnv{planner ? "PORT_PLANNER_OUT" : "PORT_BOT_OUT", out.string()};
+            ScopedEnv inEnv{planner ? "PORT_PLANNER_IN" : "PORT_BOT_IN", in.string()};
+            // Nothing is asked at the first frame: a reply end taken is not read there.
+            ScopedEnv from{"PORT_BOT_FROM", "1000"};
+            ScopedEnv idle{"PORT_PLANNER_IDLE", "1000"};
+            ScopedEnv record{"PORT_RECORD", ""};
+            const std::string why = kind == Hostile::LinkToDevice ? " is neither a FIFO nor a regular file"
+                                    : kind == Hostile::Folder     ? " is a folder"
+                                    : kind == Hostile::LinkLoop   ? std::string(": ") + std::strerror(ELOOP)
+                                    : kind == Hostile::DanglingLink
+                                        ? std::string(": ") + std::strerror(ENOENT)
+                                        : std::string(": ") + std::strerror(EACCES);
+            CaptureStderr();
+            Port_InputSetUp();
+            Retrace(PadOne(kPadButtonA));
+            const std::string messages = GetCapturedStderr();
+            EXPECT_THAT(messages,
+                        HasSubstr("[" + tag + "] cannot open " + out.string() + " / " + in.string() + ": " +
+                                  in.string() + why + "; going on without the " + tag + "\n"));
+            EXPECT_THAT(messages, Not(HasSubstr("[" + tag + "] on")));
+            EXPECT_EQ(KorvaneTest::HostileFound(in, 0), KorvaneTest::HostileName(kind));
+        }
+    }
 }
 
 TEST_F(InputAutomation, ThePlannerSchedulesPressesOfPadOneAndIsAskedWhenIdleOnPollsAndAtCommands) {
@@ -719,6 +782,9 @@ TEST_F(InputAutomation, AScriptThatEndsTurnsItsFeatureOffWithItsPipesClosedAndTh
         {"bot: opens one end and exits", false, {}, OpensOneEndAndExits, 1, false},
         {"planner: never opens", true, {}, NeverOpens, 1, false},
         {"planner: opens one end and exits", true, {}, OpensOneEndAndExits, 1, false},
+        // The last retrace waits for a reply that never comes, until the program's quit ends the wait.
+        {"bot: answers once, then holds its ends silent", false, {"ok\n"}, HoldsItsEndsSilent, 2, false},
+        {"planner: answers once, then holds its ends silent", true, {"ok\n"}, HoldsItsEndsSilent, 4, false},
     };
     for (const EndingCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -740,8 +806,24 @@ TEST_F(InputAutomation, AScriptThatEndsTurnsItsFeatureOffWithItsPipesClosedAndTh
         }
         CaptureStderr();
         Port_InputSetUp();
-        for (int i = 0; i < c.retraces; ++i) {
+        const bool holds = c.ending == HoldsItsEndsSilent;
+        for (int i = 0; i < c.retraces - (holds ? 1 : 0); ++i) {
             Retrace(PadOne(kPadButtonB));
+        }
+        if (holds) {
+            std::promise<void> done;
+            std::future<void> ended = done.get_future();
+            std::thread last([&] {
+                Retrace(PadOne(kPadButtonB));
+                done.set_value();
+            });
+            script.WaitUntilHolding();
+            Port_RequestQuit();
+            // Only a guard against a hang: the quit ends the wait at once.
+            const bool quit = ended.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+            EXPECT_TRUE(quit) << "the wait for a silent script outlived the quit";
+            script.Lines(); // lets it go: its ends close, and a wait that outlived the quit ends
+            last.join();
         }
         if (c.atMove) {
             script.Lines(); // the script has gone by itself
@@ -758,11 +840,12 @@ TEST_F(InputAutomation, AScriptThatEndsTurnsItsFeatureOffWithItsPipesClosedAndTh
         EXPECT_EQ(left, 0) << "the system's end of the reply pipe is still open";
         // A script that never connects is said at once with the end it left open: the output end,
         // which the system opens first and waits on, is the one such a script never reads.
-        const std::string line = connects ? "[" + tag + "] the script closed its pipe\n"
-                                          : "[" + tag + "] cannot open " + outPath.string() + " / " +
-                                                inPath.string() + ": no script opened its end of " +
-                                                outPath.string() + " within 0.2 s; going on without the " +
-                                                tag + "\n";
+        const std::string line =
+            holds      ? "[" + tag + "] the program is ending: no longer waiting for the script\n"
+            : connects ? "[" + tag + "] the script closed its pipe\n"
+                       : "[" + tag + "] cannot open " + outPath.string() + " / " + inPath.string() +
+                             ": no script opened its end of " + outPath.string() +
+                             " within 0.2 s; going on without the " + tag + "\n";
         EXPECT_THAT(atEnd, HasSubstr(line));
         EXPECT_EQ(atEnd.find(line), atEnd.rfind(line)) << "said once";
         if (left != 0) {
