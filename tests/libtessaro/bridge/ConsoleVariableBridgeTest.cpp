@@ -74,14 +74,21 @@ TEST_F(ConsoleVariableBridge, ReplacingTheVariablesKeepsEarlierHoldersWorking) {
     EXPECT_STREQ(CVarGetString("gName", "none"), "none");
 }
 
+// A data folder that cannot be found below the bridge (a relative KIT_HOME, in a working folder
+// removed since) fails the load, which is logged and goes no further.
 TEST_F(ConsoleVariableBridge, FailuresBelowAreLoggedAndNeverReachTheCaller) {
-    fs::create_directory(mDir / "folder");
-    Install(mDir / "folder" / "korvane.cfg.json");
-    fs::remove(mDir / "folder");
-    fs::create_directory_symlink("folder", mDir / "folder"); // a loop: reading its status fails
+    Install(mDir / "korvane.cfg.json");
+    const fs::path working = fs::current_path();
+    fs::create_directory(mDir / "gone");
+    fs::current_path(mDir / "gone");
+    fs::remove(mDir / "gone");
     KorvaneTest::LogCapture log;
-    CVarLoad();
-    CVarClearBlock("g");
+    {
+        ScopedEnv home("KIT_HOME", "relative");
+        CVarLoad();
+        CVarClearBlock("g");
+    }
+    fs::current_path(working);
     EXPECT_TRUE(log.Contains("error|src/libtessaro/bridge/consolevariablebridge.cpp:")) << log.Text();
     EXPECT_TRUE(log.Contains("CVarLoad failed: ")) << log.Text();
     EXPECT_TRUE(log.Contains("CVarClearBlock failed: ")) << log.Text();
