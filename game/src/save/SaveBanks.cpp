@@ -75,6 +75,10 @@ bool WriteBothAreas(std::int32_t bank) {
 // writer has told the user so already, naming the file and the cause.
 bool sOnlyFileRefused = false;
 
+// Why the last bank read left its bank out of memory: the heap had no room, or the flash could not
+// be read.
+bool sLastReadFoundNoRoom = false;
+
 // The user hears of a failed write once per save; the bank stays dirty for the next one.
 void ReportWriteFailure(const std::string& banks) {
     const std::string message = "The game's save could not be written to the flash memory (bank " + banks +
@@ -98,6 +102,7 @@ int32_t Save_ReadBank(int32_t bank) {
         // Every caller then leaves the bank's records alone; without a word what it meant to record
         // would be lost unseen.
         std::fprintf(stderr, "[save] no room in the game's memory for bank %d; it stays unloaded\n", bank);
+        sLastReadFoundNoRoom = true;
         return 0;
     }
     std::memset(block, 0, 2 * size);
@@ -112,6 +117,7 @@ int32_t Save_ReadBank(int32_t bank) {
         // Nothing was read: checking the empty block would reset every record, and the next write
         // would put that over the player's save.
         std::fprintf(stderr, "[save] bank %d could not be read from the flash; it stays unloaded\n", bank);
+        sLastReadFoundNoRoom = false;
         Heap_Free(block);
         return 0;
     }
@@ -132,6 +138,20 @@ int32_t Save_EnsureBankLoaded(int32_t bank) {
     Save_CheckBank(bank);
     gSaveBanks[bank].flags |= SAVE_BANK_LOADED;
     return 1;
+}
+
+int32_t Save_LoadBankToRecord(int32_t bank, const char* what, const char* advice) {
+    if (Save_EnsureBankLoaded(bank) != 0) {
+        return 1;
+    }
+    std::string message = std::string(what) + " was not recorded in the game's save: " +
+                          (sLastReadFoundNoRoom ? "the game's memory had no room left to read the save."
+                                                : "the save could not be read from the flash memory.");
+    if (advice != nullptr) {
+        message += std::string(" ") + advice;
+    }
+    Port::RecordSaveFailure(message);
+    return 0;
 }
 
 int32_t Save_EnsureAllBanksLoaded(void) {
@@ -283,6 +303,7 @@ void Save_ResetForTests(void) {
         b = SaveBank{};
     }
     sFlash = &kChip;
+    sLastReadFoundNoRoom = false;
     Save::ResetRecordsForTests();
 }
 

@@ -43,6 +43,11 @@ extern SaveBank gSaveBanks[SAVE_BANK_COUNT];
 /* 1 when bank 0..3 is loaded afterwards; 0 for another bank, when the heap has no room or when the
  * flash could not be read. Reads and checks the bank only when it is not loaded yet. */
 int32_t Save_EnsureBankLoaded(int32_t bank);
+/* Save_EnsureBankLoaded for a caller about to record what the player did or won. When the bank
+ * cannot be loaded the player is told through the save-failure notice: "<what> was not recorded in
+ * the game's save: the game's memory had no room left to read the save." (or "...: the save could
+ * not be read from the flash memory."), then " <advice>" when advice is not null. */
+int32_t Save_LoadBankToRecord(int32_t bank, const char* what, const char* advice);
 /* Banks 0..3 in order; the result of bank 3. */
 int32_t Save_EnsureAllBanksLoaded(void);
 /* Takes the block and reads both copies without checking them: 1, or 0 when the bank is already

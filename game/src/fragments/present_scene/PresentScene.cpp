@@ -31,7 +31,6 @@
 #include "game/save/SaveRecords.h"
 
 #include "port/runtime/PlayerNotices.h"
-#include "port/runtime/SaveFileWriter.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -330,10 +329,8 @@ void Present_Record(int16_t roundFlag) {
 }
 
 int32_t Present_RecordWon(int16_t roundFlag) {
-    if (Save_EnsureBankLoaded(3) == 0) {
+    if (Save_LoadBankToRecord(3, "The present", "Win the special battle again to receive it.") == 0) {
         std::fputs("[present] the save could not be loaded; the present is not recorded\n", stderr);
-        Port::RecordSaveFailure("The present was not recorded in the game's save: the game's memory had no "
-                                "room left to read the save. Win the special battle again to receive it.");
         return 0;
     }
     Save_SetProgressPair(roundFlag != 0 ? 1 : 0, 1);

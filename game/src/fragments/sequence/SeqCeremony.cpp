@@ -26,8 +26,6 @@
 #include "game/save/SaveProgress.h"
 #include "game/save/SaveRecords.h"
 
-#include "port/runtime/SaveFileWriter.h"
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -159,14 +157,11 @@ void SetUp(SeqCeremony* c, const CreditsRecord* record, AssetArchive* archive) {
 
 // The win into the save, or the player hears it is not there.
 void SaveTheWin(SeqCeremony* c) {
-    if (Save_EnsureBankLoaded(kSaveBank) == 1) {
+    if (Save_LoadBankToRecord(kSaveBank, "This win", nullptr) == 1) {
         SeqCeremony_UpdateSave(c);
         return;
     }
     std::fputs("[sequence] no room to read the save: this win is not saved\n", stderr);
-    Port::RecordSaveFailure(
-        "This win was not recorded in the game's save: the game's memory had no room left to "
-        "read the save.");
 }
 
 void Frame(SeqCeremony* c) {
