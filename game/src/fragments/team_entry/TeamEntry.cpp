@@ -191,6 +191,15 @@ void TeamEntry_InitState(TeamEntryState* state, EntryRecord* block) {
     if (gEntryPickSortMode < 1 || gEntryPickSortMode > 3) {
         gEntryPickSortMode = 1;
     }
+    // The save's team pages before the summary's model loader takes its room: without them a team
+    // registered here would have no bank to go to.
+    const auto saveMode = static_cast<std::int8_t>(block->teamSizeClass);
+    if (saveMode >= 0) {
+        Save_EnsureBankLoaded(0);
+        Save_EnsureBankLoaded(1);
+        Save_SelectTeamMode(saveMode);
+        Save_CompactTeamSlots();
+    }
     // The summary panel's creature model: its own loader and a small view, on this overlay's heap.
     Model_InitSystem();
     ModelView* view = nullptr;
@@ -201,13 +210,6 @@ void TeamEntry_InitState(TeamEntryState* state, EntryRecord* block) {
     state->block = block;
     block->participating = 0;
     Pad_SetRepeatTiming(8, 2);
-    const auto saveMode = static_cast<std::int8_t>(block->teamSizeClass);
-    if (saveMode >= 0) {
-        Save_EnsureBankLoaded(0);
-        Save_EnsureBankLoaded(1);
-        Save_SelectTeamMode(saveMode);
-        Save_CompactTeamSlots();
-    }
     state->sourceMenuSeen = 0;
     if (const UiRect* start = UiLib_GetLayoutRect(kStartLayout); start != nullptr) {
         state->windowFrom = *start;

@@ -18,6 +18,7 @@
 #include "game/save/SaveTeams.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -199,7 +200,17 @@ int32_t TeamEntry_SaveRegisteredTeam(TeamEntryState* state, EntryParty* party) {
     if (mode < 0) {
         return 0;
     }
+    // The set-up's read of the team page may have found no room or no flash: it is tried again, and
+    // a team the save cannot take is never reported registered.
+    if (Save_LoadBankToRecord(Save_GetKindBank(SAVE_KIND_TEAM, mode), "The team",
+                              "Leave this screen and register it again.") == 0) {
+        std::fputs("[entry] the save could not be loaded: the team is not registered\n", stderr);
+        return 0;
+    }
     Save_SelectTeamMode(mode);
+    // A page read only now was not compacted at the set-up: the first free slot must follow the
+    // last team.
+    Save_CompactTeamSlots();
     const std::int32_t slot = Save_FindFreeTeamSlot();
     if (slot >= 10) {
         return 0;

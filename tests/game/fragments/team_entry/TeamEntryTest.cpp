@@ -16,9 +16,12 @@
 #include "game/graphics/TexturedRects.h"
 #include "game/core/Pads.h"
 #include "game/fragments/team_entry/TeamEntry.h"
+#include "game/graphics/ModelLoader.h"
 #include "game/save/RecordStreams.h"
 #include "game/save/SaveRecords.h"
 #include "game/save/SaveTeams.h"
+
+#include "port/runtime/SaveFileWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -598,6 +601,67 @@ TEST_F(EntryPartyTest, TheRegisterFormWritesTeamsAndSwapsInAnEmptyPanelUntilTenA
     EXPECT_EQ(P().state, ENTRY_PARTY_CLOSING) << "ten teams: no further team is offered";
     Save_SelectTeamMode(0);
     EXPECT_EQ(Save_FindFreeTeamSlot(), 10);
+}
+
+// The register form of an entry whose set-up could not read the team page as it stood, its banks
+// not in memory yet: the entry reads the save before its summary's model loader takes the room, the
+// registration reads it again when the set-up could not, and a team the save did not take is never
+// reported registered; the player is told why.
+TEST_F(EntryPartyTest, ATeamIsReportedRegisteredOnlyWhenTheSaveTookIt) {
+    const struct {
+        const char* what;
+        std::int32_t room; // left for the set-up; -1 for all the heap has
+        bool flashUnreadAtSetUp;
+        const char* told;  // empty: registered
+    } cases[] = {
+        // The model system's work block and the page do not both fit.
+        {"room for the summary's model work or for the team page", MODEL_WORK_BLOCK_SIZE + 0x4000, false, ""},
+        {"the flash unread at the set-up", -1, true, ""},
+        {"no room for the team page", 0x4000, false,
+         "The team was not recorded in the game's save: the game's memory had no room left to read the "
+         "save. Leave this screen and register it again."},
+    };
+    mBlock->teamSizeClass = 0;
+    const auto teams = [] {
+        Save_EnsureBankLoaded(0);
+        Save_SelectTeamMode(0);
+        const std::int32_t n = Save_FindFreeTeamSlot();
+        Heap_Free(gSaveBanks[0].working);
+        return n;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Port::ResetSaveFileWriterForTests();
+        DropBanks();
+        const std::int32_t teamsBefore = teams();
+        const std::vector<std::uint8_t> before(mFlash.image.begin(), mFlash.image.end());
+        const bool registered = *c.told == 0;
+        Heap_PushTag(GAME_TAG('T', 'E', 'S', 'T'));
+        if (c.room >= 0) {
+            Heap_Alloc(static_cast<std::uint32_t>(Heap_GetFreeBytes() - c.room), 1);
+        }
+        mFlash.failReadSector = c.flashUnreadAtSetUp ? 0 : -1;
+        testing::internal::CaptureStderr();
+        Start();
+        mFlash.failReadSector = -1;
+        Open(0);
+        Pick(6);
+        Answer();
+        EXPECT_TRUE(RunTo(registered ? ENTRY_PARTY_REGISTERED : ENTRY_PARTY_NOT_REGISTERED));
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(Port::TakeSaveFailure(), c.told) << said;
+        Heap_PopTag(GAME_TAG('T', 'E', 'S', 'T'));
+        EXPECT_EQ(teams(), teamsBefore + (registered ? 1 : 0)) << "the team in the flash";
+        if (!registered) {
+            EXPECT_EQ(std::vector<std::uint8_t>(mFlash.image.begin(), mFlash.image.end()), before)
+                << "nothing written";
+            EXPECT_NE(said.find("[entry] the save could not be loaded: the team is not registered\n"),
+                      std::string::npos)
+                << said;
+        }
+    }
+    DropBanks();
+    Save_EnsureAllBanksLoaded();
 }
 
 TEST_F(EntryPartyTest, WithoutASaveModeTheRegisterFormReportsTheTeamNotRegistered) {
