@@ -161,6 +161,8 @@ uint32_t func_87E01424(uint32_t /*argument*/, void* session) {
     gMgGuide = nullptr;
     gMgPointer = nullptr;
     Heap_PopTag(kFrontEndTag);
+    // An unlock the save could not take inside the front end has its room now.
+    MgUnlock_WriteOwed();
     return static_cast<std::uint32_t>(s.result);
 }
 

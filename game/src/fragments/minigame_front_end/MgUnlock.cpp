@@ -23,18 +23,38 @@ constexpr std::int32_t kTag = GAME_TAG('M', 'G', 'S', 'F');
 constexpr std::int32_t kBank = 3;
 constexpr std::int32_t kProgressRecord = 20;
 
-// A bank already holding the bits has nothing to write (0); a bank that could not be read or
-// written loses them at the next start.
-void WriteBits(std::uint8_t bits) {
-    const std::int32_t loaded = Save_EnsureBankLoaded(kBank);
+// Bits the save has not taken yet: the bank could not be read (no room) or the flash refused it.
+// They go with the next write, at the latest once the front end has given its heap back.
+std::uint8_t sOwedBits = 0;
+
+// The bits and those owed into the settings block and bank 3 written; what the save did not take
+// stays owed. The last try (the front end's end) tells the player of a bank it cannot read, and
+// then owes nothing more.
+void WriteBits(std::uint8_t bits, bool lastTry) {
+    sOwedBits = static_cast<std::uint8_t>(sOwedBits | bits);
+    const std::int32_t loaded =
+        lastTry ? Save_LoadBankToRecord(kBank, "The mini-game unlock", "Earn it again on the series screen.")
+                : Save_EnsureBankLoaded(kBank);
+    if (loaded == 0) {
+        if (lastTry) {
+            sOwedBits = 0;
+        } else {
+            std::fputs("[minigame] the save could not be loaded: the unlock is saved once the front end ends\n",
+                       stderr);
+        }
+        return;
+    }
     std::uint8_t block[SAVE_SETTINGS_BLOCK_SIZE];
     Save_GetSettingsBlock(block);
-    block[0] = static_cast<std::uint8_t>(block[0] | bits);
+    block[0] = static_cast<std::uint8_t>(block[0] | sOwedBits);
     Save_SetSettingsBlock(block);
     Save_SealRecord(kProgressRecord, 0);
-    if (Save_WriteBank(kBank) < 0 || loaded == 0) {
+    // A bank already holding the bits has nothing to write (0).
+    if (Save_WriteBankReported(kBank) < 0) {
         std::fprintf(stderr, "[minigame] the unlock bits could not be saved\n");
+        return;
     }
+    sOwedBits = 0;
 }
 
 void Check(std::uint16_t pressed, const std::uint16_t (&code)[MG_UNLOCK_CODE_LENGTH], std::int32_t& position,
@@ -57,7 +77,7 @@ extern "C" {
 
 void MgUnlock_SetBits(uint8_t bits) {
     Heap_PushTag(kTag);
-    WriteBits(bits);
+    WriteBits(bits, false);
     Heap_PopTag(kTag);
 }
 
@@ -70,7 +90,16 @@ void MgUnlock_SetBit1(void) {
 }
 
 void MgUnlock_SetBit2(void) {
-    WriteBits(4);
+    WriteBits(4, false);
+}
+
+void MgUnlock_WriteOwed(void) {
+    if (sOwedBits == 0) {
+        return;
+    }
+    Heap_PushTag(kTag);
+    WriteBits(0, true);
+    Heap_PopTag(kTag);
 }
 
 void MgUnlock_CheckCodes(void) {
@@ -85,6 +114,15 @@ void MgUnlock_CheckCodes(void) {
 void MgUnlock_ResetCodes(void) {
     gMgUnlockCodePositions[0] = 0;
     gMgUnlockCodePositions[1] = 0;
+}
+
+uint8_t MgUnlock_GetOwedBits(void) {
+    return sOwedBits;
+}
+
+void MgUnlock_ResetForTests(void) {
+    MgUnlock_ResetCodes();
+    sOwedBits = 0;
 }
 
 } // extern "C"

@@ -26,6 +26,8 @@
 #include "game/graphics/SceneGraph.h"
 #include "game/save/SaveProgress.h"
 
+#include "port/runtime/SaveFileWriter.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -50,13 +52,13 @@ class MgUnlockTest : public LoadedSave {
             gMgUnlockCodeA[i] = i % 2 == 0 ? kUp : kDown;
             gMgUnlockCodeB[i] = i < 2 ? gMgUnlockCodeA[i] : kAR;
         }
-        MgUnlock_ResetCodes();
+        MgUnlock_ResetForTests();
     }
     ~MgUnlockTest() override {
         Lang_SetEnglish(0);
         std::memset(gMgUnlockCodeA, 0, sizeof gMgUnlockCodeA);
         std::memset(gMgUnlockCodeB, 0, sizeof gMgUnlockCodeB);
-        MgUnlock_ResetCodes();
+        MgUnlock_ResetForTests();
         gPadStates[0] = PadState{};
         Game::Sound::ResetFrontDataForTests();
     }
@@ -96,13 +98,63 @@ TEST_F(MgUnlockTest, TheBitsAreSavedAtOnce) {
     EXPECT_EQ(Bits() & 7, 7) << "read back from the flash";
 }
 
-// A write the flash refuses is reported; the bits stay set in memory.
+// A write the flash refuses is reported, to the player too; the bits stay set in memory and owed,
+// so that the next write takes them.
 TEST_F(MgUnlockTest, AFailedWriteIsReportedAndTheBitsStayInMemory) {
+    Port::ResetSaveFileWriterForTests();
     mFlash.failNextPrograms = 100;
     testing::internal::CaptureStderr();
     MgUnlock_SetBits(2);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "[minigame] the unlock bits could not be saved\n");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("[minigame] the unlock bits could not be saved\n"), std::string::npos) << said;
+    EXPECT_EQ(Port::TakeSaveFailure(),
+              "The game's save could not be written to the flash memory (bank 3). The progress is kept in "
+              "memory and written again at the next save.");
     EXPECT_EQ(Bits() & 2, 2);
+    EXPECT_EQ(MgUnlock_GetOwedBits(), 2);
+    mFlash.failNextPrograms = 0;
+    MgUnlock_SetBits(1);
+    EXPECT_EQ(MgUnlock_GetOwedBits(), 0);
+    DropBanks();
+    ASSERT_EQ(Save_EnsureBankLoaded(3), 1);
+    EXPECT_EQ(Bits() & 3, 3) << "read back from the flash";
+}
+
+// Bits the save has no room for are owed, with one line: the front end's end, its heap given back,
+// writes them. A bank still unreadable then is told to the player, and the bits are owed no more.
+TEST_F(MgUnlockTest, BitsTheSaveHadNoRoomForAreWrittenOnceTheFrontEndEndsOrThePlayerIsTold) {
+    Port::ResetSaveFileWriterForTests();
+    const auto fill = [] { return Heap_Alloc(static_cast<std::uint32_t>(Heap_GetFreeBytes() - 0x4000), 1); };
+    DropBanks();
+    void* filler = fill();
+    testing::internal::CaptureStderr();
+    MgUnlock_SetBit0();
+    MgUnlock_SetBit2();
+    const std::string said = testing::internal::GetCapturedStderr();
+    const std::string line = "[minigame] the save could not be loaded: the unlock is saved once the front end ends\n";
+    EXPECT_NE(said.find(line), std::string::npos) << said;
+    EXPECT_EQ(MgUnlock_GetOwedBits(), 5);
+    EXPECT_EQ(Port::TakeSaveFailure(), "") << "not before the front end's end";
+    Heap_Free(filler);
+    MgUnlock_WriteOwed();
+    EXPECT_EQ(MgUnlock_GetOwedBits(), 0);
+    DropBanks();
+    ASSERT_EQ(Save_EnsureBankLoaded(3), 1);
+    EXPECT_EQ(Bits() & 7, 5) << "read back from the flash";
+
+    DropBanks();
+    filler = fill();
+    testing::internal::CaptureStderr();
+    MgUnlock_SetBit1();
+    MgUnlock_WriteOwed();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(MgUnlock_GetOwedBits(), 0);
+    EXPECT_EQ(Port::TakeSaveFailure(),
+              "The mini-game unlock was not recorded in the game's save: the game's memory had no room left to "
+              "read the save. Earn it again on the series screen.");
+    Heap_Free(filler);
+    ASSERT_EQ(Save_EnsureBankLoaded(3), 1);
+    EXPECT_EQ(Bits() & 7, 5) << "bit 1 not in the save";
 }
 
 // 30 right presses in a row enter a code (sound 53004 on the last, its bit saved, the code from its
