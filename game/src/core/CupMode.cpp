@@ -73,10 +73,7 @@ std::int32_t RunEnding() {
     Sound_ResetScene();
     Sound_SetScene(10, 0, 0);
     if (CreditsRecord* credits = MatchSession_BuildCreditsRecord()) {
-        // The cup is won whether or not its ceremony could be loaded.
-        if (Fragment_RunNamed("fragment67", 1, credits) == FRAGMENT_ABSENT) {
-            SeqCeremony_SaveWithoutScene(credits);
-        }
+        GameFlow_RunCupCeremony(credits);
         MatchSession_FreeCreditsRecord(credits);
     }
     MatchSession_SetRow(0);
@@ -136,6 +133,13 @@ int32_t GameFlow_FindCupOfMode(int32_t mode) {
 
 int32_t GameFlow_GetCupRoom(int32_t cup) {
     return cup >= 1 && cup <= 4 ? gCupRooms[cup - 1] : 0;
+}
+
+void GameFlow_RunCupCeremony(CreditsRecord* credits) {
+    // The cup is won whether or not its ceremony could be loaded.
+    if (Fragment_RunNamed("fragment67", 1, credits) == FRAGMENT_ABSENT) {
+        SeqCeremony_SaveWithoutScene(credits);
+    }
 }
 
 int32_t GameFlow_RunCupSelect(int32_t step, uint16_t* cursor) {

@@ -468,8 +468,12 @@ int32_t GameFlow_RunCredits(void) {
 
 void GameFlow_RunEpilogue(void) {
     Sound_SetScene(12, 0, 0);
+    GameFlow_RunPresent(static_cast<std::int16_t>(MatchSession_GetFlag0()));
+}
+
+void GameFlow_RunPresent(int16_t roundFlag) {
     Game::MapOverlays({"fragment64"});
-    std::int16_t flag = static_cast<std::int16_t>(MatchSession_GetFlag0());
+    std::int16_t flag = roundFlag;
     // The present is won whether or not its scene could be loaded.
     if (Fragment_RunNamed("fragment58", 0, &flag) == FRAGMENT_ABSENT) {
         Present_RecordWon(flag);

@@ -8,11 +8,13 @@
 #include "ModeFlow.h"
 
 #include "game/core/Application.h"
+#include "game/core/BattleModeHandlers.h"
 #include "game/core/BattleRules.h"
 #include "game/core/Fragments.h"
 #include "game/core/Heap.h"
 #include "game/core/MatchSession.h"
 #include "game/core/MgSession.h"
+#include "game/core/ModeHandlers.h"
 #include "game/audio/Sound.h"
 
 #include "port/runtime/BootScene.h"
@@ -118,17 +120,15 @@ void RunDebugCommand(std::uint32_t type, std::int32_t argument) {
         Sound_SetScene(2, 0, 0);
         Fragment_RunNamed("fragment67", 4, nullptr);
         break;
-    case 11: {
+    case 11:
+        // The first round's present, recorded as the epilogue records it.
         Sound_SetScene(12, 0, 0);
-        Fragment_LoadNamed("fragment64");
-        std::int32_t value = 0;
-        Fragment_RunNamed("fragment58", 0, &value);
+        GameFlow_RunPresent(0);
         break;
-    }
     case 12:
         Sound_SetScene(10, 0, 0);
         if (CreditsRecord* credits = MatchSession_BuildCreditsRecord()) {
-            Fragment_RunNamed("fragment67", 1, credits);
+            GameFlow_RunCupCeremony(credits);
         }
         break;
     case 13: {

@@ -42,6 +42,9 @@ int32_t GameFlow_GetCupRoom(int32_t cup);
 /* The cup choice (step 1) and team entry (step 3) with their screen; the next step: 0 leave, 4 the
  * rounds. The cursor is the cup choice's last result. */
 int32_t GameFlow_RunCupSelect(int32_t step, uint16_t* cursor);
+/* The cup's ceremony (fragment67 mode 1) over the credits record; without its overlay the win of
+ * the record is saved all the same (SeqCeremony_SaveWithoutScene). */
+void GameFlow_RunCupCeremony(CreditsRecord* credits);
 
 /* ---- Castle ----------------------------------------------------------------------------------- */
 

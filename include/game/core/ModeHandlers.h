@@ -32,8 +32,11 @@ void GameFlow_RunGiftDirect(void);
 /* The credits (fragment67 mode 2) and the ending (fragment66); 1 when the ending answered
  * non-zero. */
 int32_t GameFlow_RunCredits(void);
-/* Sound scene 12 and the epilogue overlay. */
+/* Sound scene 12 and the epilogue overlay: GameFlow_RunPresent with the match record's round flag. */
 void GameFlow_RunEpilogue(void);
+/* The present's scene for the round flag (fragment64 mapped, fragment58 run with a pointer to the
+ * flag); without its overlay the present is recorded all the same (Present_RecordWon). */
+void GameFlow_RunPresent(int16_t roundFlag);
 
 /* The hub's cursor: its last result, given back to it; handlers that return to the hub set it. */
 void GameFlow_SetHubCursor(int32_t cursor);

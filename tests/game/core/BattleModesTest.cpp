@@ -22,6 +22,9 @@
 #include "game/fragments/battle/MoveScript.h"
 #include "game/graphics/ModelLoader.h"
 #include "game/save/CreatureTables.h"
+#include "game/save/SaveBanks.h"
+#include "game/save/SaveProgress.h"
+#include "game/save/SaveRecords.h"
 
 #include "port/runtime/RuntimeTesting.h"
 
@@ -30,6 +33,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace KorvaneTest {
@@ -100,6 +104,39 @@ TEST_F(BattleModes, ACupPlaysItsRoundsAndItsEndingAfterTheLastRow) {
     const std::int32_t category = BattleMode_GetCategory(0, 2, 0);
     EXPECT_EQ(Log(), Join({{"fragment19 2", "fragment14 0"}, Round(category), Round(category), {"fragment67 1"},
                            {"fragment19 1"}}));
+}
+
+// A build without the ceremony's overlay saves the win all the same, whether a cup's last round or
+// the title's debug command (a castle's last room without a match record) asked for the ceremony.
+TEST_F(BattleModes, WithoutItsOverlayTheCeremonySavesTheWinWhoeverAsksForIt) {
+    mOverlays.Link("fragment67", nullptr);
+    // The player entry's cup (byte 6) and castle (byte 9) clears, as saved.
+    const auto clears = [this](bool clear) {
+        std::uint8_t entry[SAVE_PLAYER_ENTRY_SIZE] = {};
+        OnGameThread([&] {
+            Heap_PushTag(GAME_TAG('T', 'E', 'S', 'T'));
+            ASSERT_EQ(Save_EnsureBankLoaded(3), 1);
+            Save_GetPlayerEntry(entry, 0);
+            if (clear) {
+                entry[6] = entry[9] = 0;
+                Save_SetPlayerEntry(entry, 0);
+                Save_SealRecord(SAVE_KIND_PROGRESS, 0);
+                Save_WriteAllBanks();
+            }
+            Heap_PopTag(GAME_TAG('T', 'E', 'S', 'T'));
+        });
+        return std::pair<int, int>{entry[6] & 0x0F, entry[9] & 0x0F};
+    };
+    clears(true);
+    mOverlays.Script("fragment19", {2u << 16 | 1, 0});
+    mOverlays.Script("fragment14", {1});
+    ScriptRounds({{0, 2}, {1, 2}}, {2, 2});
+    EXPECT_EQ(Turn(GAME_STATE_CUP), GAME_STATE_HUB);
+    EXPECT_EQ(clears(false), (std::pair<int, int>{0x0F, 0})) << "the cup's win";
+
+    mOverlays.Script("fragment16", {2u | 12u << 8, 0});
+    EXPECT_EQ(Turn(GAME_STATE_TITLE), GAME_STATE_MAIN_MENU);
+    EXPECT_EQ(clears(false), (std::pair<int, int>{0x0F, 0x0F})) << "the castle's win";
 }
 
 // The round result's ways on in a cup: a new round (with the round flag for 1 and 6), the entry

@@ -255,7 +255,8 @@ TEST_F(GameFlow, DebugCommandsOfTheTitleRunTheirToolsOrSetTheirState) {
         return 0u;
     });
     mOverlays.OnRun("fragment58", [&](std::uint32_t, void* pointer) {
-        mOverlays.Note("value " + std::to_string(*static_cast<const std::int32_t*>(pointer)));
+        // The present reads its round flag's 16 bits.
+        mOverlays.Note("value " + std::to_string(*static_cast<const std::int16_t*>(pointer)));
         return 0u;
     });
     mOverlays.OnRun("fragment57", [&](std::uint32_t, void*) {

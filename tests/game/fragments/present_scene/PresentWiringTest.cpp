@@ -128,6 +128,34 @@ TEST_F(PresentMode, AtEveryRoomLeftTheEpilogueRecordsThePresentOrSaysItWasNot) {
     }
 }
 
+// A build without the scene's overlay records the present all the same, whether the epilogue or
+// the title's debug command (the first round's present) asked for it.
+TEST_F(PresentMode, WithoutItsOverlayThePresentIsRecordedWhoeverAsksForIt) {
+    mOverlays.Link(PRESENT_NAME, nullptr);
+    for (const bool fromTheTitle : {false, true}) {
+        SCOPED_TRACE(fromTheTitle ? "the title's debug command" : "the epilogue");
+        mOverlays.Clear();
+        mOverlays.Script("fragment16", {2u | 11u << 8, 0});
+        ScriptedPads pads({});
+        Saved saved{};
+        OnGameThread([&] {
+            Pad_Init();
+            ForgetThePresent();
+            if (!fromTheTitle) {
+                saved = PlayEpilogue(0);
+                return;
+            }
+            GameState_Set(0);
+            GameState_Set(GAME_STATE_TITLE);
+            GameMain_Step();
+            Heap_PushTag(GAME_TAG('T', 'E', 'S', 'T'));
+            saved = ReadSave(0);
+            Heap_PopTag(GAME_TAG('T', 'E', 'S', 'T'));
+        });
+        EXPECT_EQ(saved, (Saved{1, 1, 1}));
+    }
+}
+
 // The title's debug command runs the first round's present.
 TEST_F(PresentMode, TheTitlesDebugCommandRunsTheFirstRoundsPresent) {
     PlayTheScene();
