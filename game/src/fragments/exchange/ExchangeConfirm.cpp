@@ -377,6 +377,14 @@ void KeepBoxedMail(std::int32_t side, const std::uint8_t* mail) {
     if (std::all_of(mail, mail + EXCHANGE_MAIL_BYTES, [](std::uint8_t b) { return b == 0; })) return;
     const std::int32_t port = gExchange.sidePorts[side];
     if (AppendMail(kMailboxKind, port, Cartlink_GetKindEntryCount(kMailboxKind), mail)) return;
+    // The exchange reads no bank of the game's save by itself: the mailbox's is read now.
+    if (Save_LoadBankToRecord(kGameMailBank, "The mail of the creature received", nullptr) == 0) {
+        std::fprintf(stderr,
+                     "[exchange] the mailbox on controller %d is full and the game's save could not be read: the "
+                     "mail of the creature it received is not kept\n",
+                     port + 1);
+        return;
+    }
     if (AppendMail(kGameMailboxKind, 0, static_cast<std::int32_t>(Save_GetKindEntryCount(kGameMailboxKind)), mail)) {
         Save_SealBank(kGameMailBank);
         const bool written = Save_WriteBankReported(kGameMailBank) >= 0;

@@ -11,13 +11,17 @@
 #include "game/fragments/exchange/Exchange.h"
 #include "game/fragments/exchange/ExchangeConfirm.h"
 #include "game/save/RecordStreams.h"
+#include "game/save/SaveBanks.h"
 #include "game/save/SaveEntries.h"
+
+#include "port/runtime/SaveFileWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace KorvaneTest {
@@ -195,6 +199,71 @@ TEST_F(ExchangeSaveTest, APartyCreatureGivenForABoxCreatureLeavesAnEmptyMailEntr
     RecordStream_Close(in);
     EXPECT_TRUE(std::any_of(mailbox.begin(), mailbox.end(), [](const MailGameForm& m) { return m.authorId == 701; }))
         << "side 0's mail kept with its creature's new cartridge";
+}
+
+// A party creature's mail going into a box whose cartridge's mailbox is full goes into the game's
+// mailbox: the exchange reads that bank itself, since in the program it finds none of the save's
+// banks loaded, and the mail is on disk. Without room to read the bank the mail cannot be kept, and
+// the player is told.
+TEST_F(ExchangeSaveTest, MailTheReceivingMailboxCannotTakeGoesIntoTheGamesMailboxOrThePlayerIsTold) {
+    ASSERT_TRUE(mLoaded);
+    constexpr std::uint16_t kAuthor = 701;
+    const auto gameMailbox = [] {
+        std::vector<std::uint16_t> authors;
+        MailGameForm mails[50] = {};
+        if (RecordStream* in = RecordStream_Open(0x16, 0, 0, RECORD_STREAM_READ)) {
+            const std::int32_t n = RecordStream_Read(mails, 50, in);
+            for (std::int32_t i = 0; i < n; ++i) authors.push_back(mails[i].authorId);
+            RecordStream_Close(in);
+        }
+        return authors;
+    };
+    // How often the game's mailbox on disk holds the mail; the save's banks are forgotten after, as
+    // the exchange meets them.
+    const auto kept = [&] {
+        Save_ResetForTests();
+        mFlash.Install();
+        EXPECT_EQ(Save_EnsureBankLoaded(1), 1);
+        const std::vector<std::uint16_t> authors = gameMailbox();
+        Save_ResetForTests();
+        mFlash.Install();
+        return std::count(authors.begin(), authors.end(), kAuthor);
+    };
+    for (const bool room : {true, false}) {
+        SCOPED_TRACE(room ? "room for the bank" : "no room for the bank");
+        Port::ResetSaveFileWriterForTests();
+        const auto before = kept();
+        for (ExchangeSide& side : gExchangeSides) side = ExchangeSide{};
+        MailGameForm party[6] = {};
+        party[1].authorId = kAuthor;
+        WriteMail(0, party);
+        MailGameForm full[10] = {};
+        for (MailGameForm& m : full) m.authorId = 1;
+        RecordStream* out = RecordStream_Open(0x24, gExchange.sidePorts[1], 0, RECORD_STREAM_REWRITE);
+        ASSERT_NE(out, nullptr);
+        ASSERT_EQ(RecordStream_Write(full, 10, out), 10);
+        RecordStream_Close(out);
+        PartyPicks(25, 133);
+        // Side 0's party's second creature, holding mail, for side 1's box creature.
+        gExchangeSides[0].boxes[0].count = 2;
+        gExchangeSides[0].boxes[0].mons[1] = gExchangeSides[0].boxes[0].mons[0];
+        gExchangeSides[0].boxes[0].mons[1].heldItem = 181;
+        gExchangeSides[0].pickedIndex = 1;
+        gExchangeSides[1].boxes[1].count = 1;
+        gExchangeSides[1].boxes[1].mons[0] = gExchangeSides[1].boxes[0].mons[0];
+        gExchangeSides[1].pickedBox = 1;
+        Exchange_SwapPicked();
+        void* filler = room ? nullptr : Heap_Alloc(static_cast<std::uint32_t>(Heap_GetFreeBytes() - 0x4000), 1);
+        testing::internal::CaptureStderr();
+        Exchange_SwapPartyMail();
+        const std::string said = testing::internal::GetCapturedStderr();
+        Heap_Free(filler);
+        EXPECT_EQ(kept(), before + (room ? 1 : 0)) << said;
+        EXPECT_EQ(Port::TakeSaveFailure(),
+                  room ? ""
+                       : "The mail of the creature received was not recorded in the game's save: the game's memory "
+                         "had no room left to read the save.");
+    }
 }
 
 } // namespace
