@@ -1,7 +1,8 @@
 // The modes over a heap with too little room left when their overlay starts: each is run by its
 // own state's handler (or, for a scene no handler runs, by its registry entry), finds no room for
-// its screen or its display-list buffers, says so once and leaves the way it does when backed out
-// of, and the game goes on to the next state.
+// its screen or its display-list buffers (or, for one that changes its save, for the save it reads
+// first), says so once and leaves the way it does when backed out of, and the game goes on to the
+// next state.
 
 #include "../ModeFixture.h"
 #include "../PadFixtures.h"
@@ -105,6 +106,11 @@ struct Row {
     std::int32_t next;
     // Enough for its buffers but not for its screen behind them.
     std::int32_t buffersRoom;
+    // A mode that reads its save before its screen: what it says when it finds no room even for the
+    // save (at 4 KiB), and a room for its screen but not then for the save too (what it took before
+    // its save was read, and 16 KiB, less than a bank).
+    const char* saveLine = nullptr;
+    std::int32_t screenRoom = 0;
 };
 
 void PrintTo(const Row& row, std::ostream* os) {
@@ -148,7 +154,9 @@ const Row kRows[] = {
      {},
      "[options] no room for its screen: the options are left unchanged\n",
      GAME_STATE_MAIN_MENU,
-     0x50000},
+     0x70000,
+     "[options] the save could not be read: the options are left unchanged\n",
+     0x172000},
     {"Logo",
      LOGO_NAME,
      gLogoFragment.entry,
@@ -194,7 +202,9 @@ const Row kRows[] = {
      {{"fragment10", {1}}},
      "[gift] no room for its screen: no gift is handed over\n",
      GAME_STATE_MAIN_MENU,
-     0x60000},
+     0x60000,
+     "[gift] the save could not be read: no gift is handed over\n",
+     0x180000},
     {"Castle",
      CASTLE_NAME,
      gCastleFragment.entry,
@@ -202,7 +212,9 @@ const Row kRows[] = {
      {},
      "[castle] no room for its screen: back to the hub\n",
      GAME_STATE_HUB,
-     0x50000},
+     0x50000,
+     "[castle] the save could not be read: back to the hub\n",
+     0x172000},
     {"Academy",
      "fragment44",
      &Academy_Main,
@@ -210,7 +222,9 @@ const Row kRows[] = {
      {},
      "[academy] no room for its screen: the academy is left\n",
      GAME_STATE_HUB,
-     0x60000},
+     0x60000,
+     "[academy] the save could not be read: the academy is left\n",
+     0x180000},
 };
 
 class NoRoomRow : public NoRoom, public testing::WithParamInterface<std::tuple<Row, bool>> {};
@@ -223,6 +237,12 @@ TEST_P(NoRoomRow, TheModeLeavesAtOnceWithOneLineAndTheGameGoesOn) {
     std::string said;
     EXPECT_EQ(RunOver(row.overlay, row.entry, row.state, buffersOnly ? row.buffersRoom : 0x1000, said),
               row.next);
+    if (!buffersOnly && row.saveLine != nullptr) {
+        ExpectOnce(said, row.saveLine);
+        EXPECT_EQ(said.find("[gfx] no room for the display-list buffers"), std::string::npos)
+            << "nothing tried after the save";
+        return;
+    }
     ExpectOnce(said, row.line);
     EXPECT_EQ(said.find("[gfx] no room for the display-list buffers") == std::string::npos, buffersOnly)
         << "the buffers were made and the screen then found no room, or neither was made";
@@ -233,6 +253,26 @@ INSTANTIATE_TEST_SUITE_P(Modes, NoRoomRow, testing::Combine(testing::ValuesIn(kR
                              return std::string(std::get<0>(info.param).what) +
                                     (std::get<1>(info.param) ? "_BuffersButNoScreen" : "_Neither");
                          });
+
+// The modes that show and change their save read it before their screen takes the room: with room
+// for the screen but not then for the save too, the save is read and the screen then finds no room,
+// so that no mode is played over a save it could not read (what it recorded would go nowhere, a gift
+// would be given again, the options would erase nothing).
+TEST_F(NoRoom, WithRoomForItsScreenButNotForItsSaveTooTheModeIsNotPlayedWithoutItsSave) {
+    for (const Row& row : kRows) {
+        if (row.screenRoom == 0) {
+            continue;
+        }
+        SCOPED_TRACE(row.what);
+        for (const auto& [name, answers] : row.scripts) {
+            mOverlays.Script(name, answers);
+        }
+        std::string said;
+        EXPECT_EQ(RunOver(row.overlay, row.entry, row.state, row.screenRoom, said), row.next);
+        ExpectOnce(said, row.line);
+        EXPECT_EQ(said.find("[save] no room in the game's memory for bank"), std::string::npos) << said;
+    }
+}
 
 // The title has no way back: without room it goes on to the main menu, and found so again (the menu
 // had none either, and sent the game back) the game stops in the idle state rather than turn

@@ -191,6 +191,13 @@ const FragmentRegistryEntry gSurpriseGiftFragment = {0, SURPRISE_GIFT_CONSOLE_BA
 uint32_t SurpriseGift_Main(uint32_t port, void* /*arg*/) {
     const auto p = static_cast<std::int32_t>(port);
     Heap_PushTag(kTag);
+    // The visit log says whether today's gift was taken: read before the screen takes the room, so
+    // that no gift is ever handed over, nor a visit noted, without it.
+    if (Save_EnsureBankLoaded(3) == 0) {
+        std::fputs("[gift] the save could not be read: no gift is handed over\n", stderr);
+        Heap_PopTag(kTag);
+        return 0;
+    }
     GameScreen* screen = Screen_OpenWithBuffers(81920, 1, 0, 2, 0, 3);
     if (screen == nullptr) {
         // Nothing could be shown: the gift is left as when declined, before the cartridge is read.

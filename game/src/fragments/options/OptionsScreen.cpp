@@ -287,6 +287,18 @@ void Options_DrawWidgets(OptionsScreen* screen) {
 uint32_t Options_Main(uint32_t /*argument*/, void* /*pointer*/) {
     Run run;
     Heap_PushTag(kTag);
+    // The options show and change the save, and can erase it whole: every bank is read before the
+    // screen takes the room, and without them the options are not shown.
+    Save_EnsureAllBanksLoaded();
+    bool saveRead = true;
+    for (std::int32_t bank = 0; bank < SAVE_BANK_COUNT; ++bank) {
+        saveRead = saveRead && Save_GetBankCopy(bank, 0) != nullptr;
+    }
+    if (!saveRead) {
+        std::fputs("[options] the save could not be read: the options are left unchanged\n", stderr);
+        Heap_PopTag(kTag);
+        return 0;
+    }
     GameScreen* screen = Screen_OpenWithBuffers(0x10000, 1, 0, 2, 0, 2);
     if (screen == nullptr) {
         // Nothing could be shown: the options are left as if backed out of, nothing changed.
@@ -296,7 +308,6 @@ uint32_t Options_Main(uint32_t /*argument*/, void* /*pointer*/) {
     }
     Text_Init(28, 0);
     Segment_LoadRom(1, 0x446E30, 0x447D00, 0);
-    Save_EnsureAllBanksLoaded();
     Save_GetUnlockFlags(gOptionsUnlockFlags);
     gOptionsEntryValues = {0, Options_SoundChoiceOf(gOptionsUnlockFlags[0]),
                            static_cast<std::int16_t>(gOptionsUnlockFlags[1] & 1)};

@@ -696,9 +696,11 @@ uint32_t Academy_Main(uint32_t entryArg, void* link) {
     gAcademy.firstVisit = 1;
     AcademyLib_ResetTagDepth();
     Heap_PushTag(kAcademyTag);
-    GameScreen* screen = Screen_OpenWithBuffers(kDisplayListBytes, 1, 0, 2, 0, 2);
+    // The academy's progress lives in the save: read before the screen takes the room, so that no
+    // class is taken with nowhere to record it.
+    const bool saveRead = Save_EnsureBankLoaded(kAcademyBank) != 0;
+    GameScreen* screen = saveRead ? Screen_OpenWithBuffers(kDisplayListBytes, 1, 0, 2, 0, 2) : nullptr;
     Assets_Init(kAssetFlags);
-    Save_EnsureBankLoaded(kAcademyBank);
     Save_GetUnlockFlags(gAcademy.unlockFlags);
     Image_LoadGroup(kHighlightGroup);
     Image_LoadGroup(kArrowGroup);
@@ -713,13 +715,16 @@ uint32_t Academy_Main(uint32_t entryArg, void* link) {
     }
     Segment_LoadRom(1, kSegmentStart, kSegmentEnd, 0);
     Start();
-    // Without a screen nothing could be shown or faded: the academy is left at once.
+    // Without a screen nothing could be shown or faded, without the save nothing recorded: the
+    // academy is left at once.
     if (screen != nullptr) {
         Screen_Activate(screen);
         RunFrames();
         Screen_Close();
     } else {
-        std::fputs("[academy] no room for its screen: the academy is left\n", stderr);
+        std::fputs(saveRead ? "[academy] no room for its screen: the academy is left\n"
+                            : "[academy] the save could not be read: the academy is left\n",
+                   stderr);
         gAcademy.exitCode = ACADEMY_EXIT_LEAVE;
     }
     // The academy record is written whenever the academy is left.

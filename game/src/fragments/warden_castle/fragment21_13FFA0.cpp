@@ -271,10 +271,12 @@ int32_t Castle_RunRoomList(CastleScreen* screen) {
 uint32_t Castle_Main(uint32_t /*argument*/, void* pointer) {
     gCastleSession = static_cast<CastleArgs*>(pointer);
     Heap_PushTag(kOverlayTag);
-    GameScreen* screen = Screen_OpenWithBuffers(kDisplayListBytes, 1, 0, 2, 0, 2);
+    // The rooms open follow the save's progress, and the events seen go into it: read before the
+    // screen takes the room, so that the castle is never shown without it.
+    const bool saveRead = Save_EnsureBankLoaded(SAVE_BANK_OPTIONS) != 0;
+    GameScreen* screen = saveRead ? Screen_OpenWithBuffers(kDisplayListBytes, 1, 0, 2, 0, 2) : nullptr;
     Text_Init(kFonts, 0);
     Segment_LoadRom(kSegment, kSegmentRomStart, kSegmentRomEnd, 0);
-    Save_EnsureBankLoaded(SAVE_BANK_OPTIONS);
     Castle_InitState();
     if (screen != nullptr) {
         Screen_Activate(screen);
@@ -289,8 +291,11 @@ uint32_t Castle_Main(uint32_t /*argument*/, void* pointer) {
         }
     }
     std::int32_t previous = first;
-    // Without a screen nothing could be shown: the castle is left.
-    if (screen == nullptr) {
+    // Without a screen nothing could be shown, without the save the castle would show no room
+    // cleared: the castle is left.
+    if (!saveRead) {
+        std::fputs("[castle] the save could not be read: back to the hub\n", stderr);
+    } else if (screen == nullptr) {
         std::fputs("[castle] no room for its screen: back to the hub\n", stderr);
     }
     std::int32_t next = screen != nullptr ? code : CASTLE_NEXT_END;
