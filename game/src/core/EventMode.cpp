@@ -12,6 +12,7 @@
 #include "game/audio/Sound.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -110,7 +111,11 @@ int32_t GameFlow_SaveBattleRecord(MatchSession* session) {
     }
     std::memcpy(record + kModeWord, &session->mode, 2);
     std::memcpy(record + kRoomWord, &session->room, 2);
-    Save_EnsureBankLoaded(SAVE_BANK_OPTIONS);
+    // The players asked for the battle to be kept: they hear when the save cannot take it.
+    if (Save_LoadBankToRecord(SAVE_BANK_OPTIONS, "The kept battle", nullptr) == 0) {
+        std::fputs("[event] the save could not be loaded: the kept battle is not recorded\n", stderr);
+        return 0;
+    }
     RecordStream* stream = RecordStream_Open(SAVE_KIND_MATCH, 0, 0, 1);
     if (stream == nullptr) {
         return 0;

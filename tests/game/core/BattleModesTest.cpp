@@ -22,11 +22,13 @@
 #include "game/fragments/battle/MoveScript.h"
 #include "game/graphics/ModelLoader.h"
 #include "game/save/CreatureTables.h"
+#include "game/save/RecordStreams.h"
 #include "game/save/SaveBanks.h"
 #include "game/save/SaveProgress.h"
 #include "game/save/SaveRecords.h"
 
 #include "port/runtime/RuntimeTesting.h"
+#include "port/runtime/SaveFileWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -505,6 +507,51 @@ TEST_F(BattleModes, EventBattlesArePlayedToTheirResultThroughTheBattleOverlaysEn
     const std::int32_t category = BattleMode_GetCategory(257, 4, 0);
     EXPECT_EQ(Log(), Join({{"fragment24 65536"}, Round(category), {"fragment24 131072"}, Round(category),
                            {"fragment24 131072"}}));
+}
+
+// A battle the players keep goes into the save as the event's match record; when the heap has no
+// room left to read the save after the battle, the players are told it was not kept.
+TEST_F(BattleModes, AKeptEventBattleIsSavedOrThePlayersAreToldItWasNot) {
+    // The match records in the save; emptied when asked.
+    const auto kept = [this](bool empty) {
+        std::int32_t n = -1;
+        OnGameThread([&] {
+            Heap_PushTag(GAME_TAG('T', 'E', 'S', 'T'));
+            if (Save_EnsureBankLoaded(3) == 1) {
+                if (empty) {
+                    RecordStream_Close(RecordStream_Open(SAVE_KIND_MATCH, 0, 0, RECORD_STREAM_REWRITE));
+                    Save_WriteAllBanks();
+                }
+                n = Save_GetEntryCount(SAVE_KIND_MATCH, 0);
+            }
+            Heap_PopTag(GAME_TAG('T', 'E', 'S', 'T'));
+        });
+        return n;
+    };
+    for (const bool room : {true, false}) {
+        SCOPED_TRACE(room ? "room for the save" : "no room for the save");
+        Port::ResetSaveFileWriterForTests();
+        ASSERT_EQ(kept(true), 0);
+        mOverlays.Clear();
+        mOverlays.Script("fragment24", {0x20000, 0});
+        mOverlays.Script("fragment12", {1});
+        // The battle keeps its record; without room it leaves the heap full behind it.
+        mOverlays.OnRun("fragment79", [room](std::uint32_t, void*) {
+            reinterpret_cast<std::uint8_t*>(MatchSession_Get()->teamPair)[1059] = 1;
+            if (!room) {
+                Heap_Alloc(static_cast<std::uint32_t>(Heap_GetFreeBytes() - 0x4000), 1);
+            }
+            return 0u;
+        });
+        ScriptRounds({{0, 1}}, {0});
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Turn(GAME_STATE_EVENT), GAME_STATE_MAIN_MENU);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(kept(false), room ? 1 : 0) << said;
+        EXPECT_EQ(Port::TakeSaveFailure(), room ? ""
+                                                : "The kept battle was not recorded in the game's save: the game's "
+                                                  "memory had no room left to read the save.");
+    }
 }
 
 TEST_F(BattleModes, TheEventChoiceNamesModeAndRoom) {
