@@ -3,13 +3,13 @@
 
 #include "ModeFlow.h"
 
+#include "game/audio/Sound.h"
+#include "game/cartlink/Cartlink.h"
 #include "game/core/BattleMode.h"
 #include "game/core/BattleModeHandlers.h"
-#include "game/cartlink/Cartlink.h"
-#include "game/save/RecordStreams.h"
 #include "game/core/GameFlow.h"
+#include "game/save/RecordStreams.h"
 #include "game/save/Save.h"
-#include "game/audio/Sound.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -38,7 +38,8 @@ std::int32_t RunChoice(Game::ModeScope& mode, EventRecord* event, std::uint32_t&
     std::uint8_t* work = MatchSession_AllocWorkBlock();
     event->workBlock = work;
     Game::MapOverlays({"fragment18", "fragment11"});
-    choice = static_cast<std::uint32_t>(Game::RunOverlay("fragment24", static_cast<std::int32_t>(choice), event));
+    choice =
+        static_cast<std::uint32_t>(Game::RunOverlay("fragment24", static_cast<std::int32_t>(choice), event));
     if (choice != 0) {
         GameFlow_ApplyEventChoice(choice);
         const std::uint16_t code = MatchSession_GetMode();

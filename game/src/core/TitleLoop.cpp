@@ -7,6 +7,7 @@
 #include "GameFlowInternal.h"
 #include "ModeFlow.h"
 
+#include "game/audio/Sound.h"
 #include "game/core/Application.h"
 #include "game/core/BattleModeHandlers.h"
 #include "game/core/BattleRules.h"
@@ -15,7 +16,6 @@
 #include "game/core/MatchSession.h"
 #include "game/core/MgSession.h"
 #include "game/core/ModeHandlers.h"
-#include "game/audio/Sound.h"
 
 #include "port/runtime/BootScene.h"
 

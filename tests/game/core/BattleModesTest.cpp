@@ -66,7 +66,8 @@ std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> pa
 class BattleModes : public ModeTest {
   protected:
     BattleModes() {
-        const std::uint8_t players[MATCH_PLAYERS] = {0, MATCH_PLAYER_COMPUTER, MATCH_PLAYER_NONE, MATCH_PLAYER_NONE};
+        const std::uint8_t players[MATCH_PLAYERS] = {0, MATCH_PLAYER_COMPUTER, MATCH_PLAYER_NONE,
+                                                     MATCH_PLAYER_NONE};
         std::memcpy(gPlayerSlotDefaults, players, sizeof players);
         const std::uint16_t cups[4] = {1, 2, 3, 4};
         const std::uint16_t rooms[4] = {1, 2, 3, 4};
@@ -104,7 +105,10 @@ TEST_F(BattleModes, ACupPlaysItsRoundsAndItsEndingAfterTheLastRow) {
     EXPECT_EQ(Turn(GAME_STATE_CUP), GAME_STATE_HUB);
     EXPECT_EQ(GameFlow_GetHubCursor(), 1);
     const std::int32_t category = BattleMode_GetCategory(0, 2, 0);
-    EXPECT_EQ(Log(), Join({{"fragment19 2", "fragment14 0"}, Round(category), Round(category), {"fragment67 1"},
+    EXPECT_EQ(Log(), Join({{"fragment19 2", "fragment14 0"},
+                           Round(category),
+                           Round(category),
+                           {"fragment67 1"},
                            {"fragment19 1"}}));
 }
 
@@ -201,8 +205,8 @@ struct CastleScreen {
 };
 
 std::ostream& operator<<(std::ostream& out, const CastleScreen& s) {
-    return out << "class " << s.groupClass << " K " << s.k1 << "," << s.k2 << "," << s.k3 << " forced " << s.forced
-               << " room " << s.room;
+    return out << "class " << s.groupClass << " K " << s.k1 << "," << s.k2 << "," << s.k3 << " forced "
+               << s.forced << " room " << s.room;
 }
 
 class Castle : public BattleModes {
@@ -246,10 +250,13 @@ TEST_F(Castle, ARoomWonReturnsToTheScreenOnItAndTheDialogRaisesTheClass) {
     EXPECT_EQ(Turn(GAME_STATE_CASTLE), GAME_STATE_HUB);
     EXPECT_EQ(GameFlow_GetHubCursor(), 4);
     const std::int32_t category = BattleMode_GetCategory(0x300, 7, 0);
-    EXPECT_EQ(Log(), Join({{"fragment21 0", "fragment14 0"}, Round(category), {"fragment21 0", "fragment1 0"},
+    EXPECT_EQ(Log(), Join({{"fragment21 0", "fragment14 0"},
+                           Round(category),
+                           {"fragment21 0", "fragment1 0"},
                            {"fragment21 0"}}));
     // The first screen since start-up has no room just won.
-    EXPECT_EQ(mScreens, (std::vector<CastleScreen>{{1, -1, -1, -1, -1, 0}, {1, -1, -1, -1, 7, 7}, {3, -1, -1, -1, -1, 7}}));
+    EXPECT_EQ(mScreens, (std::vector<CastleScreen>{
+                            {1, -1, -1, -1, -1, 0}, {1, -1, -1, -1, 7, 7}, {3, -1, -1, -1, -1, 7}}));
     EXPECT_EQ(noted, std::vector<std::int32_t>{category});
     EXPECT_EQ(dialog, (std::vector<std::int16_t>{0, 0, 0})) << "no cartridge ready, no unlock, room group 0";
     sNoted = nullptr;
@@ -274,14 +281,16 @@ TEST_F(Castle, AContinueStartsAtTheLineUpWithItsClassValues) {
     ScriptRounds({{0, 1}}, {});
     EXPECT_EQ(Turn(GAME_STATE_CASTLE), GAME_STATE_HUB);
     // The stored continue is empty here: room 0, class 1.
-    EXPECT_EQ(Log(), Join({Round(0, false), {"fragment14 0", "fragment21 0", "fragment14 0", "fragment21 0"}}));
+    EXPECT_EQ(Log(),
+              Join({Round(0, false), {"fragment14 0", "fragment21 0", "fragment14 0", "fragment21 0"}}));
     EXPECT_EQ(mScreens, (std::vector<CastleScreen>{{1, -2, -1, -1, -1, 0}, {2, -2, 5, -1, -1, 7}}));
 }
 
 TEST_F(Castle, TheRoomsGroupsAndTablesOfTheCastle) {
     const struct {
         std::int32_t room, index, groupClass;
-    } rooms[] = {{4, 0, 1}, {5, 1, 1}, {13, 9, 1}, {14, 10, 2}, {15, 11, 2}, {16, 12, 3}, {24, 20, 3}, {25, 0, 1}};
+    } rooms[] = {{4, 0, 1},   {5, 1, 1},   {13, 9, 1},  {14, 10, 2},
+                 {15, 11, 2}, {16, 12, 3}, {24, 20, 3}, {25, 0, 1}};
     for (const auto& r : rooms) {
         SCOPED_TRACE(r.room);
         EXPECT_EQ(Castle_RoomToIndex(r.room), r.index);
@@ -313,7 +322,10 @@ TEST_F(Castle, TheCastlesResultChoosesTheWayOn) {
     };
     const std::int32_t category = BattleMode_GetCategory(0x300, 15, 0);
     const Case cases[] = {
-        {1, Join({Round(category, false), {"fragment14 0", "fragment21 0"}}), GAME_STATE_HUB, {1, -1, -1, -1, -1, 15}},
+        {1,
+         Join({Round(category, false), {"fragment14 0", "fragment21 0"}}),
+         GAME_STATE_HUB,
+         {1, -1, -1, -1, -1, 15}},
         {5, {}, GAME_STATE_HUB, {1, -1, -1, -1, -1, 0}},
         {6, {}, GAME_STATE_HUB, {1, -1, -1, -1, -1, 0}},
         {7, {}, GAME_STATE_TITLE, {1, -1, -1, -1, -1, 0}},
@@ -393,7 +405,8 @@ TEST_F(BattleModes, AnEventBattleRunsFromTheChoiceAndItsCancelReturnsThere) {
     mOverlays.Script("fragment24", {0x20000, 0x40001, 0});
     std::vector<std::string> modes;
     mOverlays.OnRun("fragment12", [&](std::uint32_t, void*) {
-        modes.push_back(std::to_string(MatchSession_GetMode()) + "/" + std::to_string(MatchSession_GetRoom()));
+        modes.push_back(std::to_string(MatchSession_GetMode()) + "/" +
+                        std::to_string(MatchSession_GetRoom()));
         return ModeResult(modes.size() == 1 ? 0 : 1);
     });
     std::uint8_t minutes = 0, seconds = 0;
@@ -418,7 +431,10 @@ TEST_F(BattleModes, AnEventBattleRunsFromTheChoiceAndItsCancelReturnsThere) {
     });
     EXPECT_EQ(Turn(GAME_STATE_EVENT), GAME_STATE_MAIN_MENU);
     const std::int32_t category = BattleMode_GetCategory(258, 2, 0);
-    EXPECT_EQ(Log(), Join({{"fragment24 65536"}, Round(0, false), {"fragment24 131072"}, Round(category),
+    EXPECT_EQ(Log(), Join({{"fragment24 65536"},
+                           Round(0, false),
+                           {"fragment24 131072"},
+                           Round(category),
                            {"fragment24 262145"}}));
     EXPECT_EQ(modes, (std::vector<std::string>{"257/4", "258/2"}));
     EXPECT_TRUE(workBlock);
@@ -439,16 +455,16 @@ TEST_F(BattleModes, EventBattlesArePlayedToTheirResultThroughTheBattleOverlaysEn
                           std::to_string(setup->sides[1].roster[0].hp));
         return result;
     });
-    mRom.Put(BATTLE_ASSET_ROM_START, std::vector<std::uint8_t>(BATTLE_ASSET_ROM_END - BATTLE_ASSET_ROM_START));
+    mRom.Put(BATTLE_ASSET_ROM_START,
+             std::vector<std::uint8_t>(BATTLE_ASSET_ROM_END - BATTLE_ASSET_ROM_START));
     // Move 1 (effect 0, power 60): its damage, dealt, and the faint check.
     constexpr std::uint32_t kHandlers = 0x80400000u;
     constexpr std::uint32_t kScript = 0x80500000u;
     static std::uint8_t script[] = {1, 2, 3, MOVE_SCRIPT_END};
-    mOverlays.SetGameAddresses(
-        {{kHandlers + 4, 0, reinterpret_cast<void*>(&MoveCmd_SetSpecialDamage)},
-         {kHandlers + 8, 0, reinterpret_cast<void*>(&MoveCmd_ApplyDamage)},
-         {kHandlers + 12, 0, reinterpret_cast<void*>(&MoveCmd_CheckFaint)}},
-        {{kScript, 0, script}});
+    mOverlays.SetGameAddresses({{kHandlers + 4, 0, reinterpret_cast<void*>(&MoveCmd_SetSpecialDamage)},
+                                {kHandlers + 8, 0, reinterpret_cast<void*>(&MoveCmd_ApplyDamage)},
+                                {kHandlers + 12, 0, reinterpret_cast<void*>(&MoveCmd_CheckFaint)}},
+                               {{kScript, 0, script}});
     for (std::uint32_t n = 1; n <= 3; ++n) {
         gMoveCommandTable[n] = kHandlers + 4 * n;
     }
@@ -505,7 +521,10 @@ TEST_F(BattleModes, EventBattlesArePlayedToTheirResultThroughTheBattleOverlaysEn
     EXPECT_EQ(after, GAME_STATE_MAIN_MENU);
     EXPECT_EQ(results, (std::vector<std::string>{"0 hp 0", "0 hp 0"})) << "side 0 won each battle";
     const std::int32_t category = BattleMode_GetCategory(257, 4, 0);
-    EXPECT_EQ(Log(), Join({{"fragment24 65536"}, Round(category), {"fragment24 131072"}, Round(category),
+    EXPECT_EQ(Log(), Join({{"fragment24 65536"},
+                           Round(category),
+                           {"fragment24 131072"},
+                           Round(category),
                            {"fragment24 131072"}}));
 }
 
@@ -548,9 +567,10 @@ TEST_F(BattleModes, AKeptEventBattleIsSavedOrThePlayersAreToldItWasNot) {
         EXPECT_EQ(Turn(GAME_STATE_EVENT), GAME_STATE_MAIN_MENU);
         const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_EQ(kept(false), room ? 1 : 0) << said;
-        EXPECT_EQ(Port::TakeSaveFailure(), room ? ""
-                                                : "The kept battle was not recorded in the game's save: the game's "
-                                                  "memory had no room left to read the save.");
+        EXPECT_EQ(Port::TakeSaveFailure(),
+                  room ? ""
+                       : "The kept battle was not recorded in the game's save: the game's "
+                         "memory had no room left to read the save.");
     }
 }
 
@@ -558,8 +578,9 @@ TEST_F(BattleModes, TheEventChoiceNamesModeAndRoom) {
     const struct {
         std::uint32_t choice;
         std::int32_t mode, room;
-    } cases[] = {{0x10000, 259, 4}, {0x20005, 257, 4}, {0x30000, 256, 4}, {0x40000, 258, 1}, {0x40002, 258, 3},
-                 {0x40003, 258, 4}, {0x50000, 272, 4}, {0x60000, 0xFFFF, 4}, {0xFFFF, 0xFFFF, 4}};
+    } cases[] = {{0x10000, 259, 4}, {0x20005, 257, 4},    {0x30000, 256, 4},
+                 {0x40000, 258, 1}, {0x40002, 258, 3},    {0x40003, 258, 4},
+                 {0x50000, 272, 4}, {0x60000, 0xFFFF, 4}, {0xFFFF, 0xFFFF, 4}};
     OnGameThread([&] {
         MatchSession* s = MatchSession_CreateSimple(0);
         ASSERT_NE(s, nullptr);
@@ -581,7 +602,8 @@ TEST_F(BattleModes, VersusBattlesRepeatUntilTheOrderIsCancelled) {
     std::vector<std::string> seen;
     mOverlays.OnRun("fragment12", [&](std::uint32_t, void* pointer) {
         const auto* order = static_cast<const OrderRecord*>(pointer);
-        seen.push_back(std::to_string(order->players[1]) + (MatchSession_TestFlags(MATCH_FLAG_ROUND) ? " round" : ""));
+        seen.push_back(std::to_string(order->players[1]) +
+                       (MatchSession_TestFlags(MATCH_FLAG_ROUND) ? " round" : ""));
         return ModeResult(seen.size() < 2 ? 1 : 0);
     });
     ScriptRounds({{0, 1}, {0, 1}}, {6});
@@ -634,7 +656,8 @@ TEST_F(BattleModes, AFreeBattleTakesItsChoiceAndCarriesTheResultsWord) {
         const MatchSession* s = MatchSession_Get();
         entries.push_back(std::to_string(s->mode) + "/" + std::to_string(s->room) + " kind " +
                           std::to_string(s->kind) + " players " + std::to_string(s->players[0]) +
-                          std::to_string(s->players[1]) + " value " + std::to_string(GameFlow_GetEntryValue()));
+                          std::to_string(s->players[1]) + " value " +
+                          std::to_string(GameFlow_GetEntryValue()));
         return 1u;
     });
     mOverlays.Script("fragment12", {1, 1});
@@ -708,8 +731,11 @@ TEST_F(BattleModes, TheAcademyRunsItsQuizAndItsBattles) {
     mOverlays.Script("fragment12", {0, 1});
     ScriptRounds({{0, 1}, {0, 1}}, {0});
     EXPECT_EQ(Turn(GAME_STATE_ACADEMY), GAME_STATE_HUB);
-    EXPECT_EQ(Log(), Join({{"fragment44 0", "fragment45 0", "fragment44 2"}, Round(27, false), {"fragment44 1"},
-                           Round(27), {"fragment44 1"}}));
+    EXPECT_EQ(Log(), Join({{"fragment44 0", "fragment45 0", "fragment44 2"},
+                           Round(27, false),
+                           {"fragment44 1"},
+                           Round(27),
+                           {"fragment44 1"}}));
     EXPECT_EQ(academy, (std::vector<std::string>{"0", "0", "1", "0"}));
 }
 
@@ -734,7 +760,8 @@ TEST_F(BattleModes, MobileModeBattlesTheExchangedRecordAndTheTeamBuffers) {
             action = 1;
             std::strcpy(reinterpret_cast<char*>(record->sides[0].displayName), "ALDER");
             record->sides[0].pictureGroup = 3;
-            std::memset(record->sides[0].handheldName, 0x80, sizeof record->sides[0].handheldName); // no end byte
+            std::memset(record->sides[0].handheldName, 0x80,
+                        sizeof record->sides[0].handheldName); // no end byte
             const std::uint16_t mode = 0x0105, room = 3;
             std::memcpy(reinterpret_cast<std::uint8_t*>(record) + 1160, &mode, 2);
             std::memcpy(reinterpret_cast<std::uint8_t*>(record) + 1162, &room, 2);
@@ -754,7 +781,8 @@ TEST_F(BattleModes, MobileModeBattlesTheExchangedRecordAndTheTeamBuffers) {
         const MatchSession* s = MatchSession_Get();
         orders.push_back(std::to_string(s->mode) + "/" + std::to_string(s->room) + " " +
                          reinterpret_cast<const char*>(s->round->playerInfo[0]) + " " +
-                         std::to_string(s->round->faceOverride[0]) + " source " + std::to_string(s->teamSource));
+                         std::to_string(s->round->faceOverride[0]) + " source " +
+                         std::to_string(s->teamSource));
         return 0u;
     });
     mOverlays.Script("fragment79", {0, 1});
@@ -762,7 +790,10 @@ TEST_F(BattleModes, MobileModeBattlesTheExchangedRecordAndTheTeamBuffers) {
     EXPECT_EQ(Turn(GAME_STATE_MOBILE), GAME_STATE_MAIN_MENU);
     const std::int32_t first = BattleMode_GetCategory(0x0105, 3, 0);
     const std::int32_t second = BattleMode_GetCategory(0x0710, 4, 0);
-    EXPECT_EQ(Log(), Join({{"fragment7 0"}, Round(first), {"fragment7 0"}, Round(second, false),
+    EXPECT_EQ(Log(), Join({{"fragment7 0"},
+                           Round(first),
+                           {"fragment7 0"},
+                           Round(second, false),
                            {"fragment79 " + std::to_string(second), "fragment7 0"}}));
     EXPECT_EQ(orders, (std::vector<std::string>{"1797/3 ALDER 3 source 1", "1808/4 ALDER 3 source 3"}));
 }
@@ -788,7 +819,8 @@ TEST_F(BattleModes, MobileModeRecordBattleOnThePlayersSideTakesThePlayerVariant)
     std::vector<std::string> pictures;
     mOverlays.OnRun("fragment12", [&](std::uint32_t, void*) {
         const MatchSession* s = MatchSession_Get();
-        pictures.push_back(std::to_string(s->round->faceOverride[0]) + "/" + std::to_string(s->round->variantOverride[0]));
+        pictures.push_back(std::to_string(s->round->faceOverride[0]) + "/" +
+                           std::to_string(s->round->variantOverride[0]));
         return 0u;
     });
     mOverlays.Script("fragment79", {0, 1});

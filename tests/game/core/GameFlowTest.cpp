@@ -16,13 +16,13 @@
 #include "game/core/MatchSession.h"
 #include "game/core/Pads.h"
 #include "game/core/RomAssetTable.h"
+#include "game/core/Video.h"
+#include "game/fragments/battle/BattleActor.h"
 #include "game/fragments/battle/BattleLoop.h"
 #include "game/fragments/battle/BattleState.h"
-#include "game/fragments/battle/RandomTeams.h"
-#include "game/fragments/battle/BattleActor.h"
 #include "game/fragments/battle/CameraPrograms.h"
+#include "game/fragments/battle/RandomTeams.h"
 #include "game/save/SaveBanks.h"
-#include "game/core/Video.h"
 
 #include "kit/config/ConsoleVariable.h"
 #include "libtessaro/bridge/consolevariablebridge.h"
@@ -167,7 +167,8 @@ TEST_F(GameFlow, TheAttractSequenceAlternatesBattlesAndMiniGamesAndReplaysTheInt
         mOverlays.Note("battle demo " + std::to_string(setup->demonstration) +
                        (setup->rules == BattleRules_Get(12) ? " rules 12" : " other rules") +
                        (Heap_GetBlockSize(pair) >= sizeof(TeamPairRecord) ? " pair" : " no pair") +
-                       (mOverlays.Loaded("fragment27") ? " 27" : "") + (mOverlays.Loaded("fragment86") ? " 86" : ""));
+                       (mOverlays.Loaded("fragment27") ? " 27" : "") +
+                       (mOverlays.Loaded("fragment86") ? " 86" : ""));
         if (titleArgument < 0) {
             titleArgument = GameFlow_GetTitleArgument();
         }
@@ -176,12 +177,20 @@ TEST_F(GameFlow, TheAttractSequenceAlternatesBattlesAndMiniGamesAndReplaysTheInt
     EXPECT_EQ(Turns(GAME_STATE_TITLE, 1), (std::vector<std::int32_t>{1, 2}));
     const std::string battle = "battle demo 1 rules 12 pair 27 86";
     EXPECT_EQ(mOverlays.Log(), (std::vector<std::string>{
-                                   "fragment16 0", "fragment79 11", battle, // 0
-                                   "fragment16 0",                          // 1: mini-games
-                                   "fragment16 0", "fragment79 12", battle, // 2
-                                   "fragment16 0",                          // 3
-                                   "fragment16 0", "fragment79 13", battle, // 4
-                                   "fragment16 0", "fragment15 0", "fragment67 0", // 5: the intro again
+                                   "fragment16 0",
+                                   "fragment79 11",
+                                   battle,         // 0
+                                   "fragment16 0", // 1: mini-games
+                                   "fragment16 0",
+                                   "fragment79 12",
+                                   battle,         // 2
+                                   "fragment16 0", // 3
+                                   "fragment16 0",
+                                   "fragment79 13",
+                                   battle, // 4
+                                   "fragment16 0",
+                                   "fragment15 0",
+                                   "fragment67 0", // 5: the intro again
                                    "fragment16 0",
                                }));
     EXPECT_EQ(titleArgument, 7);
@@ -196,7 +205,8 @@ TEST_F(GameFlow, TheAttractDemonstrationRunsTheBattleOverlaysEntry) {
     std::memcpy(gAttractArenas, arenas, sizeof arenas);
     mOverlays.Link("fragment79", Battle_OverlayEntry);
     mOverlays.Link("fragment86", RandomTeam_OverlayEntry);
-    mRom.Put(BATTLE_ASSET_ROM_START, std::vector<std::uint8_t>(BATTLE_ASSET_ROM_END - BATTLE_ASSET_ROM_START));
+    mRom.Put(BATTLE_ASSET_ROM_START,
+             std::vector<std::uint8_t>(BATTLE_ASSET_ROM_END - BATTLE_ASSET_ROM_START));
     mOverlays.Script("fragment16", {Command(1, 0, 7), 0});
     // Arena 11 draws from pool 2.
     std::uint8_t pool[] = {6, 21, 22, 23, 24, 25, 26};
@@ -247,7 +257,8 @@ TEST_F(GameFlow, DebugCommandsOfTheTitleRunTheirToolsOrSetTheirState) {
         const auto* setup = static_cast<const BattleSetup*>(pointer);
         mOverlays.Note("battle demo " + std::to_string(setup->demonstration) +
                        (setup->rules == BattleRules_Get(12) ? " rules 12" : "") +
-                       (mOverlays.Loaded("fragment27") ? " 27" : "") + (mOverlays.Loaded("fragment86") ? " 86" : ""));
+                       (mOverlays.Loaded("fragment27") ? " 27" : "") +
+                       (mOverlays.Loaded("fragment86") ? " 86" : ""));
         return 0u;
     });
     mOverlays.OnRun("fragment46", [&](std::uint32_t, void*) {
@@ -260,7 +271,8 @@ TEST_F(GameFlow, DebugCommandsOfTheTitleRunTheirToolsOrSetTheirState) {
         return 0u;
     });
     mOverlays.OnRun("fragment57", [&](std::uint32_t, void*) {
-        mOverlays.Note(mOverlays.Loaded("fragment3") && mOverlays.Loaded("fragment64") ? "3 64 loaded" : "missing");
+        mOverlays.Note(mOverlays.Loaded("fragment3") && mOverlays.Loaded("fragment64") ? "3 64 loaded"
+                                                                                       : "missing");
         return 0u;
     });
     mOverlays.OnRun("fragment1", [&](std::uint32_t, void* pointer) {
@@ -270,7 +282,8 @@ TEST_F(GameFlow, DebugCommandsOfTheTitleRunTheirToolsOrSetTheirState) {
     });
     mOverlays.OnRun("fragment67", [&](std::uint32_t argument, void* pointer) {
         if (argument == 1) {
-            mOverlays.Note("credits mode " + std::to_string(static_cast<const CreditsRecord*>(pointer)->mode));
+            mOverlays.Note("credits mode " +
+                           std::to_string(static_cast<const CreditsRecord*>(pointer)->mode));
         }
         return 0u;
     });
@@ -324,17 +337,17 @@ TEST_F(GameFlow, TheDebugSelectScreenRunsEachChoiceAndReturnsToIt) {
     // and 18 are the host's two entries, 20 is past them.
     mOverlays.Script("fragment68", {3, static_cast<std::uint32_t>(-1), 4, 16, 14, 17, 18, 20, 0});
     EXPECT_EQ(Turns(GAME_STATE_DEBUG_OR_OPTIONS, 1), (std::vector<std::int32_t>{11, 2}));
-    EXPECT_EQ(mOverlays.Log(), (std::vector<std::string>{
-                                   "fragment68 0", "fragment77 0", "fragment68 3", "fragment68 3", "fragment68 4",
-                                   "fragment68 16", "fragment68 14", "host entry 0", "fragment68 17",
-                                   "host entry 1", "fragment68 18", "fragment68 20"}));
+    EXPECT_EQ(mOverlays.Log(),
+              (std::vector<std::string>{"fragment68 0", "fragment77 0", "fragment68 3", "fragment68 3",
+                                        "fragment68 4", "fragment68 16", "fragment68 14", "host entry 0",
+                                        "fragment68 17", "host entry 1", "fragment68 18", "fragment68 20"}));
 
     const struct {
         std::uint32_t choice;
         const char* tool;
-    } tools[] = {{1, "fragment69"},  {2, "fragment70"},  {3, "fragment77"},  {5, "fragment75"},
-                 {6, "fragment76"},  {7, "fragment71"},  {8, "fragment72"},  {9, "fragment73"},
-                 {10, "fragment74"}, {11, "fragment9"},  {12, "fragment84"}, {13, "fragment85"},
+    } tools[] = {{1, "fragment69"},  {2, "fragment70"}, {3, "fragment77"},  {5, "fragment75"},
+                 {6, "fragment76"},  {7, "fragment71"}, {8, "fragment72"},  {9, "fragment73"},
+                 {10, "fragment74"}, {11, "fragment9"}, {12, "fragment84"}, {13, "fragment85"},
                  {15, "fragment41"}};
     for (const auto& t : tools) {
         SCOPED_TRACE(t.tool);
@@ -375,7 +388,8 @@ TEST_F(GameFlow, TheFatalErrorReturnsTheHeapToItsGameMarkAndRunsItsScreen) {
         EXPECT_EQ(Video_GetBlankColour(), 1);
         const HeapTagMarkBody* mark = Heap_GetState()->latestMark;
         ASSERT_NE(mark, nullptr);
-        EXPECT_EQ(reinterpret_cast<const HeapTagMark*>(reinterpret_cast<const std::uint8_t*>(mark) - sizeof(HeapBlockHeader))
+        EXPECT_EQ(reinterpret_cast<const HeapTagMark*>(reinterpret_cast<const std::uint8_t*>(mark) -
+                                                       sizeof(HeapBlockHeader))
                       ->header.userWord,
                   static_cast<std::uint64_t>(GAME_TAG('G', 'A', 'M', 'E')));
         Heap_PopTag(GAME_TAG('G', 'A', 'M', 'E'));

@@ -10,6 +10,7 @@
 #include "game/audio/SoundCues.h"
 #include "game/cartlink/Cartlink.h"
 #include "game/cartlink/CartlinkData.h"
+#include "game/cartlink/CartlinkKinds.h"
 #include "game/cartlink/CartlinkSlots.h"
 #include "game/core/GameMath.h"
 #include "game/core/Pads.h"
@@ -29,7 +30,6 @@
 #include "game/graphics/Text.h"
 #include "game/graphics/TexturedRects.h"
 #include "game/save/CreatureTables.h"
-#include "game/cartlink/CartlinkKinds.h"
 #include "game/save/RecordStreams.h"
 #include "game/save/SaveBanks.h"
 #include "game/save/SaveRecords.h"
@@ -64,7 +64,8 @@ const char* Text(std::int32_t group, std::int32_t index) {
 }
 
 bool SecondGeneration(std::int32_t side) {
-    return !LabLib_IsGen1GameId(static_cast<std::uint32_t>(Cartlink_GetGameId(gExchange.sidePorts[side & 1])));
+    return !LabLib_IsGen1GameId(
+        static_cast<std::uint32_t>(Cartlink_GetGameId(gExchange.sidePorts[side & 1])));
 }
 
 // The side being worked on: each side's checksum block and store run together.
@@ -80,17 +81,19 @@ void SetClip(std::int16_t x, std::int16_t y, std::int16_t w, std::int16_t h) {
     gExchangeScene.clip[3] = h;
 }
 
-void Push(std::uint8_t slot, std::int16_t x, std::int16_t y, std::uint16_t w, std::uint16_t h, const std::uint8_t rgb[3],
-          LabCallback update, LabCallback draw, LabCallback opened, LabCallback closed) {
-    LabLib_PushWidgetAt(nullptr, LAB_WIDGET_SIZED, x, y, 0, 1, rgb[0], rgb[1], rgb[2], update, draw, opened, closed,
-                        0, 0, slot);
+void Push(std::uint8_t slot, std::int16_t x, std::int16_t y, std::uint16_t w, std::uint16_t h,
+          const std::uint8_t rgb[3], LabCallback update, LabCallback draw, LabCallback opened,
+          LabCallback closed) {
+    LabLib_PushWidgetAt(nullptr, LAB_WIDGET_SIZED, x, y, 0, 1, rgb[0], rgb[1], rgb[2], update, draw, opened,
+                        closed, 0, 0, slot);
     gLabWidgets[slot].target.w = w;
     gLabWidgets[slot].target.h = h;
 }
 
 void ConfirmClosed() {
     gLabInputEnabled = 1;
-    if (gExchangeConfirm != nullptr) Pool_FreeSystem(gExchangeConfirm);
+    if (gExchangeConfirm != nullptr)
+        Pool_FreeSystem(gExchangeConfirm);
     gExchangeConfirm = nullptr;
 }
 
@@ -101,14 +104,17 @@ bool WriteSideStreams(std::int32_t side) {
     const std::int32_t port = gExchange.sidePorts[side];
     const MonRecord& received = *Exchange_GetPickedRecord(side);
     const bool box = s.pickedBox != 0;
-    RecordStream* stream = RecordStream_Open(box ? 0x21 : 0x20, port, box ? s.pickedBox - 1 : 0, RECORD_STREAM_REWRITE);
-    if (stream == nullptr) return false;
+    RecordStream* stream =
+        RecordStream_Open(box ? 0x21 : 0x20, port, box ? s.pickedBox - 1 : 0, RECORD_STREAM_REWRITE);
+    if (stream == nullptr)
+        return false;
     if (LabLib_IsEgg(&received) == 0) {
         Cartlink_UpdateDexFlags(port, received.species, received.dvWord, 3);
         Cartlink_UpdateDexFlags(port, s.arrivedSpecies, received.dvWord, 3);
     }
     const ExchangeBox& slot = s.boxes[s.pickedBox % EXCHANGE_BOX_SLOTS];
-    const bool whole = RecordStream_Write(slot.mons, slot.count, stream) == static_cast<std::int32_t>(slot.count);
+    const bool whole =
+        RecordStream_Write(slot.mons, slot.count, stream) == static_cast<std::int32_t>(slot.count);
     RecordStream_Close(stream);
     return whole;
 }
@@ -120,10 +126,12 @@ void Wait() {
     } else if (c->wait > 0) {
         --c->wait;
     }
-    if (c->wait > 0) return;
+    if (c->wait > 0)
+        return;
     const char* labels[3] = {Text(52, 20), Text(52, 21), Text(52, 22)};
     const ImageRecord* cursor = Image_Get(121, 0);
-    const std::int32_t width = LabLib_MaxTextWidth(labels, 3, 8, 1) + (cursor != nullptr ? cursor->width : 0) + 53;
+    const std::int32_t width =
+        LabLib_MaxTextWidth(labels, 3, 8, 1) + (cursor != nullptr ? cursor->width : 0) + 53;
     c->menuX = static_cast<std::int16_t>(319 - width / 2);
     static constexpr std::uint8_t kColour[3] = {230, 255, 240};
     Push(kMenuSlot, c->menuX, 287, static_cast<std::uint16_t>(width), 101, kColour, LabLib_NoOp, LabLib_NoOp,
@@ -133,7 +141,8 @@ void Wait() {
 
 void MenuInput() {
     ExchangeConfirm* c = C();
-    if (gLabWidgets[kMenuSlot].state != LAB_WIDGET_OPEN) return;
+    if (gLabWidgets[kMenuSlot].state != LAB_WIDGET_OPEN)
+        return;
     const std::uint16_t pressed = Pressed();
     const std::uint8_t last = c->mode == 0 ? 1 : 2;
     if ((pressed & kUp) != 0 && c->option > 0) {
@@ -145,7 +154,8 @@ void MenuInput() {
     }
     if (c->mode == 0) {
         const bool b = (pressed & kB) != 0;
-        if ((pressed & kA) == 0 && !b) return;
+        if ((pressed & kA) == 0 && !b)
+            return;
         const std::uint8_t option = b ? 1 : c->option;
         gExchange.confirmState = EXCHANGE_CONFIRM_IDLE;
         Sound_PlayCue(option == 0 ? 332 : 3);
@@ -153,7 +163,8 @@ void MenuInput() {
         Exchange_CloseConfirm();
         return;
     }
-    if ((pressed & kA) == 0) return;
+    if ((pressed & kA) == 0)
+        return;
     if (c->option == 2) {
         Sound_PlayCue(20);
         gExchange.saveChoice = 0;
@@ -181,7 +192,8 @@ void NoticeFromCheck(std::int32_t answer) {
 
 void WriteWithRetries() {
     ExchangeConfirm* c = C();
-    if (c->wait > 0 && --c->wait > 0) return;
+    if (c->wait > 0 && --c->wait > 0)
+        return;
     if (c->retry == 1) {
         const std::int32_t answer = Cartlink_StepCheckSame(WorkingPort());
         if (answer == 2) {
@@ -200,10 +212,13 @@ void WriteWithRetries() {
     }
     if (c->retry == 2) {
         --c->retryTimer;
-        if (c->retryTimer == 1) Sound_PlayCue(gExchange.saveChoice == 1 ? 331 : 330);
-        if (c->retryTimer < 1) c->retry = 0;
+        if (c->retryTimer == 1)
+            Sound_PlayCue(gExchange.saveChoice == 1 ? 331 : 330);
+        if (c->retryTimer < 1)
+            c->retry = 0;
     }
-    if (c->retry != 0) return;
+    if (c->retry != 0)
+        return;
     if (Exchange_SaveStep() != 0) {
         gExchange.confirmState = EXCHANGE_CONFIRM_IDLE;
         Exchange_CloseConfirm();
@@ -219,14 +234,15 @@ void WriteWithRetries() {
 }
 
 void ConfirmIcon(std::int32_t side, std::int32_t x) {
-    Gfx_LoadTexture(gExchangeSides[side].icon, TEX_FMT_RGBA, TEX_SIZ_16BIT, 40, 40, 0, 0, TEX_CLAMP, TEX_CLAMP, 0, 0,
-                    0, 0);
+    Gfx_LoadTexture(gExchangeSides[side].icon, TEX_FMT_RGBA, TEX_SIZ_16BIT, 40, 40, 0, 0, TEX_CLAMP,
+                    TEX_CLAMP, 0, 0, 0, 0);
     Gfx_DrawTexRect(x, 96, 64, 64, 0, 0, 640, 640, 0);
 }
 
 void SideTexts(std::int32_t side) {
     TextState* state = Text_GetState();
-    if (state == nullptr) return;
+    if (state == nullptr)
+        return;
     const MonRecord& r = *Exchange_GetPickedRecord(side);
     const std::int32_t x = 284 * side, card = 273 * side;
     const bool egg = LabLib_IsEgg(&r) != 0;
@@ -237,14 +253,17 @@ void SideTexts(std::int32_t side) {
         Text_DrawString(state, 84 + x, 168, line, 1);
     }
     Text_SetFont(8, 1);
-    if (!egg) Text_DrawAligned(145 + x, 194, 2, Text(52, 13));
+    if (!egg)
+        Text_DrawAligned(145 + x, 194, 2, Text(52, 13));
     Text_DrawAligned(145 + x, 220, 2, Text(52, 14));
     Text_DrawAligned(145 + x, 246, 2, Text(52, 15));
     Text_SetFont(8, 0);
     const char* name = Species_GetName(egg ? 253 : r.species);
     Text_DrawString(state, 151 + x, 164, name != nullptr ? name : "", 1);
-    if (!egg) Text_DrawString(state, 151 + x, 190, reinterpret_cast<const char*>(r.nickname), 1);
-    Text_DrawString(state, 151 + x, 216, egg ? Text(52, 16) : reinterpret_cast<const char*>(r.trainerName), 1);
+    if (!egg)
+        Text_DrawString(state, 151 + x, 190, reinterpret_cast<const char*>(r.nickname), 1);
+    Text_DrawString(state, 151 + x, 216, egg ? Text(52, 16) : reinterpret_cast<const char*>(r.trainerName),
+                    1);
     std::snprintf(line, sizeof line, "%05d", r.trainerId);
     Text_DrawString(state, 151 + x, 242, egg ? Text(52, 16) : line, 1);
     const std::int32_t port = gExchange.sidePorts[side];
@@ -282,7 +301,8 @@ void Exchange_OpenConfirm(int32_t mode) {
     std::memset(c, 0, sizeof *c);
     c->mode = static_cast<std::uint32_t>(mode);
     c->notice = -1;
-    for (std::int32_t i = 0; i < 6; ++i) c->slots[i] = &gLabWidgets[i];
+    for (std::int32_t i = 0; i < 6; ++i)
+        c->slots[i] = &gLabWidgets[i];
     static constexpr std::uint8_t kColour[3] = {230, 255, 240};
     std::uint8_t side0[3] = {}, side1[3] = {};
     LabLib_GetGameColor(side0, Cartlink_GetGameId(gExchange.sidePorts[0]));
@@ -304,7 +324,8 @@ void Exchange_OpenConfirm(int32_t mode) {
 }
 
 void Exchange_ConfirmOpened(void) {
-    if (C() == nullptr) return;
+    if (C() == nullptr)
+        return;
     if (C()->mode == 0) {
         SetClip(40, 20, 560, 256);
     } else {
@@ -315,8 +336,10 @@ void Exchange_ConfirmOpened(void) {
 
 void Exchange_CloseConfirm(void) {
     SetClip(0, 0, 640, 480);
-    for (const std::uint8_t slot : {0, 1, 2}) LabLib_CloseWidget(slot, 0);
-    if (C() != nullptr && C()->mode == 1) LabLib_CloseWidget(kBarSlot, 0);
+    for (const std::uint8_t slot : {0, 1, 2})
+        LabLib_CloseWidget(slot, 0);
+    if (C() != nullptr && C()->mode == 1)
+        LabLib_CloseWidget(kBarSlot, 0);
     LabLib_CloseWidget(4, 0);
     LabLib_CloseWidget(5, 0);
 }
@@ -325,15 +348,24 @@ void Exchange_CloseConfirm(void) {
 
 void Exchange_ConfirmUpdate(void) {
     ExchangeConfirm* c = C();
-    if (c == nullptr) return;
+    if (c == nullptr)
+        return;
     switch (gExchange.confirmState) {
-    case EXCHANGE_CONFIRM_WRITING: WriteWithRetries(); break;
-    case EXCHANGE_CONFIRM_WAIT: Wait(); break;
-    case EXCHANGE_CONFIRM_MENU: MenuInput(); break;
-    default: break;
+    case EXCHANGE_CONFIRM_WRITING:
+        WriteWithRetries();
+        break;
+    case EXCHANGE_CONFIRM_WAIT:
+        Wait();
+        break;
+    case EXCHANGE_CONFIRM_MENU:
+        MenuInput();
+        break;
+    default:
+        break;
     }
     gLabMessageBox.mode = static_cast<std::uint8_t>(c->notice);
-    if (c->notice != -1) gLabMessageBox.number = static_cast<std::uint8_t>(WorkingPort());
+    if (c->notice != -1)
+        gLabMessageBox.number = static_cast<std::uint8_t>(WorkingPort());
 }
 
 // ---- 3. writing ---------------------------------------------------------------------------------
@@ -353,7 +385,8 @@ constexpr std::int32_t kMailboxKind = 0x24, kGameMailboxKind = 0x16, kGameMailBa
 
 // Appends a mail to a mailbox list (packed); false when the list is full or does not open.
 bool AppendMail(std::int32_t kind, std::int32_t port, std::int32_t capacity, const std::uint8_t* mail) {
-    if (capacity <= 0) return false;
+    if (capacity <= 0)
+        return false;
     std::vector<std::array<std::uint8_t, EXCHANGE_MAIL_BYTES>> box(static_cast<std::size_t>(capacity) + 1);
     std::int32_t n = 0;
     if (RecordStream* in = RecordStream_Open(kind, port, 0, RECORD_STREAM_READ)) {
@@ -362,10 +395,12 @@ bool AppendMail(std::int32_t kind, std::int32_t port, std::int32_t capacity, con
     } else {
         return false;
     }
-    if (n >= capacity) return false;
+    if (n >= capacity)
+        return false;
     std::memcpy(box[static_cast<std::size_t>(n)].data(), mail, EXCHANGE_MAIL_BYTES);
     RecordStream* out = RecordStream_Open(kind, port, 0, RECORD_STREAM_REWRITE);
-    if (out == nullptr) return false;
+    if (out == nullptr)
+        return false;
     const bool written = RecordStream_Write(box.data(), n + 1, out) == n + 1;
     RecordStream_Close(out);
     return written;
@@ -374,30 +409,36 @@ bool AppendMail(std::int32_t kind, std::int32_t port, std::int32_t capacity, con
 // The mail a party creature holds when it goes into the other side's box, which keeps no mail
 // with its creatures: it goes into that cartridge's mailbox, or into the game's when that is full.
 void KeepBoxedMail(std::int32_t side, const std::uint8_t* mail) {
-    if (std::all_of(mail, mail + EXCHANGE_MAIL_BYTES, [](std::uint8_t b) { return b == 0; })) return;
+    if (std::all_of(mail, mail + EXCHANGE_MAIL_BYTES, [](std::uint8_t b) { return b == 0; }))
+        return;
     const std::int32_t port = gExchange.sidePorts[side];
-    if (AppendMail(kMailboxKind, port, Cartlink_GetKindEntryCount(kMailboxKind), mail)) return;
+    if (AppendMail(kMailboxKind, port, Cartlink_GetKindEntryCount(kMailboxKind), mail))
+        return;
     // The exchange reads no bank of the game's save by itself: the mailbox's is read now.
     if (Save_LoadBankToRecord(kGameMailBank, "The mail of the creature received", nullptr) == 0) {
-        std::fprintf(stderr,
-                     "[exchange] the mailbox on controller %d is full and the game's save could not be read: the "
-                     "mail of the creature it received is not kept\n",
-                     port + 1);
+        std::fprintf(
+            stderr,
+            "[exchange] the mailbox on controller %d is full and the game's save could not be read: the "
+            "mail of the creature it received is not kept\n",
+            port + 1);
         return;
     }
-    if (AppendMail(kGameMailboxKind, 0, static_cast<std::int32_t>(Save_GetKindEntryCount(kGameMailboxKind)), mail)) {
+    if (AppendMail(kGameMailboxKind, 0, static_cast<std::int32_t>(Save_GetKindEntryCount(kGameMailboxKind)),
+                   mail)) {
         Save_SealBank(kGameMailBank);
         const bool written = Save_WriteBankReported(kGameMailBank) >= 0;
-        std::fprintf(stderr,
-                     "[exchange] the mailbox on controller %d is full: the mail of the creature it received is in "
-                     "the game's mailbox%s\n",
-                     port + 1, written ? "" : " (not yet on disk: the game's save could not be written)");
+        std::fprintf(
+            stderr,
+            "[exchange] the mailbox on controller %d is full: the mail of the creature it received is in "
+            "the game's mailbox%s\n",
+            port + 1, written ? "" : " (not yet on disk: the game's save could not be written)");
         return;
     }
-    std::fprintf(stderr,
-                 "[exchange] the mailbox on controller %d and the game's mailbox are full: the mail of the creature "
-                 "it received is not kept\n",
-                 port + 1);
+    std::fprintf(
+        stderr,
+        "[exchange] the mailbox on controller %d and the game's mailbox are full: the mail of the creature "
+        "it received is not kept\n",
+        port + 1);
 }
 
 } // namespace
@@ -405,48 +446,60 @@ void KeepBoxedMail(std::int32_t side, const std::uint8_t* mail) {
 int32_t Exchange_SwapPartyMail(void) {
     const bool gen2[2] = {SecondGeneration(0), SecondGeneration(1)};
     const bool party[2] = {gExchangeSides[0].pickedBox == 0, gExchangeSides[1].pickedBox == 0};
-    if (Exchange_PartyMailMoves() == 0) return 1;
+    if (Exchange_PartyMailMoves() == 0)
+        return 1;
     std::uint8_t entries[2][kMailEntries][EXCHANGE_MAIL_BYTES] = {};
     std::uint8_t buffers[2][EXCHANGE_MAIL_BYTES] = {};
     // Both mailboxes are read before either is written: one that cannot be read fails the swap with
     // nothing changed.
     for (std::int32_t side = 0; side < 2; ++side) {
-        if (!gen2[side]) continue;
+        if (!gen2[side])
+            continue;
         RecordStream* in = RecordStream_Open(kMailKind, gExchange.sidePorts[side], 0, RECORD_STREAM_READ);
-        if (in == nullptr) return 0;
+        if (in == nullptr)
+            return 0;
         RecordStream_Read(entries[side], kMailEntries, in);
         RecordStream_Close(in);
-        if (party[side]) std::memcpy(buffers[side], entries[side][gExchangeSides[side].pickedIndex % 6], EXCHANGE_MAIL_BYTES);
+        if (party[side])
+            std::memcpy(buffers[side], entries[side][gExchangeSides[side].pickedIndex % 6],
+                        EXCHANGE_MAIL_BYTES);
     }
     for (std::int32_t side = 0; side < 2; ++side) {
-        if (!gen2[side]) continue;
+        if (!gen2[side])
+            continue;
         // What the other side's buffer held comes to this side's picked place, or to its mailbox
         // when this side gave from a box.
         if (party[side]) {
-            std::memcpy(entries[side][gExchangeSides[side].pickedIndex % 6], buffers[side ^ 1], EXCHANGE_MAIL_BYTES);
+            std::memcpy(entries[side][gExchangeSides[side].pickedIndex % 6], buffers[side ^ 1],
+                        EXCHANGE_MAIL_BYTES);
         } else {
             KeepBoxedMail(side, buffers[side ^ 1]);
         }
         RecordStream* out = RecordStream_Open(kMailKind, gExchange.sidePorts[side], 0, RECORD_STREAM_REWRITE);
-        if (out == nullptr) return 0;
+        if (out == nullptr)
+            return 0;
         const bool whole = RecordStream_Write(entries[side], kMailEntries, out) == kMailEntries;
         RecordStream_Close(out);
-        if (!whole) return 0;
+        if (!whole)
+            return 0;
     }
     return 1;
 }
 
 int32_t Exchange_SaveStep(void) {
     ExchangeConfirm* c = C();
-    if (c == nullptr) return 0;
+    if (c == nullptr)
+        return 0;
     if (c->streamsPending != 0) {
         // Each creature takes the other's place: whichever cartridge is written first, a kill or
         // a refused write before the other holds one of them on neither. They are set aside on
         // disk first, and nothing is written when that fails.
-        if (Exchange_WriteSetAside() == 0) return 0;
+        if (Exchange_WriteSetAside() == 0)
+            return 0;
         // A list a cartridge's record did not take fails the step before anything is stored; the
         // retry writes the lists again, which rewrite them whole.
-        if (!WriteSideStreams(0) || !WriteSideStreams(1) || Exchange_SwapPartyMail() == 0) return 0;
+        if (!WriteSideStreams(0) || !WriteSideStreams(1) || Exchange_SwapPartyMail() == 0)
+            return 0;
         c->streamsPending = 0;
         Cartlink_PowerOn(gExchange.sidePorts[0]);
         Cartlink_PowerOn(gExchange.sidePorts[1]);
@@ -460,11 +513,13 @@ int32_t Exchange_SaveStep(void) {
         bool ok = true;
         if (c->blocksDone <= c->stored) {
             ok = Cartlink_WriteChecksumBlock(port) != 0;
-            if (ok) ++c->blocksDone;
+            if (ok)
+                ++c->blocksDone;
         }
         ok = ok && Cartlink_StoreBoxes(port) != 0 && Cartlink_StoreGiftBlock(port) != 0 &&
              Cartlink_StoreMainData(port) != 0;
-        if (Cartlink_EndStore(port) == 0 || !ok) return 0;
+        if (Cartlink_EndStore(port) == 0 || !ok)
+            return 0;
         ++c->stored;
         Cartlink_PowerOff(port);
         Cartlink_StoreCartridgeIdentity(port);
@@ -536,17 +591,20 @@ void Exchange_ArrivalClosed(void) {
 
 void Exchange_ConfirmDraw(void) {
     ExchangeConfirm* c = C();
-    if (c == nullptr || gExchange.confirmState == EXCHANGE_CONFIRM_IDLE) return;
+    if (c == nullptr || gExchange.confirmState == EXCHANGE_CONFIRM_IDLE)
+        return;
     ConfirmIcon(0, 145);
     ConfirmIcon(1, 429);
     if (c->mode == 0) {
-        if (const ImageRecord* arrows = Image_Get(324, 0); arrows != nullptr && Image_LoadTexture(arrows) != 0) {
+        if (const ImageRecord* arrows = Image_Get(324, 0);
+            arrows != nullptr && Image_LoadTexture(arrows) != 0) {
             c->arrowPhase = static_cast<std::uint16_t>(c->arrowPhase + 4096);
             const std::int32_t d = static_cast<std::int32_t>(2.0f * Math_SinS(c->arrowPhase));
             const std::int32_t w = arrows->width, half = arrows->height / 2;
             for (std::int32_t part = 0; part < 2; ++part) {
                 Gfx_DrawTexRect(290 + d, 140 + part * half, w, half, 0, part * half * 32, 1024, 1024, 0);
-                Gfx_DrawTexRect(290 - d + 48, 140 + part * half, w, half, (w - 1) * 32, part * half * 32, -1024, 1024, 0);
+                Gfx_DrawTexRect(290 - d + 48, 140 + part * half, w, half, (w - 1) * 32, part * half * 32,
+                                -1024, 1024, 0);
             }
         }
     }

@@ -48,7 +48,8 @@ constexpr std::uint8_t kRetryFrames = 240;
 constexpr std::int32_t kImageGroups[] = {56, 452, 336, 450, 451, 449, 453, 53, 16, 17};
 
 std::int32_t AtRate(std::int32_t frames60) {
-    return static_cast<std::int32_t>(std::lround(static_cast<double>(Video_GetFramesPerSecond()) * frames60 / 60.0));
+    return static_cast<std::int32_t>(
+        std::lround(static_cast<double>(Video_GetFramesPerSecond()) * frames60 / 60.0));
 }
 
 std::int32_t FadeFrames() {
@@ -412,7 +413,9 @@ int32_t SurpriseGift_AdvanceText(GiftTypewriter* t) {
         t->perFrame = 6;
     }
     const auto* text = static_cast<const char*>(Handle_Get(t->text));
-    const auto atEnd = [t, text] { return text == nullptr || t->position >= t->length || text[t->position] == '\0'; };
+    const auto atEnd = [t, text] {
+        return text == nullptr || t->position >= t->length || text[t->position] == '\0';
+    };
     const auto copy = [t, text] {
         t->shown[t->position] = text[t->position];
         ++t->position;

@@ -48,14 +48,15 @@ MgSelectState* gMgSelect;
 SceneNode gMgSelectGroups[MG_SELECT_SCENE_GROUPS];
 uint32_t gMgSelectSceneList;
 
-const FragmentRegistryEntry gMgFrontEndFragment = {0, MG_FRONT_END_CONSOLE_BASE, func_87E01424, MG_FRONT_END_NAME, 0};
+const FragmentRegistryEntry gMgFrontEndFragment = {0, MG_FRONT_END_CONSOLE_BASE, func_87E01424,
+                                                   MG_FRONT_END_NAME, 0};
 
 const MgFrontEndScreens gMgFrontEndScreens = {
-    MgModeMenu_Init,      MgModeMenu_Enter,       MgModeMenu_Update,   MgModeMenu_Draw,      MgPlayerEntry_Init,
-    MgPlayerEntry_Enter,  MgPlayerEntry_Leave,    MgPlayerEntry_Update, MgPlayerEntry_Draw,  MgLevelMenu_Init,
-    MgLevelMenu_Enter,    MgLevelMenu_Leave,      MgLevelMenu_Update,  MgLevelMenu_Draw,     MgGameSelect_Init,
-    MgGameSelect_Start,   MgGameSelect_Update,    MgGameSelect_End,    MgGameSelect_Draw,    MgSeries_Init,
-    MgSeries_Update,      MgSeries_Draw,          MgQuizSetup_Init,    MgQuizSetup_Update,   MgQuizSetup_Draw,
+    MgModeMenu_Init,     MgModeMenu_Enter,    MgModeMenu_Update,    MgModeMenu_Draw,    MgPlayerEntry_Init,
+    MgPlayerEntry_Enter, MgPlayerEntry_Leave, MgPlayerEntry_Update, MgPlayerEntry_Draw, MgLevelMenu_Init,
+    MgLevelMenu_Enter,   MgLevelMenu_Leave,   MgLevelMenu_Update,   MgLevelMenu_Draw,   MgGameSelect_Init,
+    MgGameSelect_Start,  MgGameSelect_Update, MgGameSelect_End,     MgGameSelect_Draw,  MgSeries_Init,
+    MgSeries_Update,     MgSeries_Draw,       MgQuizSetup_Init,     MgQuizSetup_Update, MgQuizSetup_Draw,
     MgQuizSetup_End,
 };
 
@@ -217,7 +218,8 @@ void MgSelect_InitScene(void) {
         Screens().quizSetupInit(&s.quizSetup, s.session);
         MgSelect_EnsureMusic();
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -239,11 +241,15 @@ void MgSelect_RunLoop(void) {
 
 int32_t MgSelect_Step(int32_t step) {
     switch (step) {
-    case MG_SELECT_STEP_FADE_IN: return Screen_GetFadeState() == SCREEN_FADE_CLEAR ? MG_SELECT_STEP_RUN : step;
-    case MG_SELECT_STEP_RUN: MgSelect_Update(&step); return step;
+    case MG_SELECT_STEP_FADE_IN:
+        return Screen_GetFadeState() == SCREEN_FADE_CLEAR ? MG_SELECT_STEP_RUN : step;
+    case MG_SELECT_STEP_RUN:
+        MgSelect_Update(&step);
+        return step;
     case MG_SELECT_STEP_FADE_OUT:
         return Screen_GetFadeState() == SCREEN_FADE_COVERED ? MG_SELECT_STEP_DONE : step;
-    default: return step;
+    default:
+        return step;
     }
 }
 
@@ -269,8 +275,11 @@ void UpdateModeMenu(std::int32_t* step) {
         MgSelect_FreeMenuAssets();
         MgSelect_EnterQuizSetup(2);
         break;
-    case MG_MODE_MENU_BACK: MgSelect_Quit(step); break;
-    default: break;
+    case MG_MODE_MENU_BACK:
+        MgSelect_Quit(step);
+        break;
+    default:
+        break;
     }
 }
 
@@ -352,13 +361,16 @@ void UpdateGameSelect(std::int32_t* step) {
             MgSelect_EnterSeries();
         }
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
 void UpdateSeries(std::int32_t* step) {
     switch (Screens().seriesUpdate(&S().series)) {
-    case MG_SERIES_PLAY: ChooseAndFadeOut(step, Session().game); break;
+    case MG_SERIES_PLAY:
+        ChooseAndFadeOut(step, Session().game);
+        break;
     case MG_SERIES_BACK:
         MgSelect_LoadMenuAssets();
         if (Session().kind == 1) {
@@ -374,7 +386,8 @@ void UpdateSeries(std::int32_t* step) {
         MgSelect_EnterModeMenu();
         MgPointer_StartClock();
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -402,14 +415,29 @@ void MgSelect_Update(int32_t* step) {
         MgCam_UpdateMatrices(&s.pointer.camera, camera);
     }
     switch (s.phase) {
-    case MG_SELECT_MODE_MENU: UpdateModeMenu(step); break;
-    case MG_SELECT_PLAYER_ENTRY: UpdatePlayerEntry(); break;
-    case MG_SELECT_ROSTERS: UpdateRosters(); break;
-    case MG_SELECT_LEVEL_MENU: UpdateLevelMenu(); break;
-    case MG_SELECT_GAME_SELECT: UpdateGameSelect(step); break;
-    case MG_SELECT_SERIES: UpdateSeries(step); break;
-    case MG_SELECT_QUIZ_SETUP: UpdateQuizSetup(step); break;
-    default: break;
+    case MG_SELECT_MODE_MENU:
+        UpdateModeMenu(step);
+        break;
+    case MG_SELECT_PLAYER_ENTRY:
+        UpdatePlayerEntry();
+        break;
+    case MG_SELECT_ROSTERS:
+        UpdateRosters();
+        break;
+    case MG_SELECT_LEVEL_MENU:
+        UpdateLevelMenu();
+        break;
+    case MG_SELECT_GAME_SELECT:
+        UpdateGameSelect(step);
+        break;
+    case MG_SELECT_SERIES:
+        UpdateSeries(step);
+        break;
+    case MG_SELECT_QUIZ_SETUP:
+        UpdateQuizSetup(step);
+        break;
+    default:
+        break;
     }
     MgGuide_Update();
     MgPointer_Update();
@@ -529,13 +557,26 @@ void MgSelect_Draw(void) {
         MgGuide_Draw();
     }
     switch (s.phase) {
-    case MG_SELECT_MODE_MENU: Screens().modeMenuDraw(&s.modeMenu); break;
-    case MG_SELECT_PLAYER_ENTRY: Screens().playerEntryDraw(&s.playerEntry); break;
-    case MG_SELECT_LEVEL_MENU: Screens().levelMenuDraw(&s.levelMenu); break;
-    case MG_SELECT_GAME_SELECT: Screens().gameSelectDraw(&s.gameSelect); break;
-    case MG_SELECT_QUIZ_SETUP: Screens().quizSetupDraw(&s.quizSetup); break;
-    case MG_SELECT_SERIES: Screens().seriesDraw(&s.series); break;
-    default: break;
+    case MG_SELECT_MODE_MENU:
+        Screens().modeMenuDraw(&s.modeMenu);
+        break;
+    case MG_SELECT_PLAYER_ENTRY:
+        Screens().playerEntryDraw(&s.playerEntry);
+        break;
+    case MG_SELECT_LEVEL_MENU:
+        Screens().levelMenuDraw(&s.levelMenu);
+        break;
+    case MG_SELECT_GAME_SELECT:
+        Screens().gameSelectDraw(&s.gameSelect);
+        break;
+    case MG_SELECT_QUIZ_SETUP:
+        Screens().quizSetupDraw(&s.quizSetup);
+        break;
+    case MG_SELECT_SERIES:
+        Screens().seriesDraw(&s.series);
+        break;
+    default:
+        break;
     }
     if (s.phase != MG_SELECT_ROSTERS && s.phase != MG_SELECT_SERIES) {
         MgSelect_DrawScene();

@@ -39,8 +39,9 @@ void WriteBits(std::uint8_t bits, bool lastTry) {
         if (lastTry) {
             sOwedBits = 0;
         } else {
-            std::fputs("[minigame] the save could not be loaded: the unlock is saved once the front end ends\n",
-                       stderr);
+            std::fputs(
+                "[minigame] the save could not be loaded: the unlock is saved once the front end ends\n",
+                stderr);
         }
         return;
     }

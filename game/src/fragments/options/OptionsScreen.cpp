@@ -38,8 +38,8 @@ OptionsEntryValues gOptionsEntryValues;
 uint8_t gOptionsUnlockFlags[16];
 OptionsSaver gOptionsSaver;
 
-const FragmentRegistryEntry gOptionsFragment = {OPTIONS_ROM_START, OPTIONS_CONSOLE_BASE, Options_Main, OPTIONS_NAME,
-                                                OPTIONS_ROM_END};
+const FragmentRegistryEntry gOptionsFragment = {OPTIONS_ROM_START, OPTIONS_CONSOLE_BASE, Options_Main,
+                                                OPTIONS_NAME, OPTIONS_ROM_END};
 
 } // extern "C"
 
@@ -83,8 +83,8 @@ void DrawBackground() {
     const std::int32_t width = Image_GetWidth(image);
     for (std::int32_t half = 0; half < 2; ++half) {
         Gfx_LoadTextureRect(Image_GetPixels(image), Image_GetFormat(image), Image_GetBitSize(image), width,
-                            Image_GetHeight(image), 0, half * 64, width - 1, half * 64 + 63, 0, TEX_CLAMP, TEX_CLAMP, 0,
-                            0, 0, 0);
+                            Image_GetHeight(image), 0, half * 64, width - 1, half * 64 + 63, 0, TEX_CLAMP,
+                            TEX_CLAMP, 0, 0, 0, 0);
         for (std::int32_t y = half * 64; y < 480; y += 128) {
             Gfx_DrawTexRect(0, y, width, 64, 0, half * 64 * 32, 1024, 1024, 0);
         }
@@ -140,7 +140,8 @@ void DrawBar(const OptionWidget& w) {
     Gfx_DrawTexRect(w.x, w.y, drawn, height, 0, 0, 1024, 1024, 0);
     if (w.width > imageWidth && imageWidth > 0) {
         // The last texel column stretched over the rest of the bar.
-        Gfx_DrawTexRect(w.x + imageWidth, w.y, w.width - imageWidth, height, (imageWidth - 1) * 32, 0, 0, 1024, 0);
+        Gfx_DrawTexRect(w.x + imageWidth, w.y, w.width - imageWidth, height, (imageWidth - 1) * 32, 0, 0,
+                        1024, 0);
     }
 }
 

@@ -8,10 +8,9 @@
 
 #include "../main_menu/MainMenuArena.h"
 
-#include "game/fragments/caption_library/CaptionLib.h"
-#include "game/cartlink/CartlinkSlots.h"
 #include "game/audio/Sound.h"
 #include "game/audio/SoundFrontEnd.h"
+#include "game/cartlink/CartlinkSlots.h"
 #include "game/core/AssetArchive.h"
 #include "game/core/BattleMode.h"
 #include "game/core/BattleRules.h"
@@ -22,6 +21,7 @@
 #include "game/core/RomAssetTable.h"
 #include "game/core/Screens.h"
 #include "game/core/Video.h"
+#include "game/fragments/caption_library/CaptionLib.h"
 #include "game/graphics/AssetSet.h"
 #include "game/graphics/CreatureDisplay.h"
 #include "game/graphics/Images.h"
@@ -73,7 +73,8 @@ std::int32_t Group(const EntryRecord* b) {
 }
 
 std::uintptr_t BackgroundKey(const TeamEntryState* s, std::uintptr_t plus) {
-    const void* key = s->background != nullptr ? static_cast<const void*>(s->background) : static_cast<const void*>(s);
+    const void* key =
+        s->background != nullptr ? static_cast<const void*>(s->background) : static_cast<const void*>(s);
     return reinterpret_cast<std::uintptr_t>(key) + plus;
 }
 
@@ -100,8 +101,7 @@ extern "C" const char* TeamEntry_GetRulesName(const EntryRecord* b) {
     return text != nullptr ? text : "";
 }
 
-namespace {
-} // namespace
+namespace {} // namespace
 
 extern "C" {
 
@@ -122,7 +122,8 @@ uint32_t TeamEntry_Main(uint32_t /*argument*/, void* pointer) {
         screen = Screen_OpenWithBuffers(kDisplayListBytes, 1, 0, 2, 0, 2);
     }
     Assets_Init(kAssets);
-    state->background = static_cast<const UiBackgroundImage*>(Assets_GetEntry8(TeamEntry_SelectBackground(block)));
+    state->background =
+        static_cast<const UiBackgroundImage*>(Assets_GetEntry8(TeamEntry_SelectBackground(block)));
     Text_Init(kFonts, 0);
     for (const std::int32_t group : kMessageGroups) {
         Message_LoadGroup(group);
@@ -174,7 +175,8 @@ void TeamEntry_Init(TeamEntryState* state, EntryRecord* block) {
     std::memset(block->names, 0, sizeof block->names);
     state->rentalTable = nullptr;
     const std::uint32_t offset = RomAssetTable_GetOffset(kRentalAsset);
-    if (AssetArchive* archive = offset != 0 ? AssetArchive_Open(offset, 0, 1, 0) : nullptr; archive != nullptr) {
+    if (AssetArchive* archive = offset != 0 ? AssetArchive_Open(offset, 0, 1, 0) : nullptr;
+        archive != nullptr) {
         const std::int32_t row = block->rules != nullptr ? block->rules->value60 : 0;
         state->rentalTable = AssetArchive_LoadEntry(archive, static_cast<std::uint32_t>(row));
     }

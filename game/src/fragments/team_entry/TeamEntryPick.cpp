@@ -122,7 +122,8 @@ void TeamEntry_SetupPick(TeamEntryState* state, int32_t controller, int32_t sour
         }
     }
     const EntryMember* members = registerForm == 0 && slot < TEAM_ENTRY_PLAYERS ? b->teams[slot] : nullptr;
-    EntryParty_Init(&state->party, state, name, trainerId, members, reinterpret_cast<const UiColor*>(state->windowColour));
+    EntryParty_Init(&state->party, state, name, trainerId, members,
+                    reinterpret_cast<const UiColor*>(state->windowColour));
     const UiRect* strip = UiLib_GetLayoutRect(kPartyStripLayout);
     EntryPickGrid_Start(&state->grid, 0, registerForm != 0 ? 0 : lastPlayer, strip);
     std::int32_t registration = kNoRegistration;
@@ -134,7 +135,8 @@ void TeamEntry_SetupPick(TeamEntryState* state, int32_t controller, int32_t sour
             registration = Save_FindFreeTeamSlot();
         }
     }
-    EntryParty_Open(&state->party, registration, registerForm != 0 ? 1 : lastPlayer, registerForm != 0 ? 0 : lastPlayer);
+    EntryParty_Open(&state->party, registration, registerForm != 0 ? 1 : lastPlayer,
+                    registerForm != 0 ? 0 : lastPlayer);
 }
 
 void TeamEntry_ClosePick(TeamEntryState* state) {
@@ -221,7 +223,8 @@ int32_t TeamEntry_SaveRegisteredTeam(TeamEntryState* state, EntryParty* party) {
     return 1;
 }
 
-// ---- 5. Pick list orders ------------------------------------------------------------------------------------
+// ---- 5. Pick list orders
+// ------------------------------------------------------------------------------------
 
 void PickList_BuildOrders(PickList* list) {
     BubbleSort(list->bySpecies, list, IdentityKey);

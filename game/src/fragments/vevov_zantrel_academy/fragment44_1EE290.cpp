@@ -26,24 +26,24 @@
 #include "game/fragments/academy_shared_library/AcademyProgress.h"
 #include "game/fragments/vevov_zantrel_academy/AcademyBreeding.h"
 #include "game/fragments/vevov_zantrel_academy/AcademyClass.h"
+#include "game/fragments/vevov_zantrel_academy/AcademyCreatures.h"
 #include "game/fragments/vevov_zantrel_academy/AcademyEntrance.h"
 #include "game/fragments/vevov_zantrel_academy/AcademyHall.h"
 #include "game/fragments/vevov_zantrel_academy/AcademyItems.h"
 #include "game/fragments/vevov_zantrel_academy/AcademyLibraryMenu.h"
 #include "game/fragments/vevov_zantrel_academy/AcademyPages.h"
 #include "game/fragments/vevov_zantrel_academy/AcademyTypes.h"
-#include "game/fragments/vevov_zantrel_academy/AcademyCreatures.h"
-#include "game/fragments/vevov_zantrel_academy/EvolutionChart.h"
-#include "game/fragments/vevov_zantrel_academy/LessonReader.h"
-#include "game/fragments/vevov_zantrel_academy/MoveIndex.h"
-#include "game/fragments/vevov_zantrel_academy/MoveLearners.h"
 #include "game/fragments/vevov_zantrel_academy/CreatureData.h"
 #include "game/fragments/vevov_zantrel_academy/CreatureMoves.h"
 #include "game/fragments/vevov_zantrel_academy/CreatureResults.h"
 #include "game/fragments/vevov_zantrel_academy/CreatureSearch.h"
+#include "game/fragments/vevov_zantrel_academy/EvolutionChart.h"
+#include "game/fragments/vevov_zantrel_academy/LessonReader.h"
+#include "game/fragments/vevov_zantrel_academy/MoveIndex.h"
+#include "game/fragments/vevov_zantrel_academy/MoveLearners.h"
 #include "game/graphics/AssetSet.h"
-#include "game/graphics/ModelLoader.h"
 #include "game/graphics/Messages.h"
+#include "game/graphics/ModelLoader.h"
 #include "game/graphics/Text.h"
 #include "game/graphics/TexturedRects.h"
 #include "game/save/SaveBanks.h"
@@ -123,9 +123,11 @@ constexpr std::int16_t kNone = ACADEMY_NO_BACKGROUND;
 constexpr AcademyPage PageTable(std::uint16_t id) {
     switch (id) {
     case ACADEMY_PAGE_ENTRANCE:
-        return AcademyPage{[](std::int32_t) { AcademyEntrance_Init(); }, 0, &AcademyEntrance_Update, nullptr, 4};
+        return AcademyPage{[](std::int32_t) { AcademyEntrance_Init(); }, 0, &AcademyEntrance_Update, nullptr,
+                           4};
     case 2:
-        return AcademyPage{[](std::int32_t) { AcademyPlainPage_Init(); }, 0, &AcademyPlainPage_Update, nullptr, kNone};
+        return AcademyPage{[](std::int32_t) { AcademyPlainPage_Init(); }, 0, &AcademyPlainPage_Update,
+                           nullptr, kNone};
     case ACADEMY_PAGE_HALL:
         return AcademyPage{[](std::int32_t) { AcademyHall_Init(); }, 0, &AcademyHall_Update, nullptr, 4};
     case 3:
@@ -136,34 +138,40 @@ constexpr AcademyPage PageTable(std::uint16_t id) {
         return AcademyPage{[](std::int32_t) { AcademyLibraryMenu_Init(); }, 0, &AcademyLibraryMenu_Update,
                            &AcademyLibraryMenu_Draw, 16};
     case 8:
-        return AcademyPage{[](std::int32_t) { SpeciesSearch_Init(); }, 0, &SpeciesSearch_Update, &SpeciesSearch_Draw, 16};
+        return AcademyPage{[](std::int32_t) { SpeciesSearch_Init(); }, 0, &SpeciesSearch_Update,
+                           &SpeciesSearch_Draw, 16};
     case 9:
-        return AcademyPage{[](std::int32_t) { SpeciesResults_Init(); }, 0, &SpeciesResults_Update, &SpeciesResults_Draw,
-                           kNone};
+        return AcademyPage{[](std::int32_t) { SpeciesResults_Init(); }, 0, &SpeciesResults_Update,
+                           &SpeciesResults_Draw, kNone};
     case 10:
-        return AcademyPage{[](std::int32_t) { SpeciesData_Init(); }, 0, &SpeciesData_Update, &SpeciesData_Draw, kNone};
+        return AcademyPage{[](std::int32_t) { SpeciesData_Init(); }, 0, &SpeciesData_Update,
+                           &SpeciesData_Draw, kNone};
     case 11:
-        return AcademyPage{[](std::int32_t) { SpeciesMoves_Init(); }, 0, &SpeciesMoves_Update, &SpeciesMoves_Draw, kNone};
+        return AcademyPage{[](std::int32_t) { SpeciesMoves_Init(); }, 0, &SpeciesMoves_Update,
+                           &SpeciesMoves_Draw, kNone};
     case 12:
-        return AcademyPage{[](std::int32_t) { EvolutionChart_Init(); }, 0, &EvolutionChart_Update, &EvolutionChart_Draw,
-                           kNone};
+        return AcademyPage{[](std::int32_t) { EvolutionChart_Init(); }, 0, &EvolutionChart_Update,
+                           &EvolutionChart_Draw, kNone};
     case 13:
         return AcademyPage{[](std::int32_t) { MoveIndex_Init(); }, 0, &MoveIndex_Update, &MoveIndex_Draw, 16};
     case 14:
-        return AcademyPage{[](std::int32_t) { MoveListPage_Init(); }, 0, &MoveListPage_Update, &MoveListPage_Draw, 16};
+        return AcademyPage{[](std::int32_t) { MoveListPage_Init(); }, 0, &MoveListPage_Update,
+                           &MoveListPage_Draw, 16};
     case 15:
-        return AcademyPage{[](std::int32_t) { MoveLearners_Init(); }, 0, &MoveLearners_Update, &MoveLearners_Draw,
-                           kNone};
+        return AcademyPage{[](std::int32_t) { MoveLearners_Init(); }, 0, &MoveLearners_Update,
+                           &MoveLearners_Draw, kNone};
     case 16:
         return AcademyPage{[](std::int32_t) { TypeChart_Init(); }, 0, &TypeChart_Update, &TypeChart_Draw, 16};
     case 17:
-        return AcademyPage{[](std::int32_t) { TypeSpecies_Init(); }, 0, &TypeSpecies_Update, &TypeSpecies_Draw, kNone};
+        return AcademyPage{[](std::int32_t) { TypeSpecies_Init(); }, 0, &TypeSpecies_Update,
+                           &TypeSpecies_Draw, kNone};
     case 18:
         return AcademyPage{[](std::int32_t) { TypeMoves_Init(); }, 0, &TypeMoves_Update, &TypeMoves_Draw, 16};
     case 19:
         return AcademyPage{[](std::int32_t) { ItemIndex_Init(); }, 0, &ItemIndex_Update, &ItemIndex_Draw, 16};
     case 20:
-        return AcademyPage{[](std::int32_t) { AcademyItems_Init(); }, 0, &AcademyItems_Update, &AcademyItems_Draw, 16};
+        return AcademyPage{[](std::int32_t) { AcademyItems_Init(); }, 0, &AcademyItems_Update,
+                           &AcademyItems_Draw, 16};
     case 21:
         return AcademyPage{[](std::int32_t) { AcademyDocs_ChoiceInit(); }, 0, &AcademyDocs_ChoiceUpdate,
                            &AcademyDocs_ChoiceDraw, 16};
@@ -171,27 +179,29 @@ constexpr AcademyPage PageTable(std::uint16_t id) {
         return AcademyPage{[](std::int32_t) { AcademyDocs_ReaderInit(); }, 0, &AcademyDocs_ReaderUpdate,
                            &AcademyDocs_ReaderDraw, 16};
     case 23:
-        return AcademyPage{[](std::int32_t) { AcademyBreed_IndexInit(); }, 0, &AcademyBreed_IndexUpdate, nullptr, 16};
+        return AcademyPage{[](std::int32_t) { AcademyBreed_IndexInit(); }, 0, &AcademyBreed_IndexUpdate,
+                           nullptr, 16};
     case 24:
         return AcademyPage{[](std::int32_t) { AcademyBreed_NameListInit(); }, 0, &AcademyBreed_NameListUpdate,
                            &AcademyBreed_NameListDraw, kNone};
     case 25:
-        return AcademyPage{[](std::int32_t) { AcademyBreed_GroupListInit(); }, 0, &AcademyBreed_GroupListUpdate,
-                           &AcademyBreed_GroupListDraw, kNone};
+        return AcademyPage{[](std::int32_t) { AcademyBreed_GroupListInit(); }, 0,
+                           &AcademyBreed_GroupListUpdate, &AcademyBreed_GroupListDraw, kNone};
     case 26:
         return AcademyPage{[](std::int32_t) { AcademyBreed_OneGroupInit(); }, 0, &AcademyBreed_OneGroupUpdate,
                            &AcademyBreed_OneGroupDraw, kNone};
     case 27:
-        return AcademyPage{[](std::int32_t) { AcademyBreed_TwoGroupsInit(); }, 0, &AcademyBreed_TwoGroupsUpdate,
-                           &AcademyBreed_TwoGroupsDraw, kNone};
+        return AcademyPage{[](std::int32_t) { AcademyBreed_TwoGroupsInit(); }, 0,
+                           &AcademyBreed_TwoGroupsUpdate, &AcademyBreed_TwoGroupsDraw, kNone};
     case 28:
-        return AcademyPage{[](std::int32_t) { AcademyBreed_BreedListInit(); }, 0, &AcademyBreed_BreedListUpdate,
-                           &AcademyBreed_BreedListDraw, kNone};
+        return AcademyPage{[](std::int32_t) { AcademyBreed_BreedListInit(); }, 0,
+                           &AcademyBreed_BreedListUpdate, &AcademyBreed_BreedListDraw, kNone};
     case 29:
         return AcademyPage{[](std::int32_t) { AcademyBreed_PartnersInit(); }, 0, &AcademyBreed_PartnersUpdate,
                            &AcademyBreed_PartnersDraw, kNone};
     case ACADEMY_PAGE_CLASS_BATTLE:
-        return AcademyPage{[](std::int32_t) { AcademyClass_Init(); }, 0, &AcademyClass_Update, &AcademyClass_Draw, 14};
+        return AcademyPage{[](std::int32_t) { AcademyClass_Init(); }, 0, &AcademyClass_Update,
+                           &AcademyClass_Draw, 14};
     case ACADEMY_PAGE_BATTLE_REQUEST:
         return AcademyPage{nullptr, 0, &Academy_UpdateBattleRequest, nullptr, kNone};
     default:
@@ -319,7 +329,8 @@ void DrawFrame() {
         gAcademy.switchPending = 0;
     }
     ++gAcademy.frameCount;
-    gAcademy.pageFrames = static_cast<std::int16_t>(std::min<std::int32_t>(gAcademy.pageFrames + 1, ACADEMY_PAGE_FRAMES_LIMIT));
+    gAcademy.pageFrames =
+        static_cast<std::int16_t>(std::min<std::int32_t>(gAcademy.pageFrames + 1, ACADEMY_PAGE_FRAMES_LIMIT));
 }
 
 void FadeOut(std::uint16_t fill, bool withSound) {
@@ -499,8 +510,6 @@ void ResetVisit() {
 
 } // namespace
 
-
-
 extern "C" {
 
 // ---- 2. drawing helpers -----------------------------------------------------------------------
@@ -552,12 +561,15 @@ void Academy_SwayCursorCallback(int32_t event, UiNode* node) {
     }
     std::int32_t draw[2];
     UiNode_GetDrawPos(draw);
-    const std::int32_t x = (node->x + draw[0]) * 4 + static_cast<std::int32_t>(4.0f * static_cast<float>(ACADEMY_SWAY_PIXELS) * SwaySine());
+    const std::int32_t x =
+        (node->x + draw[0]) * 4 +
+        static_cast<std::int32_t>(4.0f * static_cast<float>(ACADEMY_SWAY_PIXELS) * SwaySine());
     const std::int32_t y = (node->y + draw[1]) * 4;
     const bool mirrored = (node->mirror & 1) != 0;
     Image_LoadTexture(picture);
     AcademyLibDetail::PutQuarterRect(x, y, x + picture->width * 4, y + picture->height * 4,
-                                     mirrored ? node->width << 5 : 0, 0, mirrored ? -kOneTexel : kOneTexel, kOneTexel);
+                                     mirrored ? node->width << 5 : 0, 0, mirrored ? -kOneTexel : kOneTexel,
+                                     kOneTexel);
 }
 
 void Academy_DrawPicture96x112(int32_t x, int32_t y, const uint16_t* pixels) {
@@ -568,8 +580,8 @@ void Academy_DrawPicture96x112(int32_t x, int32_t y, const uint16_t* pixels) {
     Gfx_CallList(gTexRectSetupList);
     Put(AcademyLibDetail::kSetPrimColor, 0xFFFFFFFFu);
     for (std::int32_t k = 0; k < kStrips; ++k) {
-        Gfx_LoadTexture(pixels + k * kWidth * kRows, TEX_FMT_RGBA, TEX_SIZ_16BIT, kWidth, kRows, 0, 0, TEX_CLAMP,
-                        TEX_CLAMP, 0, 0, 0, 0);
+        Gfx_LoadTexture(pixels + k * kWidth * kRows, TEX_FMT_RGBA, TEX_SIZ_16BIT, kWidth, kRows, 0, 0,
+                        TEX_CLAMP, TEX_CLAMP, 0, 0, 0, 0);
         Gfx_DrawTexRect(x, y + k * kRows, kWidth, kRows, 0, 0, kOneTexel, kOneTexel, 0);
     }
     Gfx_CallList(g2dRestoreList);
@@ -607,8 +619,9 @@ UiNode* Academy_GetLayoutRoot(uint16_t layout) {
         if (slot.serial == 0 || slot.layout != layout) {
             continue;
         }
-        if (slot.root != nullptr && std::find(std::begin(kLayoutsWithoutPicture), std::end(kLayoutsWithoutPicture),
-                                              layout) != std::end(kLayoutsWithoutPicture)) {
+        if (slot.root != nullptr &&
+            std::find(std::begin(kLayoutsWithoutPicture), std::end(kLayoutsWithoutPicture), layout) !=
+                std::end(kLayoutsWithoutPicture)) {
             if (UiNode* picture = UiNode_FindByName(slot.root, kHiddenPicture)) {
                 picture->flags &= static_cast<std::uint16_t>(~UI_NODE_ACTIVE);
             }

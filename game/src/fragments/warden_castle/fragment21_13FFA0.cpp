@@ -34,8 +34,8 @@ using namespace Game::Castle;
 // ---- 1. The registry row, records and tables ----------------------------------------------------
 
 extern "C" {
-const FragmentRegistryEntry gCastleFragment = {CASTLE_ROM_START, CASTLE_CONSOLE_BASE, Castle_Main, CASTLE_NAME,
-                                               CASTLE_ROM_END};
+const FragmentRegistryEntry gCastleFragment = {CASTLE_ROM_START, CASTLE_CONSOLE_BASE, Castle_Main,
+                                               CASTLE_NAME, CASTLE_ROM_END};
 CastleState gCastleState;
 CastleLeaderSlot gCastleSlots[CASTLE_MAX_LEADERS];
 CastleScreen gCastleScreen;
@@ -161,8 +161,9 @@ void Castle_StoreCursor(void) {
     case 1: {
         // Back from a door, the cursor rests on the entry before it.
         const CastleLeader* leader = CursorLeader();
-        session->k1 = leader != nullptr && leader->door != -1 ? static_cast<std::int16_t>(std::max(s.cursor - 1, 0))
-                                                              : s.cursor;
+        session->k1 = leader != nullptr && leader->door != -1
+                          ? static_cast<std::int16_t>(std::max(s.cursor - 1, 0))
+                          : s.cursor;
         break;
     }
     default:
@@ -230,8 +231,8 @@ int32_t Castle_RunRoomList(CastleScreen* screen) {
             const auto has = [keys](std::uint16_t b) { return (keys & b) != 0 ? 1 : 0; };
             const std::int32_t column =
                 cursor / kRoomRows - has(PAD_BUTTON_D_LEFT) + has(PAD_BUTTON_D_RIGHT) < 1 ? 0 : 1;
-            const std::int32_t row =
-                std::clamp(cursor % kRoomRows - has(PAD_BUTTON_D_UP) + has(PAD_BUTTON_D_DOWN), 0, kRoomRows - 1);
+            const std::int32_t row = std::clamp(
+                cursor % kRoomRows - has(PAD_BUTTON_D_UP) + has(PAD_BUTTON_D_DOWN), 0, kRoomRows - 1);
             cursor = column == 0 ? row : kRoomRows + std::min(row, 8);
             const std::uint16_t pressed = Pressed();
             if ((pressed & (PAD_BUTTON_A | PAD_BUTTON_B)) != 0) {
@@ -256,7 +257,8 @@ int32_t Castle_RunRoomList(CastleScreen* screen) {
                 Text_SetColor(255, 255, 255, 255);
             }
             const char* text = Message_Get(kMessages, kRoomListFirstText + i);
-            Text_Print(100 + 160 * (i / kRoomRows), 100 + 20 * (i % kRoomRows), "%s", text != nullptr ? text : "");
+            Text_Print(100 + 160 * (i / kRoomRows), 100 + 20 * (i % kRoomRows), "%s",
+                       text != nullptr ? text : "");
         }
         Text_End();
         Screen_EndFrame();
@@ -282,7 +284,8 @@ uint32_t Castle_Main(uint32_t /*argument*/, void* pointer) {
         Screen_Activate(screen);
     }
     Video_WaitUntilReady();
-    const std::int32_t first = gCastleSession != nullptr ? static_cast<std::int16_t>(gCastleSession->groupClass) : 0;
+    const std::int32_t first =
+        gCastleSession != nullptr ? static_cast<std::int16_t>(gCastleSession->groupClass) : 0;
     std::int32_t code = first;
     if (BattleMode_IsVariantEnabled(kRoomListVariant) != 0) {
         Pad_Update();

@@ -33,7 +33,8 @@ class ExchangeSaveTest : public CartlinkGameTest {
         gExchange = ExchangeFlow{};
         gExchange.sidePorts[0] = 0;
         gExchange.sidePorts[1] = 2;
-        for (ExchangeSide& s : gExchangeSides) s = ExchangeSide{};
+        for (ExchangeSide& s : gExchangeSides)
+            s = ExchangeSide{};
         HandheldSave save(HandheldGeneration::Second);
         save.Seal();
         Plug(0, save);
@@ -65,7 +66,8 @@ class ExchangeSaveTest : public CartlinkGameTest {
         MonRecord mons[6] = {};
         if (RecordStream* in = RecordStream_Open(0x20, port, 0, RECORD_STREAM_READ)) {
             const std::int32_t n = RecordStream_Read(mons, 6, in);
-            for (std::int32_t i = 0; i < n; ++i) species.push_back(mons[i].species);
+            for (std::int32_t i = 0; i < n; ++i)
+                species.push_back(mons[i].species);
             RecordStream_Close(in);
         }
         return species;
@@ -73,7 +75,8 @@ class ExchangeSaveTest : public CartlinkGameTest {
 
     // A side's party mail through the record streams; empty when the stream does not open.
     static void WriteMail(int side, const MailGameForm (&mail)[6]) {
-        if (RecordStream* out = RecordStream_Open(0x25, gExchange.sidePorts[side], 0, RECORD_STREAM_REWRITE)) {
+        if (RecordStream* out =
+                RecordStream_Open(0x25, gExchange.sidePorts[side], 0, RECORD_STREAM_REWRITE)) {
             RecordStream_Write(mail, 6, out);
             RecordStream_Close(out);
         }
@@ -109,14 +112,16 @@ TEST_F(ExchangeSaveTest, APulledCartridgeStopsTheWriteWhichGoesOnFromThereWithou
     EXPECT_EQ(Cartlink_StepCheckSame(2), 0);
     Faults().out[2] = false;
     int answer = 0;
-    for (int frame = 0; frame < 200 && answer != 2; ++frame) answer = Cartlink_StepCheckSame(2);
+    for (int frame = 0; frame < 200 && answer != 2; ++frame)
+        answer = Cartlink_StepCheckSame(2);
     ASSERT_EQ(answer, 2);
     EXPECT_EQ(Exchange_SaveStep(), 1);
     EXPECT_EQ(mConfirm.blocksDone, 2);
     EXPECT_EQ(mConfirm.stored, 2);
     for (const int port : {0, 2}) {
         const std::vector<std::uint8_t> file = SaveFile(port);
-        EXPECT_TRUE(HandheldSave::ChecksumValid(HandheldGeneration::Second, file, HandheldSave(HandheldGeneration::Second).MainAddress()))
+        EXPECT_TRUE(HandheldSave::ChecksumValid(HandheldGeneration::Second, file,
+                                                HandheldSave(HandheldGeneration::Second).MainAddress()))
             << port;
     }
     EXPECT_EQ(PartySpecies(0), std::vector<std::uint8_t>{133});
@@ -130,7 +135,8 @@ TEST_F(ExchangeSaveTest, AListACartridgeDoesNotTakeStoresNeitherCartridge) {
     ASSERT_TRUE(mLoaded);
     PartyPicks(25, 133);
     ExchangeBox& party = gExchangeSides[1].boxes[0];
-    for (int i = 1; i < 7; ++i) party.mons[i] = party.mons[0];
+    for (int i = 1; i < 7; ++i)
+        party.mons[i] = party.mons[0];
     party.count = 7;
     const std::vector<std::uint8_t> before0 = SaveFile(0);
     const std::vector<std::uint8_t> before2 = SaveFile(2);
@@ -167,7 +173,8 @@ TEST_F(ExchangeSaveTest, APartyCreatureGivenForABoxCreatureLeavesAnEmptyMailEntr
     ASSERT_TRUE(mLoaded);
     MailGameForm mail[2][6] = {};
     for (int side = 0; side < 2; ++side) {
-        for (int i = 0; i < 2; ++i) mail[side][i].authorId = static_cast<std::uint16_t>(700 + 10 * side + i);
+        for (int i = 0; i < 2; ++i)
+            mail[side][i].authorId = static_cast<std::uint16_t>(700 + 10 * side + i);
         WriteMail(side, mail[side]);
     }
     PartyPicks(25, 133);
@@ -185,7 +192,8 @@ TEST_F(ExchangeSaveTest, APartyCreatureGivenForABoxCreatureLeavesAnEmptyMailEntr
     for (int side = 0; side < 2; ++side) {
         const std::vector<MailGameForm> back = ReadMail(side);
         ASSERT_EQ(back.size(), 6u) << side;
-        for (int i = 0; i < 2; ++i) authors[side][i] = back[i].authorId;
+        for (int i = 0; i < 2; ++i)
+            authors[side][i] = back[i].authorId;
     }
     EXPECT_EQ(authors[0][0], 700) << "side 0's other party place keeps its mail";
     EXPECT_EQ(authors[0][1], 0) << "the box creature received brings no mail";
@@ -197,8 +205,9 @@ TEST_F(ExchangeSaveTest, APartyCreatureGivenForABoxCreatureLeavesAnEmptyMailEntr
     ASSERT_NE(in, nullptr);
     mailbox.resize(static_cast<std::size_t>(std::max(0, RecordStream_Read(mailbox.data(), 10, in))));
     RecordStream_Close(in);
-    EXPECT_TRUE(std::any_of(mailbox.begin(), mailbox.end(), [](const MailGameForm& m) { return m.authorId == 701; }))
-        << "side 0's mail kept with its creature's new cartridge";
+    EXPECT_TRUE(std::any_of(mailbox.begin(), mailbox.end(), [](const MailGameForm& m) {
+        return m.authorId == 701;
+    })) << "side 0's mail kept with its creature's new cartridge";
 }
 
 // A party creature's mail going into a box whose cartridge's mailbox is full goes into the game's
@@ -213,7 +222,8 @@ TEST_F(ExchangeSaveTest, MailTheReceivingMailboxCannotTakeGoesIntoTheGamesMailbo
         MailGameForm mails[50] = {};
         if (RecordStream* in = RecordStream_Open(0x16, 0, 0, RECORD_STREAM_READ)) {
             const std::int32_t n = RecordStream_Read(mails, 50, in);
-            for (std::int32_t i = 0; i < n; ++i) authors.push_back(mails[i].authorId);
+            for (std::int32_t i = 0; i < n; ++i)
+                authors.push_back(mails[i].authorId);
             RecordStream_Close(in);
         }
         return authors;
@@ -233,12 +243,14 @@ TEST_F(ExchangeSaveTest, MailTheReceivingMailboxCannotTakeGoesIntoTheGamesMailbo
         SCOPED_TRACE(room ? "room for the bank" : "no room for the bank");
         Port::ResetSaveFileWriterForTests();
         const auto before = kept();
-        for (ExchangeSide& side : gExchangeSides) side = ExchangeSide{};
+        for (ExchangeSide& side : gExchangeSides)
+            side = ExchangeSide{};
         MailGameForm party[6] = {};
         party[1].authorId = kAuthor;
         WriteMail(0, party);
         MailGameForm full[10] = {};
-        for (MailGameForm& m : full) m.authorId = 1;
+        for (MailGameForm& m : full)
+            m.authorId = 1;
         RecordStream* out = RecordStream_Open(0x24, gExchange.sidePorts[1], 0, RECORD_STREAM_REWRITE);
         ASSERT_NE(out, nullptr);
         ASSERT_EQ(RecordStream_Write(full, 10, out), 10);
@@ -253,16 +265,18 @@ TEST_F(ExchangeSaveTest, MailTheReceivingMailboxCannotTakeGoesIntoTheGamesMailbo
         gExchangeSides[1].boxes[1].mons[0] = gExchangeSides[1].boxes[0].mons[0];
         gExchangeSides[1].pickedBox = 1;
         Exchange_SwapPicked();
-        void* filler = room ? nullptr : Heap_Alloc(static_cast<std::uint32_t>(Heap_GetFreeBytes() - 0x4000), 1);
+        void* filler =
+            room ? nullptr : Heap_Alloc(static_cast<std::uint32_t>(Heap_GetFreeBytes() - 0x4000), 1);
         testing::internal::CaptureStderr();
         Exchange_SwapPartyMail();
         const std::string said = testing::internal::GetCapturedStderr();
         Heap_Free(filler);
         EXPECT_EQ(kept(), before + (room ? 1 : 0)) << said;
-        EXPECT_EQ(Port::TakeSaveFailure(),
-                  room ? ""
-                       : "The mail of the creature received was not recorded in the game's save: the game's memory "
-                         "had no room left to read the save.");
+        EXPECT_EQ(
+            Port::TakeSaveFailure(),
+            room ? ""
+                 : "The mail of the creature received was not recorded in the game's save: the game's memory "
+                   "had no room left to read the save.");
     }
 }
 

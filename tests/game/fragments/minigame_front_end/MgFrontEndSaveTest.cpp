@@ -4,8 +4,8 @@
 // entry's cartridge pictures, and the series winner's unlock and store.
 
 #include "../../cartlink/CartlinkFixture.h"
-#include "../cartlink_save_box/SaveBoxFixture.h"
 #include "../../graphics/AssetGroups.h"
+#include "../cartlink_save_box/SaveBoxFixture.h"
 #include "../minigame_library/MgScreenFixture.h"
 
 #include "game/audio/AudioCmdQueue.h"
@@ -16,12 +16,12 @@
 #include "game/core/Heap.h"
 #include "game/core/Language.h"
 #include "game/core/Pads.h"
+#include "game/fragments/cartlink_save_box/CartlinkSaveBox.h"
 #include "game/fragments/minigame_front_end/MgMenuScreens.h"
 #include "game/fragments/minigame_front_end/MgSelect.h"
 #include "game/fragments/minigame_front_end/MgSeries.h"
-#include "game/fragments/cartlink_save_box/CartlinkSaveBox.h"
-#include "game/fragments/minigame_library/MgSessionLibrary.h"
 #include "game/fragments/minigame_front_end/MgUnlock.h"
+#include "game/fragments/minigame_library/MgSessionLibrary.h"
 #include "game/graphics/AssetSet.h"
 #include "game/graphics/SceneGraph.h"
 #include "game/save/SaveProgress.h"
@@ -131,7 +131,8 @@ TEST_F(MgUnlockTest, BitsTheSaveHadNoRoomForAreWrittenOnceTheFrontEndEndsOrThePl
     MgUnlock_SetBit0();
     MgUnlock_SetBit2();
     const std::string said = testing::internal::GetCapturedStderr();
-    const std::string line = "[minigame] the save could not be loaded: the unlock is saved once the front end ends\n";
+    const std::string line =
+        "[minigame] the save could not be loaded: the unlock is saved once the front end ends\n";
     EXPECT_NE(said.find(line), std::string::npos) << said;
     EXPECT_EQ(MgUnlock_GetOwedBits(), 5);
     EXPECT_EQ(Port::TakeSaveFailure(), "") << "not before the front end's end";
@@ -149,9 +150,10 @@ TEST_F(MgUnlockTest, BitsTheSaveHadNoRoomForAreWrittenOnceTheFrontEndEndsOrThePl
     MgUnlock_WriteOwed();
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(MgUnlock_GetOwedBits(), 0);
-    EXPECT_EQ(Port::TakeSaveFailure(),
-              "The mini-game unlock was not recorded in the game's save: the game's memory had no room left to "
-              "read the save. Earn it again on the series screen.");
+    EXPECT_EQ(
+        Port::TakeSaveFailure(),
+        "The mini-game unlock was not recorded in the game's save: the game's memory had no room left to "
+        "read the save. Earn it again on the series screen.");
     Heap_Free(filler);
     ASSERT_EQ(Save_EnsureBankLoaded(3), 1);
     EXPECT_EQ(Bits() & 7, 5) << "bit 1 not in the save";
@@ -340,15 +342,19 @@ TEST_F(MgSeriesSaveTest, TheOnlyHumanWinningAtLevelTwoUnlocksBitTwo) {
         std::int32_t winner, goal;
         std::uint8_t level;
         bool unlocks;
-    } cases[] = {{0x1, 1, 9, 2, false}, {0x3, 0, 9, 2, false}, {0x1, 0, 6, 2, false},
-                 {0x1, 0, 9, 3, false}, {0x2, 1, 7, 2, true}};
+    } cases[] = {{0x1, 1, 9, 2, false},
+                 {0x3, 0, 9, 2, false},
+                 {0x1, 0, 6, 2, false},
+                 {0x1, 0, 9, 3, false},
+                 {0x2, 1, 7, 2, true}};
     ASSERT_EQ(Bits() & 4, 0);
     for (const auto& c : cases) {
         mSession->humans = c.humans;
         mSession->goal = c.goal;
         mSession->level = c.level;
         MgSeries_AwardWinner(mSeries.get(), c.winner);
-        EXPECT_EQ((Bits() & 4) != 0, c.unlocks) << int{c.humans} << " goal " << c.goal << " level " << int{c.level};
+        EXPECT_EQ((Bits() & 4) != 0, c.unlocks)
+            << int{c.humans} << " goal " << c.goal << " level " << int{c.level};
     }
 }
 
@@ -370,7 +376,8 @@ TEST_F(MgSeriesSaveTest, AStoreThatCannotBeWrittenGoesOnToTheClosingWait) {
         MgSeries_Update(mSeries.get());
         ++frames;
     }
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "[minigame] the cartridge in port 0 could not be written\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "[minigame] the cartridge in port 0 could not be written\n");
     EXPECT_EQ(mSeries->state, MG_SERIES_END);
     EXPECT_EQ(mSeries->frames, 0u);
 }

@@ -11,12 +11,12 @@
 #include "game/cartlink/CartlinkSlots.h"
 #include "game/core/BattleRules.h"
 #include "game/core/DisplayBuffers.h"
-#include "game/core/RenderTargets.h"
-#include "game/graphics/ModelViews.h"
-#include "game/graphics/TexturedRects.h"
 #include "game/core/Pads.h"
+#include "game/core/RenderTargets.h"
 #include "game/fragments/team_entry/TeamEntry.h"
 #include "game/graphics/ModelLoader.h"
+#include "game/graphics/ModelViews.h"
+#include "game/graphics/TexturedRects.h"
 #include "game/save/RecordStreams.h"
 #include "game/save/SaveRecords.h"
 #include "game/save/SaveTeams.h"
@@ -76,7 +76,10 @@ class TeamEntryTest : public CartlinkGameTest {
     static void Ports(std::vector<int> statuses) {
         for (int port = 0; port < 4; ++port) {
             const int s = statuses[static_cast<std::size_t>(port)];
-            gCartlinkSlots[port].loadState = static_cast<std::uint8_t>(s == 0 ? 0 : s == 2 ? 1 : s == 3 ? 2 : 3);
+            gCartlinkSlots[port].loadState = static_cast<std::uint8_t>(s == 0   ? 0
+                                                                       : s == 2 ? 1
+                                                                       : s == 3 ? 2
+                                                                                : 3);
         }
     }
     void Players(std::vector<std::uint8_t> bytes) {
@@ -133,8 +136,9 @@ TEST_F(TeamEntryTest, EachStoredSourceLeadsToItsFirstStep) {
     };
     // A cartridge that cannot be loaded counts as none.
     Ports({0, 2, 2, 2});
-    for (const Case c : {Case{TEAM_SOURCE_NONE, TEAM_STEP_SOURCE}, Case{0, TEAM_STEP_PICK}, Case{1, TEAM_STEP_SOURCE},
-                         Case{TEAM_SOURCE_RENTAL, TEAM_STEP_PICK}, Case{TEAM_SOURCE_REGISTERED, TEAM_STEP_CHOOSE_TEAM}}) {
+    for (const Case c :
+         {Case{TEAM_SOURCE_NONE, TEAM_STEP_SOURCE}, Case{0, TEAM_STEP_PICK}, Case{1, TEAM_STEP_SOURCE},
+          Case{TEAM_SOURCE_RENTAL, TEAM_STEP_PICK}, Case{TEAM_SOURCE_REGISTERED, TEAM_STEP_CHOOSE_TEAM}}) {
         SCOPED_TRACE(int{c.source});
         std::memset(&S(), 0, sizeof S());
         Players({MATCH_PLAYER_NONE, 2});
@@ -186,11 +190,11 @@ TEST_F(TeamEntryTest, TheSourceMenuFollowsItsNeighboursThenTheNearestInTheDirect
     };
     Ports({0, 0, 0, 0});
     const Case cases[] = {
-        {true, true, 3, 1, 3},   // right from the last port: nothing within 90 degrees
-        {true, true, 3, 2, 6},   // down from the last port: rental
-        {true, false, 3, 2, 5},  // without rental the nearest below: registration
-        {true, true, 0, 2, 4},   {true, true, 4, 1, 5}, {true, true, 5, 3, 4}, {true, true, 6, 0, 2},
-        {false, true, 0, 2, 6},  // no registered teams: the angle search finds rental
+        {true, true, 3, 1, 3},  // right from the last port: nothing within 90 degrees
+        {true, true, 3, 2, 6},  // down from the last port: rental
+        {true, false, 3, 2, 5}, // without rental the nearest below: registration
+        {true, true, 0, 2, 4},  {true, true, 4, 1, 5},  {true, true, 5, 3, 4},
+        {true, true, 6, 0, 2},  {false, true, 0, 2, 6}, // no registered teams: the angle search finds rental
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.from << " dir " << c.direction);
@@ -272,7 +276,8 @@ TEST_F(TeamEntryTest, PopupsAnswerOnceAndTakeANewDefinitionInPlace) {
 
     // A menu of two results: asked again while it closes it says 0, then its answer once.
     static constexpr ChoicePopupLine kLines[2] = {{1, 7, 10, 0}, {2, 8, 20, 0}};
-    static constexpr ChoicePopupDef kMenu{0, {}, 0, {}, 100, 100, -1, -1, 4, 4, 4, 4, 8, 16, 20, 0, -1, 3, 2, 15, kLines};
+    static constexpr ChoicePopupDef kMenu{0, {}, 0,  {}, 100, 100, -1, -1, 4,  4,     4,
+                                          4, 8,  16, 20, 0,   -1,  3,  2,  15, kLines};
     Popup_Run(&p, &kMenu, 1, -1);
     EXPECT_EQ(p.hasCursor, 1);
     EXPECT_EQ((std::vector<int>{p.x, p.y}), (std::vector<int>{100, 100})) << "anchored at its top left";
@@ -322,7 +327,8 @@ TEST_F(TeamEntryTest, ARegisteredTeamIsSavedOnlyWhileASlotIsFree) {
     EXPECT_EQ(Save_FindFreeTeamSlot(), 10);
     const std::vector<std::uint8_t> before(mFlash.image.begin(), mFlash.image.end());
     EXPECT_EQ(TeamEntry_SaveRegisteredTeam(&S(), &party), 0);
-    EXPECT_EQ(std::vector<std::uint8_t>(mFlash.image.begin(), mFlash.image.end()), before) << "nothing written";
+    EXPECT_EQ(std::vector<std::uint8_t>(mFlash.image.begin(), mFlash.image.end()), before)
+        << "nothing written";
     mBlock->teamSizeClass = 0xFF;
     EXPECT_EQ(TeamEntry_SaveRegisteredTeam(&S(), &party), 0) << "no save mode";
 }
@@ -334,12 +340,14 @@ TEST_F(TeamEntryTest, PickListOrdersAreStable) {
     PickList_BuildOrders(&list);
     EXPECT_EQ((std::vector<int>{a, a + 5}), (std::vector<int>{3, 1, 4, 0, 2}));
     PickList_SortBy(&list, 1, [](std::int32_t s) { return s % 3; });
-    EXPECT_EQ((std::vector<int>{b, b + 5}), (std::vector<int>{0, 1, 2, 4, 3})) << "equal keys keep their order";
+    EXPECT_EQ((std::vector<int>{b, b + 5}), (std::vector<int>{0, 1, 2, 4, 3}))
+        << "equal keys keep their order";
 }
 
 // ---- The party panel ---------------------------------------------------------------------------------
 // Driven as the grid drives it (Take, Back, OpenMenu, ClearAll in state 13, the grid itself not
-// stepped) with the popup answered by the pad; the summary and item chooser answer with what the test leaves in their records.
+// stepped) with the popup answered by the pad; the summary and item chooser answer with what the test leaves
+// in their records.
 
 class EntryPartyTest : public TeamEntryTest {
   protected:
@@ -359,7 +367,8 @@ class EntryPartyTest : public TeamEntryTest {
         frame();
         EXPECT_EQ(Gfx_GetRenderTarget(), &mTarget);
         const ScreenRect* clip = Gfx_GetScissor();
-        EXPECT_EQ((std::vector<int>{clip->xMin, clip->yMin, clip->xMax, clip->yMax}), (std::vector<int>{0, 0, 639, 479}));
+        EXPECT_EQ((std::vector<int>{clip->xMin, clip->yMin, clip->xMax, clip->yMax}),
+                  (std::vector<int>{0, 0, 639, 479}));
     }
     void Open(int registration = -1) {
         EntryParty_Init(&P(), &S(), reinterpret_cast<const std::uint8_t*>("ACES"), 7, nullptr, &mColour);
@@ -412,7 +421,8 @@ class EntryPartyTest : public TeamEntryTest {
     void Pick(int n, std::uint8_t level = 50) {
         for (int k = 0; k < n; ++k) {
             ASSERT_TRUE(RunTo(ENTRY_PARTY_PICKING));
-            const UiPartySlot e = Entry(static_cast<std::uint8_t>(k + 1), level, 100u + static_cast<std::uint32_t>(k));
+            const UiPartySlot e =
+                Entry(static_cast<std::uint8_t>(k + 1), level, 100u + static_cast<std::uint32_t>(k));
             ASSERT_EQ(EntryParty_CanTake(&P(), &e), 1);
             ASSERT_EQ(EntryParty_Take(&P(), &e, 10 * (k + 1)), 1);
         }
@@ -442,7 +452,8 @@ TEST_F(EntryPartyTest, AFullPartyOverTheLevelSumLimitShowsTheNoticeAndBTakesTheL
         int after;
     };
     // Three members of level 50 sum to 150; a limit of 0 is none.
-    for (const Case c : {Case{0, ENTRY_PARTY_MENU}, Case{150, ENTRY_PARTY_MENU}, Case{100, ENTRY_PARTY_LIMIT_NOTICE}}) {
+    for (const Case c :
+         {Case{0, ENTRY_PARTY_MENU}, Case{150, ENTRY_PARTY_MENU}, Case{100, ENTRY_PARTY_LIMIT_NOTICE}}) {
         SCOPED_TRACE(c.cap);
         mRules.levelSumCap = c.cap;
         Open();
@@ -534,12 +545,12 @@ TEST_F(EntryPartyTest, SameSpeciesIsRefusedOnlyWithItsRuleElseTheSameCreature) {
         int canTake;
     };
     const Case cases[] = {
-        {0, Entry(1, 50, 999), 1},             // another creature of the member's species
-        {1u << 30, Entry(1, 50, 999), 0},      // ... refused with the rule
-        {0, Entry(1, 50, 100), 0},             // the member itself
-        {0, Entry(2, 50, 100), 1},             // another species with the same identity
-        {0, Entry(0, 50, 5), 0},               // no creature
-        {0, Entry(3, 101, 5), 0},              // above the rules' level
+        {0, Entry(1, 50, 999), 1},        // another creature of the member's species
+        {1u << 30, Entry(1, 50, 999), 0}, // ... refused with the rule
+        {0, Entry(1, 50, 100), 0},        // the member itself
+        {0, Entry(2, 50, 100), 1},        // another species with the same identity
+        {0, Entry(0, 50, 5), 0},          // no creature
+        {0, Entry(3, 101, 5), 0},         // above the rules' level
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.entry.monster.species) << " " << c.entry.identity);
@@ -612,7 +623,7 @@ TEST_F(EntryPartyTest, ATeamIsReportedRegisteredOnlyWhenTheSaveTookIt) {
         const char* what;
         std::int32_t room; // left for the set-up; -1 for all the heap has
         bool flashUnreadAtSetUp;
-        const char* told;  // empty: registered
+        const char* told; // empty: registered
     } cases[] = {
         // The model system's work block and the page do not both fit.
         {"room for the summary's model work or for the team page", MODEL_WORK_BLOCK_SIZE + 0x4000, false, ""},
@@ -672,7 +683,6 @@ TEST_F(EntryPartyTest, WithoutASaveModeTheRegisterFormReportsTheTeamNotRegistere
     Answer();
     EXPECT_EQ(P().state, ENTRY_PARTY_MENU);
 }
-
 
 // ---- The pick grid ------------------------------------------------------------------------------------
 // A fake cartridge in port 0 (its party and boxes by the test's own lists) read through the record
@@ -764,7 +774,7 @@ class EntryPickGridTest : public EntryPartyTest {
             std::uint8_t* row = &mRental[4 + 152 * r];
             row[4] = static_cast<std::uint8_t>(rows[r].size());
             for (std::size_t k = 0; k < rows[r].size(); ++k) {
-                row[8 + 24 * k] = 20;          // level
+                row[8 + 24 * k] = 20;             // level
                 row[8 + 24 * k + 1] = rows[r][k]; // species
             }
         }
@@ -1003,7 +1013,8 @@ TEST_F(RegisterMenuTest, EachLineAnswersAndShrinksTowardTheNextStepsWindow) {
         UiRect r{};
         RegisterMenu_GetRect(&M(), &r);
         const UiRect* to = UiLib_GetLayoutRect(c.layout);
-        EXPECT_EQ((std::vector<int>{r.x, r.y, r.width, r.height}), (std::vector<int>{to->x, to->y, to->width, to->height}));
+        EXPECT_EQ((std::vector<int>{r.x, r.y, r.width, r.height}),
+                  (std::vector<int>{to->x, to->y, to->width, to->height}));
     }
 }
 
@@ -1233,9 +1244,9 @@ TEST_F(ItemChooserTest, OpeningStartsOnTheCurrentItemOrTheNextFreeOneAfterTheLas
         int start;
     };
     const Case cases[] = {
-        {83, {}, 1, 83},          // its own item
-        {84, {84, 173}, 5, 78},   // taken: on from the last position, past the end to the start
-        {0, {}, 3, 80},           // no item: the last position's
+        {83, {}, 1, 83},                        // its own item
+        {84, {84, 173}, 5, 78},                 // taken: on from the last position, past the end to the start
+        {0, {}, 3, 80},                         // no item: the last position's
         {80, {78, 79, 80, 83, 84, 173}, 2, 80}, // nothing free: the current one
     };
     for (const Case& c : cases) {
@@ -1411,8 +1422,10 @@ TEST_F(SummaryTest, KindTwoTakesOnlyTheCButtonsAndAMissingMoveIsRefused) {
 TEST_F(SummaryTest, TheModelAndMenuBoxesAreDrawnAsWindows) {
     // A window's panel is one fill inset 8 at the top left and 11 at the bottom right.
     const auto panelDrawn = [&](int x, int y, int w, int h) {
-        const std::uint64_t from = static_cast<std::uint64_t>(4 * (x + 8)) << 12 | static_cast<std::uint64_t>(4 * (y + 8));
-        const std::uint64_t to = static_cast<std::uint64_t>(4 * (x + w - 11)) << 12 | static_cast<std::uint64_t>(4 * (y + h - 11));
+        const std::uint64_t from =
+            static_cast<std::uint64_t>(4 * (x + 8)) << 12 | static_cast<std::uint64_t>(4 * (y + 8));
+        const std::uint64_t to =
+            static_cast<std::uint64_t>(4 * (x + w - 11)) << 12 | static_cast<std::uint64_t>(4 * (y + h - 11));
         const DisplayCommand fill{0xE4000000u | to, from};
         const std::vector<DisplayCommand> drawn = DisplayListReader::Run(mStart, gDlCursor);
         return std::find(drawn.begin(), drawn.end(), fill) != drawn.end();
