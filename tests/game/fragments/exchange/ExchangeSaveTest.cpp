@@ -61,6 +61,18 @@ class ExchangeSaveTest : public CartlinkGameTest {
             gExchangeSides[side].arrivedSpecies = party.mons[0].species;
         }
     }
+    // Side 0 gives its party's second creature, holding mail; side 1 gives from its first box.
+    static void GivePartyMailForABoxCreature() {
+        PartyPicks(25, 133);
+        gExchangeSides[0].boxes[0].count = 2;
+        gExchangeSides[0].boxes[0].mons[1] = gExchangeSides[0].boxes[0].mons[0];
+        gExchangeSides[0].boxes[0].mons[1].heldItem = 181;
+        gExchangeSides[0].pickedIndex = 1;
+        gExchangeSides[1].boxes[1].count = 1;
+        gExchangeSides[1].boxes[1].mons[0] = gExchangeSides[1].boxes[0].mons[0];
+        gExchangeSides[1].pickedBox = 1;
+        Exchange_SwapPicked();
+    }
     static std::vector<std::uint8_t> PartySpecies(int port) {
         std::vector<std::uint8_t> species;
         MonRecord mons[6] = {};
@@ -177,16 +189,7 @@ TEST_F(ExchangeSaveTest, APartyCreatureGivenForABoxCreatureLeavesAnEmptyMailEntr
             mail[side][i].authorId = static_cast<std::uint16_t>(700 + 10 * side + i);
         WriteMail(side, mail[side]);
     }
-    PartyPicks(25, 133);
-    // Side 0 gives its party's second creature, holding mail; side 1 gives from its first box.
-    gExchangeSides[0].boxes[0].count = 2;
-    gExchangeSides[0].boxes[0].mons[1] = gExchangeSides[0].boxes[0].mons[0];
-    gExchangeSides[0].boxes[0].mons[1].heldItem = 181;
-    gExchangeSides[0].pickedIndex = 1;
-    gExchangeSides[1].boxes[1].count = 1;
-    gExchangeSides[1].boxes[1].mons[0] = gExchangeSides[1].boxes[0].mons[0];
-    gExchangeSides[1].pickedBox = 1;
-    Exchange_SwapPicked();
+    GivePartyMailForABoxCreature();
     Exchange_SwapPartyMail();
     std::uint16_t authors[2][2] = {};
     for (int side = 0; side < 2; ++side) {
@@ -255,16 +258,7 @@ TEST_F(ExchangeSaveTest, MailTheReceivingMailboxCannotTakeGoesIntoTheGamesMailbo
         ASSERT_NE(out, nullptr);
         ASSERT_EQ(RecordStream_Write(full, 10, out), 10);
         RecordStream_Close(out);
-        PartyPicks(25, 133);
-        // Side 0's party's second creature, holding mail, for side 1's box creature.
-        gExchangeSides[0].boxes[0].count = 2;
-        gExchangeSides[0].boxes[0].mons[1] = gExchangeSides[0].boxes[0].mons[0];
-        gExchangeSides[0].boxes[0].mons[1].heldItem = 181;
-        gExchangeSides[0].pickedIndex = 1;
-        gExchangeSides[1].boxes[1].count = 1;
-        gExchangeSides[1].boxes[1].mons[0] = gExchangeSides[1].boxes[0].mons[0];
-        gExchangeSides[1].pickedBox = 1;
-        Exchange_SwapPicked();
+        GivePartyMailForABoxCreature();
         void* filler =
             room ? nullptr : Heap_Alloc(static_cast<std::uint32_t>(Heap_GetFreeBytes() - 0x4000), 1);
         testing::internal::CaptureStderr();
