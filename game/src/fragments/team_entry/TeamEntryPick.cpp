@@ -223,8 +223,7 @@ int32_t TeamEntry_SaveRegisteredTeam(TeamEntryState* state, EntryParty* party) {
     return 1;
 }
 
-// ---- 5. Pick list orders
-// ------------------------------------------------------------------------------------
+// ---- 5. Pick list orders ----------------------------------------------------------------------------------
 
 void PickList_BuildOrders(PickList* list) {
     BubbleSort(list->bySpecies, list, IdentityKey);
