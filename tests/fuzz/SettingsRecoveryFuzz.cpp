@@ -2,10 +2,10 @@
 // and hand edits. Byte 0 says which of the settings file, its ".bak" and its ".broken" exist, bytes
 // 1 and 2 how many of the remaining bytes are the settings file's; the rest is the backup's (the
 // ".broken" file holds a marker). Whatever they hold, afterwards: a settings file that is a JSON
-// object (nested at most 32 levels) is left as it was, reported on by nothing, and copied into
-// ".bak"; any other is set aside as ".broken" with its bytes, reported on, and replaced by the
-// backup when that is a JSON object, else gone; a missing one is restored from a good backup; the
-// backup is never changed then; and no temporary file is left.
+// object (nested at most 32 levels, without a zero byte) is left as it was, reported on by nothing,
+// and copied into ".bak"; any other is set aside as ".broken" with its bytes, reported on, and
+// replaced by the backup when that is a JSON object, else gone; a missing one is restored from a
+// good backup; the backup is never changed then; and no temporary file is left.
 #include "FuzzSeeds.h"
 #include "FuzzTemp.h"
 
@@ -68,8 +68,13 @@ std::size_t Depth(const nlohmann::json& document) {
 }
 
 // The check's own rule, from the JSON library alone: strict JSON, no comments, an object, nested at
-// most as deeply as the settings component takes.
+// most as deeply as the settings component takes, and no zero byte anywhere. The library stops
+// reading at a zero byte as at the end, so it would take "{}" and junk after it for an object; the
+// program counts such a file as damaged.
 bool IsSettingsObject(std::string_view bytes) {
+    if (bytes.find('\0') != std::string_view::npos) {
+        return false;
+    }
     const nlohmann::json document = nlohmann::json::parse(
         bytes.begin(), bytes.end(), nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/false);
     return !document.is_discarded() && document.is_object() && Depth(document) <= 32;
