@@ -1,8 +1,10 @@
 // The cartridge image's identity check: size and SHA-1 digest of fuzzed bytes. The digest must be
 // the same fed whole or in fuzzed pieces, and with or without the processor's SHA instructions.
-// The byte order read from an image's first bytes must agree with the image put back in the
-// big-endian order (each 16-bit pair of a byte-swapped one swapped, each 32-bit word of a
-// little-endian one reversed), and a hint is given exactly for the two orders that can be mended.
+// The byte order is read from an image's first two bytes alone. It must agree with the image put
+// back in the big-endian order (each 16-bit pair of a byte-swapped one swapped, each 32-bit word of a
+// little-endian one reversed): a byte-swapped image always reads as big-endian then, a little-endian
+// one exactly when its whole first word was that of a reversed big-endian image. A hint is given
+// exactly for the two orders that can be mended.
 #include "FuzzSeeds.h"
 
 #include "port/RomCheck.h"
@@ -38,9 +40,14 @@ void CheckByteOrder(const std::uint8_t* bytes, std::size_t length) {
             std::swap(mended[at + 1], mended[at + 2]);
         }
     }
-    if (Port::RomByteOrderOf(mended.data(), mended.size()) != Port::RomByteOrder::BigEndian) {
-        std::fprintf(stderr, "a %zu-byte image read as byte order %d is not big-endian once put back\n",
-                     length, static_cast<int>(order));
+    // Reversed, a little-endian image's first word is its bytes 3, 2, 1, 0: big-endian when bytes 2
+    // and 3 were 0x37, 0x80, whatever else followed 0x40, 0x12.
+    const bool bigEndianOnceBack =
+        order == Port::RomByteOrder::ByteSwapped || (bytes[2] == 0x37 && bytes[3] == 0x80);
+    if ((Port::RomByteOrderOf(mended.data(), mended.size()) == Port::RomByteOrder::BigEndian) !=
+        bigEndianOnceBack) {
+        std::fprintf(stderr, "a %zu-byte image read as byte order %d is %s once put back\n", length,
+                     static_cast<int>(order), bigEndianOnceBack ? "not big-endian" : "big-endian");
         std::abort();
     }
 }
