@@ -3,7 +3,8 @@
 // The run length a benchmark fixes for itself: its iterations or its minimum time, as its
 // measurement needs them; or the least there is in the test tree's brief run of every binary
 // (KORVANE_BENCH_BRIEF set, as CTest sets it), which asks only whether each benchmark still runs
-// to its end without an error.
+// to its end without an error. And the states a benchmark's loop goes through, met to their end in
+// every run however brief.
 
 #include <benchmark/benchmark.h>
 
@@ -26,5 +27,47 @@ inline benchmark::IterationCount Iterations(benchmark::IterationCount count) {
 inline double MinTime(double seconds) {
     return BriefRun() ? 0.001 : seconds;
 }
+
+// The frames of a benchmark whose loop goes through states to an end and starts them again (a race
+// run to its finish and started anew, a stream played out and opened again). A brief run stops long
+// before that end, and a slow one (a sanitized frame) later than a fast one, so what the end leads
+// to would first run in a long measurement: every run meets it instead. The loop calls its work
+// between frames (a reset, a refill) through Untimed; after the loop, RunOnUntil drives the same
+// frames, untimed, past the end.
+class StateCycle {
+  public:
+    explicit StateCycle(benchmark::State& state) : mState(state) {}
+
+    // Work between frames: outside the timing while the loop times.
+    template <typename Work>
+    void Untimed(Work&& work) {
+        if (mTimed) {
+            mState.PauseTiming();
+        }
+        work();
+        if (mTimed) {
+            mState.ResumeTiming();
+        }
+    }
+
+    // After the loop: `frame` again until `met` holds, then once more, the first frame of the states
+    // started again. A run that does not meet it within `most` frames ends in the error `what`.
+    template <typename Frame, typename Met>
+    void RunOnUntil(long most, Frame&& frame, Met&& met, const char* what) {
+        mTimed = false;
+        for (long n = 0; n < most && !met(); ++n) {
+            frame();
+        }
+        if (!met()) {
+            mState.SkipWithError(what);
+            return;
+        }
+        frame();
+    }
+
+  private:
+    benchmark::State& mState;
+    bool mTimed = true;
+};
 
 } // namespace KorvaneBench

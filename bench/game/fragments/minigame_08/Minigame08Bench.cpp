@@ -3,18 +3,19 @@
 // spawn triggers, their 60 obstacle nodes moved and recycled, and the deferred models attached; a
 // race is over once every lane has spawned its twenty patterns and left them behind, and the next
 // one starts at once. A whole race frame: the scene drawn through its layout, the four runners'
-// updates testing all 60 live slots of their lanes within sight, then the frame's step.
+// updates testing all 60 live slots of their lanes within sight, then the frame's step, until the
+// first runner's finish shows the results and the next race starts. Every run, however brief, goes
+// on past a race's end.
 
+#include "BenchRuns.h"
 #include "Mg08Course.h"
 
 #include "game/core/DisplayBuffers.h"
 #include "game/core/EffectPhases.h"
-#include "game/core/Pads.h"
 #include "game/core/Heap.h"
 #include "game/core/MgSession.h"
+#include "game/core/Pads.h"
 #include "game/fragments/minigame_08/Minigame08.h"
-#include "game/fragments/minigame_library/MgCountdown.h"
-#include "game/fragments/minigame_library/MgDemo.h"
 #include "game/fragments/minigame_library/MgMenus.h"
 #include "game/graphics/SceneGraph.h"
 
@@ -67,12 +68,8 @@ void SetUp(Mg08Course& course, MgSession* session, std::vector<SceneNode>& model
     Gfx_CreateDynamicBuffers(0x20000, 0);
     LongPatterns(course);
     session->humans = 0x1;
-    Minigame08_InitState(session);
     course.InstallLayout();
-    MgCount_Init();
-    MgTimer_Init();
-    MgEndMenu_Init(session);
-    Mg08_SetUpScene();
+    KorvaneTest::Mg08BeginWithoutScreen(session);
     models.resize(MG08_KINDS);
     for (int k = 0; k < MG08_KINDS; ++k) {
         SceneGroup_Create(nullptr, &models[k]);
@@ -111,17 +108,23 @@ void BM_Mg08CourseFrameFourLanes(benchmark::State& state) {
     std::vector<SceneNode> models;
     SetUp(course, session.get(), models);
     long races = 0, frames = 0;
-    for (auto _ : state) {
+    KorvaneBench::StateCycle cycle(state);
+    const auto frame = [&] {
         CourseFrame(13.5f);
         ++frames;
         if (RaceOver()) {
-            state.PauseTiming();
-            Mg08_ResetRace();
-            ++races;
-            state.ResumeTiming();
+            cycle.Untimed([&] {
+                Mg08_ResetRace();
+                ++races;
+            });
         }
         benchmark::DoNotOptimize(gMg08.slots);
+    };
+    for (auto _ : state) {
+        frame();
     }
+    cycle.RunOnUntil(
+        MG08_MOST_RACE_FRAMES, frame, [&] { return races > 0; }, "no race of the course ended");
     state.counters["races"] = static_cast<double>(races);
     state.counters["frames_per_race"] = races > 0 ? static_cast<double>(frames) / static_cast<double>(races) : 0.0;
     TearDown();
@@ -154,23 +157,33 @@ void BM_Mg08RaceFrameFourLanesOfSixtySlots(benchmark::State& state) {
     gMg08.mode = MG08_MODE_PLAY;
     gPadStates[0].held = PAD_BUTTON_D_DOWN | PAD_BUTTON_D_LEFT;
     FillLanes();
-    long frames = 0;
-    for (auto _ : state) {
+    long frames = 0, races = 0;
+    KorvaneBench::StateCycle cycle(state);
+    // A race that ended in the frame (the first runner's finish, or the race's bound) has shown its
+    // results in the step: the next one starts.
+    const auto frame = [&] {
         gEffectClock = static_cast<std::uint16_t>(gEffectClock + 1);
         Mg08_DrawScene();
         Mg08_Step();
         benchmark::DoNotOptimize(gDlCursor);
         Gfx_SwapDynamicBuffers();
         if (++frames % 32 == 0 || gMg08.mode != MG08_MODE_PLAY) {
-            state.PauseTiming();
-            if (gMg08.mode != MG08_MODE_PLAY) {
-                Mg08_ResetRace();
-                gMg08.mode = MG08_MODE_PLAY;
-            }
-            FillLanes();
-            state.ResumeTiming();
+            cycle.Untimed([&] {
+                if (gMg08.mode != MG08_MODE_PLAY) {
+                    Mg08_ResetRace();
+                    gMg08.mode = MG08_MODE_PLAY;
+                    ++races;
+                }
+                FillLanes();
+            });
         }
+    };
+    for (auto _ : state) {
+        frame();
     }
+    cycle.RunOnUntil(
+        MG08_MOST_RACE_FRAMES + 1, frame, [&] { return races > 0; }, "the race did not end");
+    state.counters["races"] = static_cast<double>(races);
     TearDown();
 }
 BENCHMARK(BM_Mg08RaceFrameFourLanesOfSixtySlots);

@@ -2,7 +2,12 @@
 
 #include "game/core/Segments.h"
 #include "game/fragments/minigame_08/Minigame08.h"
+#include "game/fragments/minigame_library/MgCountdown.h"
+#include "game/fragments/minigame_library/MgDemo.h"
+#include "game/fragments/minigame_library/MgIntro.h"
+#include "game/fragments/minigame_library/MgMenus.h"
 #include "game/fragments/minigame_library/MgObjPool.h"
+#include "game/fragments/minigame_library/MgResults.h"
 
 #include <cstring>
 
@@ -12,6 +17,16 @@ namespace {
 constexpr std::uint32_t kSharedSegment = 12, kGameSegment = 13, kListSegment = 14;
 
 } // namespace
+
+void Mg08BeginWithoutScreen(MgSession* session) {
+    Minigame08_InitState(session);
+    MgResult_Init(&gMg08.results, session);
+    MgIntro_Init(MG08_LAYOUT, &gMg08.intro, session);
+    MgCount_Init();
+    MgEndMenu_Init(session);
+    MgTimer_Init();
+    Mg08_SetUpScene();
+}
 
 Mg08Course::Mg08Course() : mRows(MG08_PATTERN_ENTRIES) {
     Mg08Data& d = gMg08Data;

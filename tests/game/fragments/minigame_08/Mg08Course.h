@@ -9,7 +9,14 @@
 #include <initializer_list>
 #include <vector>
 
+struct MgSession;
+
 namespace KorvaneTest {
+
+// What the entry sets up for the session before its loop, without its screen, pictures and text:
+// the race's state, the results panel and the opening screen (each given the session), the count,
+// the after-game menu, the timer and the scene of the installed layout.
+void Mg08BeginWithoutScreen(MgSession* session);
 
 // One pattern row: column, row distance, kind, safe columns 1 to 3.
 struct Mg08Row {

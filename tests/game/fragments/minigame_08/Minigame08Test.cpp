@@ -65,13 +65,7 @@ class Mg08Test : public MgScreenTest {
     // What the entry sets up before its loop, without its screen; the obstacle kinds have models of
     // the test's own.
     void Begin() {
-        Minigame08_InitState(mSession.get());
-        MgResult_Init(&gMg08.results, mSession.get());
-        MgIntro_Init(MG08_LAYOUT, &gMg08.intro, mSession.get());
-        MgCount_Init();
-        MgEndMenu_Init(mSession.get());
-        MgTimer_Init();
-        Mg08_SetUpScene();
+        Mg08BeginWithoutScreen(mSession.get());
         for (int k = 0; k < MG08_KINDS; ++k) {
             gMg08.obstacleModels[k] = &mModels[k];
         }
