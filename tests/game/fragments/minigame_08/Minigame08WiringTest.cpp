@@ -2,8 +2,9 @@
 // game number 8 on the running engine over a course and scene layout of the test's own, with
 // scripted controllers: a demo race run to its end, the two single games every mini-game plays (a
 // person's, raced to its results, played again from the after-game menu and left from its opening
-// screen, and a race of computers to its end), a series race of computers whose results are booked
-// in the session, and a race without its scene or speeds left at once; the scene's callback
+// screen, and a race of computers to its end), a person's race ended by its bound, a series race of
+// computers whose results are booked in the session, and a race without its scene or speeds left at
+// once; the scene's callback
 // addresses resolve to the game's callbacks.
 
 #include "../../MgSeriesScript.h"
@@ -95,6 +96,25 @@ TEST_F(Mg08Wiring, ASeriesRaceOfComputersBooksItsWinnersInTheSession) {
     // The results name the winners with their own flag; no leader is marked yet, so the quiz
     // settles one, whose creature is credited with the win.
     ExpectSeriesWinCreditedTo(quiz, 2);
+}
+
+// The race's bound ends a race that nobody has finished: the results the entry set up read the
+// person's buttons, A closes them, A on the after-game menu starts the race anew, and B on the
+// opening screen before it leaves.
+TEST_F(Mg08Wiring, ARaceEndedByItsBoundShowsItsResultsToThePersonAndStartsAgain) {
+    struct BoundRestored {
+        ~BoundRestored() { Mg08_SetMostRaceFramesForTests(0); }
+    } restored;
+    Mg08_SetMostRaceFramesForTests(30);
+    ::testing::internal::CaptureStderr();
+    PlayByPeople(MG08_GAME, 4000, 300, kMg08Retraces);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    const std::string line = "the four-lane race ran 30 frames without every runner at the goal";
+    EXPECT_NE(said.find(line), std::string::npos) << said;
+    EXPECT_EQ(said.find(line), said.rfind(line)) << "one race ran";
+    EXPECT_EQ(gMg08.outcome, MG_OUTCOME_LEFT);
+    EXPECT_EQ(gMg08.leaveDraw, MG_LEAVE_DRAW_OPENING);
+    EXPECT_EQ(gMg08.finished, 0) << "the race started anew";
 }
 
 // The results panel learns the fonts its layouts draw with when it is set up, before the text is
