@@ -86,7 +86,8 @@ std::string Port_SramFilePath();
 namespace Port {
 /* At program end: writes the flash and the SRAM image that a write the disk refused left ahead of
  * its file, saying on standard error for each whether it was written; the number still not
- * written. */
+ * written. A flash batch under way is not written (its file takes it whole or not at all): the flash
+ * counts as not written when the batch or an earlier refused write changed it. */
 int SaveImagesBehindFiles();
 /* Erases both images, forgets the loaded files, the switches, the handle list and the counters
  * (tests only). */

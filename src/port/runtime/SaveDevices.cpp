@@ -440,15 +440,24 @@ std::int32_t Port_EepromWrite(PiHandle*, std::int32_t block, const std::uint8_t*
 namespace Port {
 int SaveImagesBehindFiles() {
     Devices& d = D();
-    if (d.chip.batchOpen) {
-        return 0;
-    }
     int unsaved = 0;
     const struct {
         BackedImage& image;
         std::string path;
     } images[] = {{d.flash, Port_FlashFilePath()}, {d.sram, Port_SramFilePath()}};
     for (const auto& [image, path] : images) {
+        // A batch under way is left as it is: its file takes a write of several banks whole or not at
+        // all. What the image holds beyond the file is still not written, and said so.
+        if (&image == &d.flash && d.chip.batchOpen) {
+            if (!image.unreadable && (image.behind || d.chip.dirty)) {
+                ++unsaved;
+                std::fprintf(stderr,
+                             "[%s] the game's save %s could not be written at exit: a write of it was under "
+                             "way; the file keeps what it held before\n",
+                             image.tag, path.c_str());
+            }
+            continue;
+        }
         if (!image.behind) {
             continue;
         }

@@ -266,6 +266,40 @@ TEST_F(SaveDevices, AtProgramEndAnImageAheadOfItsFileIsWrittenOnceMore) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "nothing left to write";
 }
 
+// A program that ends inside a flash batch leaves the flash's file alone, as the file takes a write
+// of several banks whole or not at all, and counts the flash as not written; an SRAM image ahead of
+// its file is written all the same.
+TEST_F(SaveDevices, AtProgramEndABatchUnderWayIsLeftUnwrittenAndSaidSo) {
+    KorvaneTest::ScopedEnv sram("PORT_SRAM_FILE", (mDir / "saves/game.sra").string());
+    const std::string flashPath = (mDir / "saves/korvane.flash").string();
+    const std::string initial(131072, '\xFF');
+    mDir.Write("saves/korvane.flash", initial);
+    std::vector<std::uint8_t> data(16, 0x5A);
+    testing::internal::CaptureStderr();
+    {
+        const KorvaneTest::ScopedFileSizeLimit limit(16 * 1024);
+        Dma(&mSramHandle, data.data(), 0x08000000u | 0x100, data.size(), 1);
+    }
+    Port_FlashBeginBatch();
+    ProgramPage(3, 0x0F);
+    EXPECT_EQ(Port::SaveImagesBehindFiles(), 1) << "the flash's batch is under way";
+    const std::string text = testing::internal::GetCapturedStderr();
+    EXPECT_NE(text.find("[flash] the game's save " + flashPath +
+                        " could not be written at exit: a write of it was under way; the file keeps what it "
+                        "held before\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(
+        text.find("[sram] the game's save " + (mDir / "saves/game.sra").string() + " was written at exit\n"),
+        std::string::npos)
+        << text;
+    EXPECT_EQ(mDir.Read("saves/korvane.flash"), initial);
+    EXPECT_EQ(static_cast<std::uint8_t>(mDir.Read("saves/game.sra").at(0x100)), 0x5A);
+    EXPECT_EQ(Port_FlashEndBatch(), 0);
+    EXPECT_EQ(static_cast<std::uint8_t>(mDir.Read("saves/korvane.flash").at(3 * 128)), 0x0F)
+        << "written at its end";
+}
+
 TEST_F(SaveDevices, UnreadableFlashFileIsNeverSavedOver) {
     fs::create_directories(mDir / "saves/korvane.flash"); // exists, cannot be read as a file
     testing::internal::CaptureStderr();
