@@ -3,10 +3,12 @@
 // disk that refuses writes now and then. Byte 0 says what is at the file's path (bits 0-1: nothing,
 // a file of the bytes that follow, the same grown past the chip's size, a folder), bytes 1-2 how
 // many of the following bytes the file holds; the rest are the game's commands, three bytes each:
-// read, erase a sector, erase all, program a page, begin or end a batch, refuse or allow writes.
-// The chip must read as the file (0xFF past its end, all 0xFF when it could not be read) and as
-// every command since; a write the disk took leaves the file holding the chip, one it refused, or a
-// file that could not be read, leaves the file as it was and is answered as a failure.
+// read, erase a sector, erase all, program a page, begin or end a batch, refuse or allow writes, and
+// the program's end. The chip must read as the file (0xFF past its end, all 0xFF when it could not
+// be read) and as every command since; a write the disk took leaves the file holding the chip, one it
+// refused, or a file that could not be read, leaves the file as it was and is answered as a failure.
+// The program's end writes a chip that a refused write left ahead of its file, and counts it as not
+// written when the disk refuses it again or a batch is under way, which it leaves alone.
 #include "FuzzQuiet.h"
 #include "FuzzSeeds.h"
 #include "FuzzTemp.h"
@@ -128,6 +130,13 @@ void KorvaneFuzzWriteSeeds(KorvaneFuzz::Seeds& seeds) {
     seeds.Add("erase-all", Seed(OnDisk::File, std::string(200, '\x00'), Command(2, 0, 0) + Command(0, 0, 1)));
     seeds.Add("too-large", Seed(OnDisk::TooLarge, "big", program + batch));
     seeds.Add("folder", Seed(OnDisk::Folder, "", program + refused));
+    // The program's end with a refused write behind it, the disk refusing again and then taking it,
+    // and with a batch under way.
+    const std::string end = Command(8, 0, 0);
+    seeds.Add("end-after-refused", Seed(OnDisk::File, std::string(96, '\x33'),
+                                        Command(6, 0, 0) + program + end + Command(7, 0, 0) + end + end));
+    seeds.Add("end-in-batch", Seed(OnDisk::Nothing, "",
+                                   Command(4, 0, 0) + Command(3, 2, 0x70) + end + Command(5, 0, 0) + end));
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -175,16 +184,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool refused = false;
     bool batch = false;
     bool batchDirty = false;
-    // A write of the whole chip, as the disk answers it now.
+    // A write the disk refused left the chip ahead of its file.
+    bool behind = false;
+    // A write of the whole chip, as the disk answers it now; a file that could not be read is never
+    // written, and so never behind.
     const auto written = [&] {
         const bool taken = readable && !refused;
         if (taken) {
             onDisk = chip;
         }
+        behind = readable && !taken;
         return taken;
     };
     for (std::size_t step = 1; input.Left() > 0; ++step) {
-        const std::uint8_t op = input.Byte() % 8;
+        const std::uint8_t op = input.Byte() % 9;
         const std::uint8_t a = input.Byte();
         const std::uint8_t b = input.Byte();
         switch (op) {
@@ -247,12 +260,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             batch = batchDirty = false;
             break;
         }
-        default:
+        case 6:
+        case 7:
             if (refused != (op == 6)) {
                 refused = op == 6;
                 Refuse(refused);
             }
             break;
+        default: { // the program's end, after which the commands go on as in a test
+            const int unsaved = Port::SaveImagesBehindFiles();
+            const bool left = batch ? readable && (behind || batchDirty) : behind && !written();
+            if ((unsaved != 0) != left || unsaved > 1) {
+                Fail(left ? "the program's end counted a chip its file lacks as written"
+                          : "the program's end counted a chip its file holds as not written",
+                     step);
+            }
+            if (FileBytes() != onDisk && readable && !refused) {
+                Fail("the program's end left the file otherwise than it wrote it", step);
+            }
+            break;
+        }
         }
     }
     if (batch) {
