@@ -1,12 +1,15 @@
 // The game's load of its flash save and its check of every record, on flash files from users, from
 // other programs or damaged on disk. Byte 0 picks the flash the rest is spliced into (erased, a
 // formatted save, or one written with a pattern of records), bytes 1 to 3 an offset; the rest of
-// the input is written over the flash there. The game loads all four banks over a flash of the
-// target's own and checks them; then every record must hold a sound footer in its working copy,
-// every entry, team slot, box name and the continue record must read without harm, and the banks
-// written back and loaded again must come back byte for byte with nothing left to repair and both
-// copies of every record sound. Bits 4 to 7 of byte 0 refuse the flash file's write at the end of
-// banks 0 to 3's first write: such a bank stays to be written, and the next write writes it.
+// the input after byte 4 is written over the flash there. The game loads all four banks over a
+// flash of the target's own and checks them; then every record must hold a sound footer in its
+// working copy, every entry, team slot, box name and the continue record must read without harm,
+// and the banks written back and loaded again must come back byte for byte with nothing left to
+// repair and both copies of every record sound. Bits 0 to 3 of byte 4 pick banks that the first
+// write writes together in one batch before each bank in its own; bit 4 refuses that batch's flash
+// file, which leaves every bank of it to be written, none written alone. Bits 4 to 7 of byte 0
+// refuse the flash file's write at the end of banks 0 to 3's own batches: such a bank stays to be
+// written, and the next write writes it.
 #include "FuzzGameSave.h"
 #include "FuzzQuiet.h"
 #include "FuzzSeeds.h"
@@ -112,11 +115,12 @@ const std::vector<std::uint8_t>& WrittenFlash(int seed) {
     return flash;
 }
 
-std::string Splice(std::uint8_t base, std::size_t at, const std::string& bytes) {
+std::string Splice(std::uint8_t base, std::size_t at, const std::string& bytes, std::uint8_t together = 0) {
     std::string seed(1, static_cast<char>(base));
     seed += static_cast<char>(at >> 16);
     seed += static_cast<char>(at >> 8);
     seed += static_cast<char>(at);
+    seed += static_cast<char>(together);
     return seed + bytes;
 }
 
@@ -135,6 +139,11 @@ void KorvaneFuzzWriteSeeds(KorvaneFuzz::Seeds& seeds) {
     // Bank 1 damaged and each bank's file write refused once, then banks 0 and 3's alone.
     seeds.Add("refused-once", Splice(0xF2, kFlashSectorSize * 1 + 11520, std::string("\x01\x40", 2)));
     seeds.Add("refused-some", Splice(0x90, 0, ""));
+    // Banks 1 and 2 of an erased flash written in one batch, then all four in one whose file is
+    // refused, banks 0 and 1's own batches after it refused too.
+    seeds.Add("together-two", Splice(0, 0, "", 0x06));
+    seeds.Add("together-refused", Splice(0x30, 0, "", 0x1F));
+    seeds.Add("together-damaged", Splice(2, kFlashSectorSize * 1 + 11520, std::string("\x01\x40", 2), 0x0B));
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -142,6 +151,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t base = input.Byte();
     const std::size_t at =
         (std::size_t{input.Byte()} << 16 | std::size_t{input.Byte()} << 8 | input.Byte()) % kFlashSize;
+    const std::uint8_t together = input.Byte();
+    const std::uint32_t joint = together & 0xFu;
+    const bool jointRefused = (together & 0x10u) != 0;
     if (base % 3 == 0) {
         std::fill(KorvaneFuzz::GameFlash().begin(), KorvaneFuzz::GameFlash().end(), 0xFF);
     } else {
@@ -162,13 +174,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::int32_t bank = 0; bank < SAVE_BANK_COUNT; ++bank) {
         due |= (gSaveBanks[bank].flags & SAVE_BANK_DIRTY) != 0 ? 1u << bank : 0u;
     }
-    KorvaneFuzz::RefusedBatches() = refused;
+    // The joint batch, when there is one, is the first; each bank's own follow it in order.
+    KorvaneFuzz::RefusedBatches() = joint != 0 ? refused << 1 | (jointRefused ? 1u : 0u) : refused;
+    if (joint != 0) {
+        const std::uint32_t jointDue = due & joint;
+        const std::int32_t answer = Save_WriteBanksTogether(joint);
+        if (answer != (jointDue == 0 ? 0 : jointRefused ? -1 : 1)) {
+            Fail("banks written together were answered otherwise than the disk took them", -1, answer);
+        }
+        for (std::int32_t bank = 0; bank < SAVE_BANK_COUNT; ++bank) {
+            const bool stillDue = (gSaveBanks[bank].flags & SAVE_BANK_DIRTY) != 0;
+            if ((jointDue >> bank & 1u) != 0 && stillDue != jointRefused) {
+                Fail(stillDue ? "a bank written together with others the disk took was left to be written"
+                              : "a bank of a batch whose file was refused counts as written",
+                     -1, bank);
+            }
+        }
+    }
+    // What the joint batch left to be written goes through each bank's own.
+    const std::uint32_t ownDue = jointRefused ? due : due & ~joint;
     const std::int32_t firstWrite = Save_WriteAllBanks();
     KorvaneFuzz::RefusedBatches() = 0;
     for (std::int32_t bank = 0; bank < SAVE_BANK_COUNT; ++bank) {
         const bool stillDue = (gSaveBanks[bank].flags & SAVE_BANK_DIRTY) != 0;
-        if (stillDue != ((due & refused) >> bank & 1u) ||
-            ((firstWrite >> bank & 1) != 0) != ((due >> bank & 1u) != 0)) {
+        if (stillDue != ((ownDue & refused) >> bank & 1u) ||
+            ((firstWrite >> bank & 1) != 0) != ((ownDue >> bank & 1u) != 0)) {
             Fail(stillDue ? "a bank written whole was left to be written"
                           : "a bank whose file was refused counts as written",
                  -1, bank);
