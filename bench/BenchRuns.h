@@ -29,11 +29,11 @@ inline double MinTime(double seconds) {
 }
 
 // The frames of a benchmark whose loop goes through states to an end and starts them again (a race
-// run to its finish and started anew, a stream played out and opened again). A brief run stops long
-// before that end, and a slow one (a sanitized frame) later than a fast one, so what the end leads
-// to would first run in a long measurement: every run meets it instead. The loop calls its work
-// between frames (a reset, a refill) through Untimed; after the loop, RunOnUntil drives the same
-// frames, untimed, past the end.
+// run to its finish and started anew, a stream played out and opened again). A brief run stops
+// before that end, and a run of slow frames (a sanitized tree's) after fewer frames than one of fast
+// frames, so what follows the end would first run in a long measurement: every run goes past it
+// instead. The loop calls its work between frames (a reset, a refill) through Untimed and counts the
+// ends it meets; after the loop, RunOnPastAnEnd drives the same frames, untimed, past an end.
 class StateCycle {
   public:
     explicit StateCycle(benchmark::State& state) : mState(state) {}
@@ -50,15 +50,16 @@ class StateCycle {
         }
     }
 
-    // After the loop: `frame` again until `met` holds, then once more, the first frame of the states
-    // started again. A run that does not meet it within `most` frames ends in the error `what`.
-    template <typename Frame, typename Met>
-    void RunOnUntil(long most, Frame&& frame, Met&& met, const char* what) {
+    // After the loop: `frame` again until `ends`, the ends the frames have met, is above 0, then once
+    // more, the first frame of the states started again. A run that meets none within `most` frames
+    // ends in the error `what`.
+    template <typename Frame>
+    void RunOnPastAnEnd(const long& ends, long most, Frame&& frame, const char* what) {
         mTimed = false;
-        for (long n = 0; n < most && !met(); ++n) {
+        for (long n = 0; n < most && ends == 0; ++n) {
             frame();
         }
-        if (!met()) {
+        if (ends == 0) {
             mState.SkipWithError(what);
             return;
         }

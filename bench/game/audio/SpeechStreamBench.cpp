@@ -4,6 +4,8 @@
 
 #include "support/SpeechStreamBuilder.h"
 
+#include "BenchRuns.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -52,18 +54,26 @@ void BM_SpeechStreamStepTwoFrames(benchmark::State& state) {
     auto d = std::make_unique<SpeechStreamDecoder>();
     Reopen(d.get());
     std::int64_t frames = 0;
-    for (auto _ : state) {
+    long reopened = 0;
+    KorvaneBench::StateCycle cycle(state);
+    // A stream played out is opened again.
+    const auto step = [&] {
         if (d->framesLeft < 2) {
-            state.PauseTiming();
-            Reopen(d.get());
-            state.ResumeTiming();
+            cycle.Untimed([&] {
+                Reopen(d.get());
+                ++reopened;
+            });
         }
         SpeechStream_Consume(d.get(), 2 * GSM_FRAME_SAMPLES);
         const std::uint32_t before = d->decodedSamples;
         benchmark::DoNotOptimize(SpeechStream_Step(d.get()));
         frames += (d->decodedSamples - before) / GSM_FRAME_SAMPLES;
+    };
+    for (auto _ : state) {
+        step();
     }
     state.counters["frames/step"] = benchmark::Counter(static_cast<double>(frames) / static_cast<double>(state.iterations()));
+    cycle.RunOnPastAnEnd(reopened, kRuns * 128, step, "the stream did not play out");
 }
 BENCHMARK(BM_SpeechStreamStepTwoFrames);
 

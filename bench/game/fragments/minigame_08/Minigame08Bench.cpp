@@ -123,8 +123,7 @@ void BM_Mg08CourseFrameFourLanes(benchmark::State& state) {
     for (auto _ : state) {
         frame();
     }
-    cycle.RunOnUntil(
-        MG08_MOST_RACE_FRAMES, frame, [&] { return races > 0; }, "no race of the course ended");
+    cycle.RunOnPastAnEnd(races, MG08_MOST_RACE_FRAMES, frame, "no race of the course ended");
     state.counters["races"] = static_cast<double>(races);
     state.counters["frames_per_race"] = races > 0 ? static_cast<double>(frames) / static_cast<double>(races) : 0.0;
     TearDown();
@@ -181,8 +180,7 @@ void BM_Mg08RaceFrameFourLanesOfSixtySlots(benchmark::State& state) {
     for (auto _ : state) {
         frame();
     }
-    cycle.RunOnUntil(
-        MG08_MOST_RACE_FRAMES + 1, frame, [&] { return races > 0; }, "the race did not end");
+    cycle.RunOnPastAnEnd(races, MG08_MOST_RACE_FRAMES + 1, frame, "the race did not end");
     state.counters["races"] = static_cast<double>(races);
     TearDown();
 }
