@@ -22,7 +22,15 @@ struct CupFrame {
     // A 64 x 32 16-bit picture behind its record, for the panels' pictures.
     std::vector<std::uint8_t> label = std::vector<std::uint8_t>(sizeof(ImageRecord) + 64 * 32 * 2, 0x33);
     FrameImage target{0, FRAME_IMAGE_16BIT, 640, 480, nullptr, nullptr};
+    // Where a frame's commands start, and its dynamic data (matrices, vertices) below the top.
     DisplayCommand* start = nullptr;
+    std::uint8_t* top = nullptr;
+
+    // Each frame starts a fresh buffer: a long run would fill it and draw only part of its frames.
+    void StartFrame() const {
+        gDlCursor = start;
+        gDlBuffers.top = top;
+    }
 
     CupFrame() {
         Heap_Init(heap.data(), heap.data() + heap.size());
@@ -33,6 +41,7 @@ struct CupFrame {
         const ImageRecord record{64, 32, 0, 2, 0};
         std::memcpy(label.data(), &record, sizeof record);
         start = gDlCursor;
+        top = gDlBuffers.top;
     }
     ~CupFrame() {
         CupSelect_ResetForTests();
@@ -51,7 +60,7 @@ void BM_CupSelectWipeFrame(benchmark::State& state) {
         state.PauseTiming();
         TileWipe_StartUncovering(&gCupWipe);
         for (int f = 0; f < 8; ++f) TileWipe_Step(&gCupWipe);
-        gDlCursor = frame.start;
+        frame.StartFrame();
         state.ResumeTiming();
         TileWipe_Step(&gCupWipe);
         TileWipe_Draw(&gCupWipe, frame.picture.data());
@@ -76,7 +85,7 @@ void BM_CupSelectPanelsFrame(benchmark::State& state) {
     }
     for (int i = 0; i < CUP_SELECT_SPARKLES; ++i) CupSparkle_Take(20 * i, 100, static_cast<std::uint16_t>(i * 4096))->present = 1;
     for (auto _ : state) {
-        gDlCursor = frame.start;
+        frame.StartFrame();
         CupPanels_Step();
         CupSparkle_StepAndDraw(0);
         for (auto& p : gCupPanels.panels) {

@@ -82,7 +82,15 @@ void NoVideoWait() {}
 struct BenchAcademy {
     std::vector<std::uint8_t> heap = std::vector<std::uint8_t>(16 * 1024 * 1024);
     FrameImage target{0, FRAME_IMAGE_16BIT, 640, 480, nullptr, nullptr};
+    // Where a frame's commands start, and its dynamic data (matrices, vertices) below the top.
     DisplayCommand* start = nullptr;
+    std::uint8_t* top = nullptr;
+
+    // Each frame starts a fresh buffer: a long run would fill it and draw only part of its frames.
+    void StartFrame() const {
+        gDlCursor = start;
+        gDlBuffers.top = top;
+    }
 
     BenchAcademy() {
         Heap_Init(heap.data(), heap.data() + heap.size());
@@ -94,6 +102,7 @@ struct BenchAcademy {
         AcademyLib_SetVideoWaitForTests(NoVideoWait);
         AcademyLib_ResetTagDepth();
         start = gDlCursor;
+        top = gDlBuffers.top;
     }
     ~BenchAcademy() {
         Academy_ResetForTests();
@@ -159,7 +168,7 @@ void BM_AcademyFrameThreeLayoutsPartialRedraw(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        gDlCursor = academy.start;
+        academy.StartFrame();
         AcademyLib_ClearPanelRedraw();
         benchmark::DoNotOptimize(Academy_UpdatePage());
         Academy_DrawFrameContents();
@@ -181,7 +190,7 @@ void BM_SpeciesGridFullLoad30Cells(benchmark::State& state) {
     SpeciesGrid grid{};
     std::int32_t placed = 0;
     for (auto _ : state) {
-        gDlCursor = academy.start;
+        academy.StartFrame();
         Heap_PushTag(GAME_TAG('G', 'R', 'I', 'D'));
         grid = SpeciesGrid{};
         grid.kind = SPECIES_GRID_KIND;
@@ -316,7 +325,7 @@ void BM_MoveLearnersInit251Species(benchmark::State& state) {
     gAcademyMoveList.chosenMove = kMove;
     std::int32_t learners = 0;
     for (auto _ : state) {
-        gDlCursor = academy.start;
+        academy.StartFrame();
         Heap_PushTag(GAME_TAG('W', 'A', 'L', 'L'));
         MoveLearners_Init();
         learners = gMoveLearners.count;
