@@ -2,6 +2,8 @@
 // the bench's own: the view's pending creature polled (never waited for), its picture drawn, the
 // drifting wallpaper, the nineteen rows with the host's three, and the cursor moving down.
 
+#include "../../FrameSounds.h"
+
 #include "game/core/Application.h"
 #include "game/core/DisplayBuffers.h"
 #include "game/core/Heap.h"
@@ -46,6 +48,7 @@ void BM_DebugSelectFrame(benchmark::State& state) {
         DebugSelect_HandleInput(DEBUG_SELECT_CHOOSING);
         benchmark::DoNotOptimize(gDlCursor);
         Gfx_SwapDynamicBuffers();
+        KorvaneBench::TakeFrameSounds();
     }
     s = DebugSelectState{};
     gPadStates[0] = PadState{};

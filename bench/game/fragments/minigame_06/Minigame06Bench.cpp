@@ -4,6 +4,7 @@
 // dust puff in use and four level-2 computer runners, stepped and its HUD and cards drawn.
 
 #include "../../FrameBenchHeap.h"
+#include "../../FrameSounds.h"
 #include "Minigame06Tables.h"
 
 #include "game/core/DisplayBuffers.h"
@@ -71,6 +72,7 @@ void BM_Mg06NineLapRaceOfFourComputers(benchmark::State& state) {
         bench.Start();
         while (gMg06.run.state != MG_RUN_RESULTS && frames < (races + 1) * 20000) {
             MgRun_Step(&gMg06.run);
+            KorvaneBench::TakeFrameSounds();
             ++frames;
         }
         ++races;

@@ -4,6 +4,7 @@
 // frame of the count-up, every flying piece, spark and smoke puff in use, stepped and its scene and
 // HUD drawn into the display list.
 
+#include "../../FrameSounds.h"
 #include "../../LoadedImageGroups.h"
 #include "Minigame11Tables.h"
 
@@ -97,6 +98,7 @@ void BM_Mg11GameOfFourComputersFiveThrows(benchmark::State& state) {
             CatchGame_Update();
             CatchGame_DrawFrame();
             Gfx_SwapDynamicBuffers();
+            KorvaneBench::TakeFrameSounds();
             ++frames;
         }
         ++games;

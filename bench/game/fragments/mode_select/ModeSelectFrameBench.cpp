@@ -2,6 +2,8 @@
 // their texts, with pictures, messages and a font of the bench's own: the step (a D-pad move now
 // and then, the three arms chasing the current slot) and the drawing into the display list.
 
+#include "../../FrameSounds.h"
+
 #include "game/core/DisplayBuffers.h"
 #include "game/core/Heap.h"
 #include "game/core/Pools.h"
@@ -104,6 +106,7 @@ void BM_HubInteractiveFrame(benchmark::State& state) {
         ModeSelect_Draw(&gModeSelect);
         commands = gDlCursor - world.start;
         benchmark::DoNotOptimize(commands);
+        KorvaneBench::TakeFrameSounds();
     }
     state.counters["commands"] = static_cast<double>(commands);
 }

@@ -4,6 +4,7 @@
 // layout drawn, four players' icons bouncing and shaking and the time bar. On a heap and asset set
 // of the benchmark's own.
 
+#include "../../FrameSounds.h"
 #include "../../LoadedImageGroups.h"
 
 #include "QuizTables.h"
@@ -118,6 +119,7 @@ void BM_QuizRaceAnsweringFrameWithFourIconsAndTheTimeBar(benchmark::State& state
         Quiz_DrawTimeBar();
         benchmark::DoNotOptimize(gDlCursor);
         Gfx_SwapDynamicBuffers();
+        KorvaneBench::TakeFrameSounds();
     }
     state.counters["segments"] = gQuiz.segments;
 }
