@@ -3,6 +3,8 @@
 // pictures, the loader rendering each cell, its region released), and the lesson reader's load of a
 // course of 40 layouts; and the move learners page's init over 251 species.
 
+#include "../../FrameSounds.h"
+
 #include "game/core/DisplayBuffers.h"
 #include "game/core/Handles.h"
 #include "game/core/Heap.h"
@@ -285,6 +287,7 @@ void BM_LessonReaderLoadCourse40Layouts(benchmark::State& state) {
         state.PauseTiming();
         AcademyLib_PopTag(GAME_TAG('O', 'G', 'S', 'C'));
         AcademyLib_ClearPanels();
+        KorvaneBench::TakeFrameSounds();
         state.ResumeTiming();
     }
     if (gLessonReader.layoutCount != 40 || gLessonReader.slots[39].root == nullptr) {
