@@ -35,8 +35,6 @@ constexpr std::int32_t kPairTitle = 28;
 constexpr std::int32_t kPlayerTitle = 29;
 constexpr std::int32_t kFirstNickname = 33;
 constexpr std::int32_t kLowestCastleLevel = 50;
-constexpr std::int32_t kUseCounters = 16;
-constexpr std::uint8_t kUseLimit = 250;
 constexpr std::int32_t kSideNicknames[2] = {70, 71};
 constexpr std::int32_t kRandomTeamRows = 6;
 constexpr std::int32_t kTemplateChoices = 3;
@@ -67,19 +65,6 @@ void WeakenAndRefresh(MonRecord* team, std::int32_t shift) {
     }
 }
 
-// The player entry's counter of the random-team cup of rooms 1..4, written at once.
-void CountUse(const RoundRecord* block) {
-    const std::int32_t room = block->room;
-    if (room < 1 || room > 4) {
-        return;
-    }
-    std::uint8_t& counter = gEntryBefore.entry[kUseCounters + room - 1];
-    if (counter < kUseLimit) {
-        ++counter;
-        StorePlayerEntry(gEntryBefore, true);
-    }
-}
-
 void BuildGroupTwo(RoundState& state, bool fresh) {
     RoundRecord* block = state.block;
     const RoundTrainer* chosen = Row(state.table, 2 + block->choice);
@@ -98,7 +83,8 @@ void BuildGroupTwo(RoundState& state, bool fresh) {
 void TakeQuotesBefore(RoundState& state) {
     const std::int32_t round = state.block->round;
     for (std::int32_t j = 0; j < state.lineupCount; ++j) {
-        TakeQuote(state, j, j < round ? kBeatenQuote : gRoundQuotesBefore[Random_LibNext() % ROUND_QUOTE_CHOICES]);
+        TakeQuote(state, j,
+                  j < round ? kBeatenQuote : gRoundQuotesBefore[Random_LibNext() % ROUND_QUOTE_CHOICES]);
     }
 }
 
@@ -111,7 +97,7 @@ extern "C" {
 int32_t Round_PrepareBefore(RoundState* state) {
     RoundRecord* block = state->block;
     gRoundLineupState = state;
-    BeginBuild(*state, gEntryBefore);
+    BeginBuild(*state);
     LoadTrainerGroups(*state);
 
     const bool fresh = block->retry == 0;
@@ -380,7 +366,7 @@ void Round_RollTeams(RoundState* state, int32_t fresh, int32_t groupTwo, int32_t
             if (human && firstHuman) {
                 firstHuman = false;
                 if (countUse != 0) {
-                    CountUse(block);
+                    RecordUse(block->series, block->room);
                 }
             }
             MonRecord* team = block->team[position];

@@ -1,6 +1,5 @@
 // What the build before the battle and the results after it share: the round table's rows, the
-// line-up's reduction, the side blocks, the portraits, the names, quotes and trainer identities,
-// and the copies of the series' player entry.
+// line-up's reduction, the side blocks, the portraits, the names, quotes and trainer identities.
 
 #include "RoundInternal.h"
 
@@ -10,9 +9,6 @@
 #include "game/graphics/Messages.h"
 #include "game/graphics/ModelLoader.h"
 #include "game/graphics/Text.h"
-#include "game/save/Save.h"
-#include "game/save/SaveBanks.h"
-#include "game/save/SaveRecords.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -22,9 +18,6 @@ RoundState* gRoundLineupState;
 RoundState* gRoundResultState;
 
 namespace Game::Round {
-
-EntryCopy gEntryBefore;
-EntryCopy gEntryAfter;
 
 namespace {
 
@@ -60,7 +53,9 @@ std::int32_t RowCount(const RoundTable* table) {
     }
     std::int32_t rows = table->rowCount;
     if (const std::uint64_t size = Heap_GetBlockSizeChecked(table); size != 0) {
-        const std::uint64_t fit = size < offsetof(RoundTable, rows) ? 0 : (size - offsetof(RoundTable, rows)) / sizeof(RoundTrainer);
+        const std::uint64_t fit = size < offsetof(RoundTable, rows)
+                                      ? 0
+                                      : (size - offsetof(RoundTable, rows)) / sizeof(RoundTrainer);
         rows = static_cast<std::int32_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(rows), fit));
     }
     return rows;
@@ -201,25 +196,10 @@ void SetGroupFiveNames(RoundState& state) {
     }
 }
 
-void CopyPlayerEntry(EntryCopy& copy, const RoundRecord* block) {
-    copy.series = block->series;
-    std::memset(copy.entry, 0, sizeof copy.entry);
-    Save_GetPlayerEntry(copy.entry, copy.series);
-}
-
-void BeginBuild(RoundState& state, EntryCopy& copy) {
+void BeginBuild(RoundState& state) {
     CreateLoader();
-    CopyPlayerEntry(copy, state.block);
     ReduceLineup(state);
     state.block->roundCount = state.lineupCount;
-}
-
-void StorePlayerEntry(const EntryCopy& copy, bool writeNow) {
-    Save_SetPlayerEntry(copy.entry, copy.series);
-    if (writeNow) {
-        Save_SealRecord(SAVE_KIND_PROGRESS, 0);
-        Save_WriteBank(SAVE_BANK_OPTIONS);
-    }
 }
 
 bool BattleDebugActive() {

@@ -33,8 +33,8 @@
 #include "game/save/SaveTeams.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 using namespace Game::Round;
@@ -171,30 +171,41 @@ void RunScreenLoop(RoundState& state, bool after, bool active) {
     }
 }
 
+// What the line-up screen records once passed: in mode groups 3 and 6 the arena of the battle,
+// unless the save read holds it already.
+void RecordBefore(const RoundRecord* block) {
+    const std::int32_t group = Group(block);
+    if (group == 3 || group == 6) {
+        const std::int32_t category = BattleMode_GetCategory(block->modeCode, block->room, block->round);
+        if (category >= 0 && Save_TestProgressBit(category) == 0) {
+            RecordProgressBit(category);
+        }
+    }
+}
+
+// What the result screen records once passed: the room cleared or the single battle won by side 0.
+void RecordAfter(RoundRecord* block) {
+    if (Round_GetWinner(block->outcome) != 0 || BattleDebugActive()) {
+        return;
+    }
+    if (Group(block) == 3 && !CastleCupFormat()) {
+        Round_MarkRoomCleared(block);
+    } else if (Group(block) == 6) {
+        Round_MarkSingleWon(block);
+    }
+}
+
 void RunBefore(RoundState& state) {
     const bool active = Round_PrepareBefore(&state) != 0;
     RunScreenLoop(state, false, active);
-    const std::int32_t group = Group(state.block);
-    if (group == 3 || group == 6) {
-        const std::int32_t category = BattleMode_GetCategory(state.block->modeCode, state.block->room, state.block->round);
-        if (category >= 0 && Save_TestProgressBit(category) == 0) {
-            Save_SetProgressBit(category);
-        }
-    }
+    RecordBefore(state.block);
 }
 
 void RunAfter(RoundState& state) {
     const bool active = Round_PrepareAfter(&state) != 0;
     RunScreenLoop(state, true, active);
     Screen_ShowBlankFrames(kBlankFrames);
-    if (Round_GetWinner(state.block->outcome) != 0 || BattleDebugActive()) {
-        return;
-    }
-    if (Group(state.block) == 3 && !CastleCupFormat()) {
-        Round_MarkRoomCleared(state.block);
-    } else if (Group(state.block) == 6) {
-        Round_MarkSingleWon(state.block);
-    }
+    RecordAfter(state.block);
 }
 
 // ---- 4. The debug round select ------------------------------------------------------------------
@@ -209,7 +220,8 @@ void DrawSelect(const RoundState& state) {
     } else {
         for (std::int32_t j = 0; j < state.lineupCount; ++j) {
             const RoundTrainer* row = Row(state.table, state.lineup[j]);
-            const char* trainerClass = row != nullptr ? Message_Get(kClassGroup, row->classText - 1) : nullptr;
+            const char* trainerClass =
+                row != nullptr ? Message_Get(kClassGroup, row->classText - 1) : nullptr;
             const char* name = row != nullptr ? Message_Get(kNameGroup, row->nameText - 1) : nullptr;
             const std::uint8_t shade = j == state.selectRow ? 0 : 255;
             Text_SetColor(255, 255, shade, 255);
@@ -230,11 +242,14 @@ void RunSelect(RoundState& state) {
         if ((pad->pressed & PAD_BUTTON_A) != 0) {
             break;
         }
-        const std::int32_t move = (pad->repeated & PAD_BUTTON_D_DOWN) != 0 ? 1 : (pad->repeated & PAD_BUTTON_D_UP) != 0 ? -1 : 0;
+        const std::int32_t move = (pad->repeated & PAD_BUTTON_D_DOWN) != 0 ? 1
+                                  : (pad->repeated & PAD_BUTTON_D_UP) != 0 ? -1
+                                                                           : 0;
         if (state.block->modeCode == kSeedSelectMode) {
             state.seed += move;
         } else if (move != 0 && state.lineupCount > 0) {
-            state.selectRow = static_cast<std::int16_t>((state.selectRow + move + state.lineupCount) % state.lineupCount);
+            state.selectRow =
+                static_cast<std::int16_t>((state.selectRow + move + state.lineupCount) % state.lineupCount);
         }
         Screen_BeginFrame();
         Round_ClearOutsideRect(&state);
@@ -298,9 +313,10 @@ void Round_InitState(RoundState* state) {
     if (block->tableIndex >= 0) {
         state->table = LoadTable(archive, block->tableIndex);
         if (state->table != nullptr) {
-            Game::Tell(&GameApplication::Enh_HarderRival, state->table, static_cast<std::int32_t>(block->modeCode),
-                       static_cast<std::int32_t>(block->series));
-            Game::Tell(&GameApplication::Enh_TestWdcExtraTrainer, state->table, static_cast<std::int32_t>(block->tableIndex));
+            Game::Tell(&GameApplication::Enh_HarderRival, state->table,
+                       static_cast<std::int32_t>(block->modeCode), static_cast<std::int32_t>(block->series));
+            Game::Tell(&GameApplication::Enh_TestWdcExtraTrainer, state->table,
+                       static_cast<std::int32_t>(block->tableIndex));
         }
     }
     if (Group(block) == 7 && block->tableVariant == kSecondTableVariant) {
@@ -311,7 +327,8 @@ void Round_InitState(RoundState* state) {
         // The extra rooms play every other row; the line-up holds at most its capacity.
         const std::int32_t rows = RowCount(state->table);
         const bool odd = BattleMode_IsExtraRoom(block->tableIndex) != 0;
-        state->lineupCount = static_cast<std::int16_t>(std::min(odd ? rows / 2 : rows, ROUND_LINEUP_CAPACITY));
+        state->lineupCount =
+            static_cast<std::int16_t>(std::min(odd ? rows / 2 : rows, ROUND_LINEUP_CAPACITY));
         for (std::int32_t i = 0; i < state->lineupCount; ++i) {
             state->lineup[i] = static_cast<std::int16_t>(odd ? 2 * i + 1 : i);
         }
@@ -327,7 +344,12 @@ void Round_InitState(RoundState* state) {
         side.slot[1] = kNobody;
         side.faceVariantBit = static_cast<std::uint8_t>((block->variantBits >> 1) & 1);
     }
-    Save_ReadContinueTeam(state->continueHeader, nullptr);
+    // A save that could not be read holds no suspended round the round knows of.
+    if (Save_GetBankCopy(SAVE_BANK_OPTIONS, 0) != nullptr) {
+        Save_ReadContinueTeam(state->continueHeader, nullptr);
+    } else {
+        std::memset(state->continueHeader, 0xFF, sizeof state->continueHeader);
+    }
     RoundTrails_Init();
 }
 
@@ -417,14 +439,22 @@ uint32_t Round_Entry(uint32_t state, void* pointer) {
     Heap_PushTag(kOverlayTag);
     const std::int32_t group = Group(block);
     auto current = static_cast<std::int32_t>(state);
-    if (group != 2 && group != 4 && current == ROUND_STATE_BEFORE && BattleMode_IsVariantEnabled(kDebugSelectMode) != 0) {
+    if (group != 2 && group != 4 && current == ROUND_STATE_BEFORE &&
+        BattleMode_IsVariantEnabled(kDebugSelectMode) != 0) {
         current = ROUND_STATE_SELECT;
     }
     if (!OpenScreen()) {
-        // Nothing can be shown: the round goes on as if its screens had been passed.
+        // Nothing can be shown: the round goes on as if its screens had been passed, and records
+        // what they would have once the heap is back.
         std::fprintf(stderr, "[round] no room for the round screens\n");
         Gfx_FreeDynamicBuffers();
         Heap_PopTag(kOverlayTag);
+        if (current == ROUND_STATE_BEFORE || current == ROUND_STATE_SELECT) {
+            RecordBefore(block);
+        } else if (current == ROUND_STATE_AFTER) {
+            RecordAfter(block);
+        }
+        WriteRecords();
         return 0;
     }
     Assets_Init(kAssetFlags);
@@ -467,12 +497,13 @@ uint32_t Round_Entry(uint32_t state, void* pointer) {
     WriteFaces(s);
 
     Screen_Close();
-    Save_SealRecord(SAVE_KIND_PROGRESS, 0);
-    Save_WriteBank(SAVE_BANK_OPTIONS);
     Text_Free();
     Assets_Forget();
     Gfx_FreeDynamicBuffers();
     Heap_PopTag(kOverlayTag);
+    // The save is written once the screens have given the heap back: inside them there may have
+    // been no room to read it.
+    WriteRecords();
     return static_cast<std::uint32_t>(state == ROUND_STATE_AFTER ? s.result : 0);
 }
 

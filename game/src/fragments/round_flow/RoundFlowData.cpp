@@ -40,13 +40,15 @@ RoundRgb gRoundColourRows[ROUND_COLOUR_ROWS][3];
 namespace Game::Round {
 void ResetTrailsForTests();
 void ResetDrawForTests();
+void ResetRecordsForTests();
 } // namespace Game::Round
 
 extern "C" void Round_ResetForTests(void) {
     std::memset(&gRoundState, 0, sizeof gRoundState);
     gRoundLineupState = nullptr;
     gRoundResultState = nullptr;
-    for (int16_t* quotes : {gRoundQuotesBefore, gRoundQuotesBeaten, gRoundQuotesWinning, gRoundQuotesToCome}) {
+    for (int16_t* quotes :
+         {gRoundQuotesBefore, gRoundQuotesBeaten, gRoundQuotesWinning, gRoundQuotesToCome}) {
         std::memset(quotes, 0, ROUND_QUOTE_CHOICES * sizeof *quotes);
     }
     std::memset(gRoundTrailVelocity, 0, sizeof gRoundTrailVelocity);
@@ -73,4 +75,5 @@ extern "C" void Round_ResetForTests(void) {
     std::memset(&gRoundScreen, 0, sizeof gRoundScreen);
     Game::Round::ResetTrailsForTests();
     Game::Round::ResetDrawForTests();
+    Game::Round::ResetRecordsForTests();
 }

@@ -2,11 +2,9 @@
 
 // What the round flow's entry, build and results share: the positions' kinds, the round table's
 // rows within what was loaded, the line-up's reduction, the side blocks, the names, quotes and
-// trainer identities, and the overlay's two copies of the series' player entry.
+// trainer identities, and what the round records in the save.
 
 #include "game/fragments/round_flow/RoundFlow.h"
-
-#include "game/save/SaveProgress.h"
 
 #include <cstdint>
 
@@ -69,19 +67,23 @@ void TakeQuote(RoundState& state, std::int32_t j, std::int32_t message);
 void SetGroupFourNames(RoundState& state);
 void SetGroupFiveNames(RoundState& state);
 
-// The series' player entry as each build copied it.
-struct EntryCopy {
-    std::uint8_t entry[SAVE_PLAYER_ENTRY_SIZE];
-    std::int32_t series;
-};
-extern EntryCopy gEntryBefore;
-extern EntryCopy gEntryAfter;
-void CopyPlayerEntry(EntryCopy& copy, const RoundRecord* block);
-// What both builds start with: the model loader, the series' player entry copied, the line-up cut
-// and the round count after it.
-void BeginBuild(RoundState& state, EntryCopy& copy);
-// Into the progress record (sealed and written by the overlay's end, or at once when asked).
-void StorePlayerEntry(const EntryCopy& copy, bool writeNow = false);
+// What both builds start with: the model loader, the line-up cut and the round count after it.
+void BeginBuild(RoundState& state);
+
+// What the round records in the save, kept until the round has given its heap back: the arena's
+// progress bit, a cleared room's bit in the room group's word of the series' player entry, the
+// series' single battle won, a use of the random-team cup of rooms 1..4, and the suspended round
+// (the session's continue record as it is now).
+void RecordProgressBit(std::int32_t bit);
+void RecordRoomCleared(std::int32_t series, std::int32_t roomGroup, std::uint32_t bit);
+void RecordSingleWon(std::int32_t series);
+void RecordUse(std::int32_t series, std::int32_t room);
+void RecordSuspend(std::int32_t played, std::int32_t continues);
+// With the round's heap given back: bank 3 read under a mark of its own, only the recorded changes
+// made to it, sealed and written (a refused write reported). A bank that cannot be read is told to
+// the player ("This round's progress (the castle room cleared, ...) was not recorded in the game's
+// save: ...") with one line. Either way the changes are then dropped.
+void WriteRecords();
 
 // The debugger's battle and the castle's cup format (off without the application's entries).
 bool BattleDebugActive();

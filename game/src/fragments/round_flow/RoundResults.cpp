@@ -24,9 +24,6 @@ namespace {
 constexpr std::int32_t kBeatenQuote = 39;
 constexpr std::int32_t kGaveUpQuote = 32;
 constexpr std::int32_t kDrawQuote = 31;
-constexpr std::int32_t kSingleWonByte = 10;
-// Cleared-room words of room groups 0, 1 and 2.
-constexpr std::int32_t kRoomWordAt[3] = {0, 4, 2};
 
 std::int16_t PickQuote(const std::int16_t (&quotes)[ROUND_QUOTE_CHOICES]) {
     return quotes[Random_LibNext() % ROUND_QUOTE_CHOICES];
@@ -64,7 +61,13 @@ extern "C" {
 int32_t Round_PrepareAfter(RoundState* state) {
     RoundRecord* block = state->block;
     gRoundResultState = state;
-    BeginBuild(*state, gEntryAfter);
+    const std::int16_t lineUpCount = block->roundCount;
+    BeginBuild(*state);
+    // A round table the heap had no room for leaves the line-up empty: the count the line-up gave
+    // before the battle still tells whether this was the last round.
+    if (state->table == nullptr && block->tableIndex >= 0) {
+        block->roundCount = lineUpCount;
+    }
     const std::int32_t winner = Round_GetWinner(block->outcome);
     if (winner >= 0 && Round_GetWins(block, winner) < ROUND_MAX_COUNT) {
         Round_SetWins(block, winner, static_cast<std::int16_t>(Round_GetWins(block, winner) + 1));
@@ -97,7 +100,8 @@ int32_t Round_PrepareAfter(RoundState* state) {
     FillSideBlocks(*state);
     const RoundSide* sides = state->side;
     state->largeLayout =
-        sides[0].members[0] + sides[0].members[1] >= 4 || sides[1].members[0] + sides[1].members[1] >= 4 ? 1 : 0;
+        sides[0].members[0] + sides[0].members[1] >= 4 || sides[1].members[0] + sides[1].members[1] >= 4 ? 1
+                                                                                                         : 0;
     if (state->largeLayout != 0) {
         CreatePortraits(*state, 12, 118, 78);
     } else {
@@ -132,25 +136,17 @@ void Round_MarkRoomCleared(RoundRecord* block) {
         return;
     }
     const std::int32_t room = block->room;
-    const std::int32_t roomGroup = BattleMode_GetRoomGroup(room);
     const std::uint32_t bit = Save_GetRoomBit(room);
-    if (roomGroup < 0 || bit == 0) {
-        return;
+    if (bit != 0) {
+        RecordRoomCleared(block->series, BattleMode_GetRoomGroup(room), bit);
     }
-    std::uint8_t* at = gEntryAfter.entry + kRoomWordAt[roomGroup];
-    std::uint16_t word;
-    std::memcpy(&word, at, sizeof word);
-    word = static_cast<std::uint16_t>(word | bit);
-    std::memcpy(at, &word, sizeof word);
-    StorePlayerEntry(gEntryAfter);
 }
 
 void Round_MarkSingleWon(RoundRecord* block) {
     if (Group(block) != 6 || !IsLastRound(block)) {
         return;
     }
-    gEntryAfter.entry[kSingleWonByte] = 1;
-    StorePlayerEntry(gEntryAfter);
+    RecordSingleWon(block->series);
 }
 
 } // extern "C"

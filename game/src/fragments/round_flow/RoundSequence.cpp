@@ -119,7 +119,7 @@ void WriteSuspend() {
         save(Won() ? 1 : 0, Block().continuesLeft);
         return;
     }
-    MatchSession_SaveContinue(Won() ? 1 : 0, Block().continuesLeft);
+    RecordSuspend(Won() ? 1 : 0, Block().continuesLeft);
 }
 
 RoundPanel* CurrentPage() {
@@ -143,10 +143,11 @@ bool TeamsUncovered(std::int32_t type) {
         if (panel == nullptr) {
             continue;
         }
-        const std::int16_t* cover = type == ROUND_PANEL_TEAM ? panel->part.team.cover : panel->part.result.cover;
-        const std::int32_t count =
-            std::min<std::int32_t>(type == ROUND_PANEL_TEAM ? panel->part.team.count : panel->part.result.count,
-                                   type == ROUND_PANEL_TEAM ? ROUND_SIDE_MEMBERS : MATCH_TEAM_SIZE);
+        const std::int16_t* cover =
+            type == ROUND_PANEL_TEAM ? panel->part.team.cover : panel->part.result.cover;
+        const std::int32_t count = std::min<std::int32_t>(
+            type == ROUND_PANEL_TEAM ? panel->part.team.count : panel->part.result.count,
+            type == ROUND_PANEL_TEAM ? ROUND_SIDE_MEMBERS : MATCH_TEAM_SIZE);
         if (!std::all_of(cover, cover + count, [](std::int16_t c) { return c == 0; })) {
             return false;
         }
@@ -170,7 +171,8 @@ struct Fade {
 
 // One frame of a centred overlay's fade: in, a pulse of its blend, a hold while asked, out. True
 // once it is over.
-bool StepFade(std::int16_t& blend, std::int16_t& alpha, const Fade& fade, std::int32_t cue, bool hold, bool limited) {
+bool StepFade(std::int16_t& blend, std::int16_t& alpha, const Fade& fade, std::int32_t cue, bool hold,
+              bool limited) {
     RoundScreen& screen = Screen();
     const std::int32_t c = screen.stepFrames;
     const std::int32_t pulseStart = fade.delay + fade.fadeIn;
@@ -211,7 +213,8 @@ void StepReveal() {
     bool revealed = true;
     for (std::int32_t p = 0; p < screen.pageCount; ++p) {
         const RoundPanel* page = Find(ROUND_PANEL_PAGE, p);
-        for (std::int32_t i = 0; page != nullptr && i < page->part.page.toReveal && i < ROUND_PAGE_ENTRIES; ++i) {
+        for (std::int32_t i = 0; page != nullptr && i < page->part.page.toReveal && i < ROUND_PAGE_ENTRIES;
+             ++i) {
             revealed = revealed && page->part.page.cover[i] == 0;
         }
     }
@@ -302,8 +305,9 @@ void StepFinale() {
         Round_ResetClearRect(&State());
     }
     const RoundTimings& t = gRoundTimings;
-    const bool over = StepFade(screen.overlayABlend, screen.overlayAAlpha,
-                               {t.finaleDelay, t.finaleFadeIn, t.finalePulse, t.finaleFadeOut}, 112, true, true);
+    const bool over =
+        StepFade(screen.overlayABlend, screen.overlayAAlpha,
+                 {t.finaleDelay, t.finaleFadeIn, t.finalePulse, t.finaleFadeOut}, 112, true, true);
     if (over && TeamsUncovered(ROUND_PANEL_TEAM) && screen.overlayAAlpha == 0) {
         Active({teams[0], teams[1]});
         RoundSeq_SendOut(kLeaveCue);
@@ -322,7 +326,8 @@ void StepUncovered() {
 void StepHp() {
     RoundScreen& screen = Screen();
     const RoundTimings& t = gRoundTimings;
-    const std::int32_t started = t.hpFramesPerMember > 0 ? screen.stepFrames / t.hpFramesPerMember + 1 : MATCH_TEAM_SIZE;
+    const std::int32_t started =
+        t.hpFramesPerMember > 0 ? screen.stepFrames / t.hpFramesPerMember + 1 : MATCH_TEAM_SIZE;
     bool settled = true;
     for (std::int32_t s = 0; s < 2; ++s) {
         RoundPanel* panel = Find(ROUND_PANEL_RESULT_TEAM, s);
@@ -337,7 +342,8 @@ void StepHp() {
                 settled = settled && shown == target;
                 continue;
             }
-            const std::int32_t step = std::max(1, t.hpCountTime > 0 ? part.maxHp[k] / t.hpCountTime : part.maxHp[k]);
+            const std::int32_t step =
+                std::max(1, t.hpCountTime > 0 ? part.maxHp[k] / t.hpCountTime : part.maxHp[k]);
             // anim[2]: the members that have started counting.
             if (shown > target && (part.anim[2] & (1 << k)) == 0) {
                 Sound_PlayCue(113);
@@ -438,8 +444,8 @@ bool StepMarkCycle(RoundPanel* panel, const RoundPanel* other) {
 void StepMarks() {
     RoundScreen& screen = Screen();
     RoundPanel* sides[2] = {Find(ROUND_PANEL_RESULT_TEAM, 0), Find(ROUND_PANEL_RESULT_TEAM, 1)};
-    if ((screen.flags & ROUND_FLAG_FLAWLESS) != 0 && sides[0] != nullptr && sides[0]->part.result.flawless != 0 &&
-        sides[0]->part.result.burstState != 3) {
+    if ((screen.flags & ROUND_FLAG_FLAWLESS) != 0 && sides[0] != nullptr &&
+        sides[0]->part.result.flawless != 0 && sides[0]->part.result.burstState != 3) {
         if (sides[0]->part.result.burstState == 0) {
             sides[0]->part.result.burstState = 1;
             sides[0]->part.result.burstFrames = 0;
@@ -469,7 +475,8 @@ void StepDrawFade() {
     RoundScreen& screen = Screen();
     SpareSideZero(ROUND_PANEL_RESULT_TEAM);
     const RoundTimings& t = gRoundTimings;
-    if (StepFade(screen.overlayBBlend, screen.overlayBAlpha, {0, t.resultFadeIn, t.resultPulse, t.resultFadeOut}, 118,
+    if (StepFade(screen.overlayBBlend, screen.overlayBAlpha,
+                 {0, t.resultFadeIn, t.resultPulse, t.resultFadeOut}, 118,
                  (screen.flags & ROUND_FLAG_HOLD_FOR_A) != 0, false)) {
         AfterMarks();
     }
@@ -674,7 +681,8 @@ void StepQuestion() {
         if (Game::Ask(&GameApplication::Enh_GetContinueGlitchFix, 0) != 0) {
             SpendContinue(options);
             if (Game::Ask(&GameApplication::Enh_LogEnabled, 0) != 0) {
-                std::fprintf(stderr, "[enh] continue w/o suspending: continues left %d\n", Block().continuesLeft);
+                std::fprintf(stderr, "[enh] continue w/o suspending: continues left %d\n",
+                             Block().continuesLeft);
             }
         }
         Sound_PlayCue(147);

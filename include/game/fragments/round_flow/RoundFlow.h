@@ -149,7 +149,9 @@ extern uint8_t gRoundSelectWindowColors[2][3];
 /* ---- 3. Entry, state and frame helpers -------------------------------------------------------- */
 
 /* The overlay's entry: state 1 before the battle, 2 after it, with the mode's RoundRecord; the
- * result code (always 0 before the battle). */
+ * result code (always 0 before the battle). What the round records in the game's save is written
+ * once its heap region is given back, also when there was no room for its screens; a save that
+ * cannot be read then is told to the player. */
 uint32_t Round_Entry(uint32_t state, void* block);
 void Round_InitState(RoundState* state);
 
@@ -203,13 +205,15 @@ void Round_RefreshMon(MonRecord* mon);
 int32_t Round_PrepareAfter(RoundState* state);
 /* Every member the side brought stands (true for a side without members). */
 int32_t Round_AllStanding(const RoundSide* side);
-/* After the last round: the room's cleared bit, the single battle won, into the player entry. */
+/* After the last round: the room's cleared bit, the single battle won, recorded for the series'
+ * player entry (the entry's end writes them). */
 void Round_MarkRoomCleared(RoundRecord* block);
 void Round_MarkSingleWon(RoundRecord* block);
 
 /* ---- 6. Tests only ---------------------------------------------------------------------------- */
 
-/* The state, the trails, the round screen and the data of section 2 and of the screen zero again. */
+/* The state, the trails, the round screen, the records kept for the save and the data of section 2
+ * and of the screen zero again. */
 void Round_ResetForTests(void);
 
 #ifdef __cplusplus

@@ -430,7 +430,8 @@ int32_t Round_GetModeBanner(int32_t modeCode, int32_t room, RoundImageRef* out);
 /* The group holding it, -1 for none. */
 int32_t Round_GetModeBannerGroup(int32_t modeCode, int32_t room);
 /* The round banner's images (at most ROUND_BANNER_IMAGES); their count. */
-int32_t Round_GetRoundBanner(int32_t modeCode, int32_t room, int32_t round, int32_t lineupCount, RoundImageRef* out);
+int32_t Round_GetRoundBanner(int32_t modeCode, int32_t room, int32_t round, int32_t lineupCount,
+                             RoundImageRef* out);
 /* The image group loaded for the round banner, -1 for a mode without one. */
 int32_t Round_GetRoundBannerGroup(int32_t modeCode, int32_t room);
 int32_t Round_LoadModeBannerGroup(int32_t modeCode, int32_t room);
@@ -539,7 +540,8 @@ struct ScreenFakes {
     std::function<int32_t()> start;
     std::function<int32_t()> isIdle;
     std::function<int32_t()> step;
-    // The suspend record's write (MatchSession_SaveContinue) of the result menu and its question.
+    // The suspend record kept for the save (the session's continue record) by the result menu and its
+    // question.
     std::function<void(int32_t nextRound, int32_t continues)> saveSuspend;
 };
 // Null plays the screen's own answers again.

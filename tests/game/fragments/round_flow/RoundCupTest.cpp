@@ -2,7 +2,8 @@
 // line-up and result run the flow's entry over the cup's round table, the flawless wins' continues
 // reach the next round, and the result code leads on to the ending. Then the cup and the castle
 // over the real round screens, their menus answered with A: a lost round retried, a won castle
-// round leading to the room's next one.
+// round leading to the room's next one; and what the rounds record in the save, over heaps left
+// with less and less room for their screens and their save.
 
 #include "RoundFixture.h"
 
@@ -10,18 +11,25 @@
 #include "game/core/BattleModeHandlers.h"
 #include "game/core/GameFlow.h"
 #include "game/core/GameFlowValues.h"
+#include "game/core/Heap.h"
 #include "game/core/ModeHandlers.h"
 #include "game/core/Pads.h"
 #include "game/core/RomAssetTable.h"
 #include "game/fragments/round_flow/RoundScreen.h"
+#include "game/save/SaveBanks.h"
+#include "game/save/SaveProgress.h"
+#include "game/save/SaveRecords.h"
+#include "game/save/SaveTeams.h"
 
 #include "port/runtime/GameRecords.h"
+#include "port/runtime/SaveFileWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,7 +39,8 @@ namespace {
 class RoundCup : public RoundTest {
   protected:
     RoundCup() {
-        const std::uint8_t players[MATCH_PLAYERS] = {0, MATCH_PLAYER_COMPUTER, MATCH_PLAYER_NONE, MATCH_PLAYER_NONE};
+        const std::uint8_t players[MATCH_PLAYERS] = {0, MATCH_PLAYER_COMPUTER, MATCH_PLAYER_NONE,
+                                                     MATCH_PLAYER_NONE};
         std::memcpy(gPlayerSlotDefaults, players, sizeof players);
         const std::uint16_t cups[4] = {1, 2, 3, 4};
         const std::uint16_t rooms[4] = {1, 2, 3, 4};
@@ -52,7 +61,8 @@ TEST_F(RoundCup, TheCupsRoundsRunTheRoundFlowBeforeAndAfterEachBattle) {
     std::vector<Opened> opened;
     mFakes.open = [&](RoundState* state, std::int32_t kind) {
         const RoundRecord* block = state->block;
-        opened.push_back({kind, block->round, block->roundCount, block->continuesLeft, block->team[1][0].species});
+        opened.push_back(
+            {kind, block->round, block->roundCount, block->continuesLeft, block->team[1][0].species});
         // The result screen goes on to the next round.
         state->result = kind == 1 ? 2 : 0;
         return 1;
@@ -74,8 +84,8 @@ TEST_F(RoundCup, TheCupsRoundsRunTheRoundFlowBeforeAndAfterEachBattle) {
     EXPECT_EQ(after, GAME_STATE_HUB);
     const std::int32_t category = BattleMode_GetCategory(0, 1, 0);
     const std::string battle = "fragment79 " + std::to_string(category);
-    EXPECT_EQ(Log(), (std::vector<std::string>{"fragment19 2", "fragment14 0", "fragment12 0", battle, "fragment12 0",
-                                               battle, "fragment67 1", "fragment19 1"}));
+    EXPECT_EQ(Log(), (std::vector<std::string>{"fragment19 2", "fragment14 0", "fragment12 0", battle,
+                                               "fragment12 0", battle, "fragment67 1", "fragment19 1"}));
     ASSERT_EQ(opened.size(), 4u);
     const std::int32_t kinds[] = {0, 1, 0, 1};
     const std::int16_t rounds[] = {0, 0, 1, 1};
@@ -106,7 +116,8 @@ class RealRoundScreens : public RoundCup {
         PutPictures(65, Faces(65, 1));
         mOverlays.OnRun("fragment79", [this](std::uint32_t, void* pointer) -> std::uint32_t {
             const MatchSession* session = MatchSession_Get();
-            mBattles.push_back({MatchSession_GetRow(), session->round != nullptr ? session->round->retry : -1});
+            mBattles.push_back(
+                {MatchSession_GetRow(), session->round != nullptr ? session->round->retry : -1});
             auto* setup = static_cast<BattleSetup*>(pointer);
             setup->resultByte = mWinners.empty() ? 0 : mWinners.front();
             if (!mWinners.empty()) {
@@ -122,26 +133,34 @@ class RealRoundScreens : public RoundCup {
         gRoundMenuOptions[list][0].needsContinue = 0;
     }
 
-    // One turn of the state with the screens answered; the state after it.
-    std::int32_t Play(std::int32_t state) {
+    // One turn of the state with the screens answered; the state after it. The bodies run on the
+    // game thread before and after the turn.
+    std::int32_t Play(std::int32_t state, const std::function<void()>& before = {},
+                      const std::function<void()>& after = {}) {
         std::vector<PadFrame> frames;
         for (int i = 0; i < 6000; ++i) {
             frames.push_back(Port1(i % 6 == 0 ? PAD_BUTTON_A : 0));
         }
         ScriptedPads pads(std::move(frames));
         Install();
-        std::int32_t after = 0;
+        std::int32_t next = 0;
         OnGameThread(
             [&] {
                 Pad_Init();
                 RomAssetTable_Load();
+                if (before) {
+                    before();
+                }
                 GameState_Set(state);
                 GameMain_Step();
-                after = GameState_Get();
+                next = GameState_Get();
+                if (after) {
+                    after();
+                }
                 Pad_ResetForTests();
             },
             20000);
-        return after;
+        return next;
     }
 
     struct Battle {
@@ -177,6 +196,243 @@ TEST_F(RealRoundScreens, AWonCastleRoundThatIsNotTheLastLeadsToTheNextOne) {
     mOverlays.Script("fragment12", {1, 1});
     EXPECT_EQ(Play(GAME_STATE_CASTLE), GAME_STATE_HUB);
     EXPECT_EQ(mBattles, (std::vector<Battle>{{0, 0}, {1, 0}}));
+}
+
+// ---- What a round records, whatever room its screens leave ---------------------------------------
+
+// The round's entry over a heap left with sRoom free bytes for the run of sFilledState in the
+// session's first round.
+std::int32_t sRoom = -1;
+std::uint32_t sFilledState = ROUND_STATE_AFTER;
+std::uint32_t OverAFullHeap(std::uint32_t state, void* pointer) {
+    const auto* block = static_cast<const RoundRecord*>(pointer);
+    const bool filled = sRoom >= 0 && state == sFilledState && block->round == 0;
+    void* filler = filled && Heap_GetFreeBytes() > sRoom
+                       ? Heap_Alloc(static_cast<std::uint32_t>(Heap_GetFreeBytes() - sRoom), 1)
+                       : nullptr;
+    const std::uint32_t result = Round_Entry(state, pointer);
+    Heap_Free(filler);
+    return result;
+}
+
+class RoundRecords : public RealRoundScreens {
+  protected:
+    RoundRecords() {
+        // One round a room: its line-up is the first round's and its result the last's.
+        PutTable(0, Table({{.members = {{50, 7}}}}));
+        mOverlays.Link("fragment20", &OverAFullHeap);
+    }
+    ~RoundRecords() override {
+        sRoom = -1;
+        sFilledState = ROUND_STATE_AFTER;
+    }
+
+    // The smallest free bytes at the round's entry with which its screens open, and with which its
+    // save is read too: a run of state 3 (no screen loop) over ever fuller heaps.
+    struct Rooms {
+        std::int32_t screens, save;
+    };
+    Rooms Measure() {
+        Rooms rooms{};
+        Install();
+        OnGameThread([&] {
+            RomAssetTable_Load();
+            RoundRecord block = Block(0x300, 5, {0, MATCH_PLAYER_COMPUTER});
+            sFilledState = ROUND_STATE_END;
+            const auto said = [&](std::int32_t room) {
+                sRoom = room;
+                testing::internal::CaptureStderr();
+                OverAFullHeap(ROUND_STATE_END, &block);
+                return testing::internal::GetCapturedStderr();
+            };
+            const auto lowest = [](const std::function<bool(std::int32_t)>& enough) {
+                std::int32_t low = 0;
+                std::int32_t high = 0x200000;
+                while (low < high) {
+                    const std::int32_t middle = low + (high - low) / 2;
+                    if (enough(middle)) {
+                        high = middle;
+                    } else {
+                        low = middle + 1;
+                    }
+                }
+                return low;
+            };
+            rooms.screens =
+                lowest([&](std::int32_t room) { return said(room).find(kNoScreens) == std::string::npos; });
+            rooms.save = lowest([&](std::int32_t room) {
+                const std::string line = said(room);
+                return line.find(kNoScreens) == std::string::npos && line.find(kNoSave) == std::string::npos;
+            });
+            sRoom = -1;
+            sFilledState = ROUND_STATE_AFTER;
+        });
+        return rooms;
+    }
+
+    // On the game thread: nothing the rounds record in the save yet.
+    static void ClearTheSave() {
+        Heap_PushTag(GAME_TAG('C', 'L', 'E', 'R'));
+        Save_EnsureBankLoaded(SAVE_BANK_OPTIONS);
+        Save_ResetRecord(SAVE_KIND_PROGRESS, 0);
+        Save_ResetRecord(SAVE_RECORD_CONTINUE, 0);
+        Save_WriteAllBanks();
+        Heap_PopTag(GAME_TAG('C', 'L', 'E', 'R'));
+    }
+
+    static constexpr const char* kNoScreens = "[round] no room for the round screens\n";
+    static constexpr const char* kNoSave =
+        "[save] no room in the game's memory for bank 3; it stays unloaded\n";
+    static constexpr const char* kNoTable = "[rom] the file at ROM 0x";
+};
+
+// The round screens of the castle's last round, the final challenge and the castle's and the
+// random-team cup's first line-up played over a heap left with less and less room: for the save
+// after them too (both fit), for their screens but not their save, only for their save (the screens
+// are passed), and for neither. Wherever the save could not be read while the screens held the heap,
+// it is read once they have given it back, and only what the round changed is made to it; with no
+// room for it then either, the player is told what was not recorded. A line-up passed without its
+// screens rolls no random team, and counts no use of the cup.
+TEST_F(RoundRecords, WhateverRoomItsScreensLeaveARoundRecordsWhatItWonOrThePlayerIsTold) {
+    const Rooms rooms = Measure();
+    ASSERT_GT(rooms.screens, 0x10000);
+    ASSERT_GT(rooms.save, rooms.screens + 0x8000);
+    const std::int32_t category = BattleMode_GetCategory(0x300, 5, 0);
+    ASSERT_GE(category, 0);
+    struct Mode {
+        const char* what;
+        std::int32_t state;
+        std::uint32_t filled;
+        std::vector<std::pair<const char*, std::vector<std::uint32_t>>> scripts;
+        std::vector<std::uint8_t> winners;
+        bool builtOnly;
+        std::function<bool()> recorded;
+    };
+    const auto entry = [](int byte) {
+        std::uint8_t e[SAVE_PLAYER_ENTRY_SIZE] = {};
+        Save_GetPlayerEntry(e, 0);
+        return e[byte];
+    };
+    const Mode modes[] = {
+        {"the castle room cleared",
+         GAME_STATE_CASTLE,
+         ROUND_STATE_AFTER,
+         {{"fragment21", {1}}, {"fragment14", {1}}, {"fragment12", {1}}},
+         {0},
+         false,
+         [&] { return (entry(0) & 1) != 0; }},
+        {"the single battle won",
+         GAME_STATE_FINAL_CHALLENGE,
+         ROUND_STATE_AFTER,
+         {{"fragment14", {1}}, {"fragment12", {1}}},
+         {0},
+         false,
+         [&] { return entry(10) == 1; }},
+        {"the arena unlocked for free battles",
+         GAME_STATE_CASTLE,
+         ROUND_STATE_BEFORE,
+         {{"fragment21", {1}}, {"fragment14", {1}}, {"fragment12", {1}}},
+         {1},
+         false,
+         [&] { return Save_TestProgressBit(category) != 0; }},
+        {"the use of the random-team cup",
+         GAME_STATE_CUP,
+         ROUND_STATE_BEFORE,
+         {{"fragment19", {1u << 16 | 4u, 0}}, {"fragment12", {1}}},
+         {1},
+         true,
+         [&] { return entry(16) == 1; }},
+    };
+    // The round table is read after the save: with the save read the table finds no room.
+    const struct {
+        const char* what;
+        std::int32_t room;
+        const char* line;
+        bool screens, saveAfter;
+    } heaps[] = {
+        {"room to spare", rooms.save + 0x10000, nullptr, true, true},
+        {"room for the screens and the save, not for the round table", rooms.save, kNoTable, true, true},
+        {"room for the screens, not quite for the save too", rooms.save - 16, kNoSave, true, true},
+        {"room for the screens only", rooms.screens, kNoSave, true, true},
+        {"room for the save only", rooms.screens - 16, kNoScreens, false, true},
+        {"room for neither", 0x4000, kNoScreens, false, false},
+    };
+    Answer(1, 2);
+    Answer(2, 5);
+    Answer(5, 5);
+    for (const Mode& mode : modes) {
+        for (const auto& heap : heaps) {
+            SCOPED_TRACE(testing::Message()
+                         << mode.what << ", " << heap.what << " (" << heap.room << " bytes)");
+            for (const auto& [name, script] : mode.scripts) {
+                mOverlays.Script(name, script);
+            }
+            mWinners = mode.winners;
+            Port::ResetSaveFileWriterForTests();
+            bool recorded = false;
+            std::string said;
+            Play(
+                mode.state,
+                [&] {
+                    ClearTheSave();
+                    sFilledState = mode.filled;
+                    sRoom = heap.room;
+                    testing::internal::CaptureStderr();
+                },
+                [&] {
+                    said = testing::internal::GetCapturedStderr();
+                    Heap_PushTag(GAME_TAG('R', 'E', 'A', 'D'));
+                    Save_EnsureBankLoaded(SAVE_BANK_OPTIONS);
+                    recorded = mode.recorded();
+                    Heap_PopTag(GAME_TAG('R', 'E', 'A', 'D'));
+                });
+            sRoom = -1;
+            const std::string failure = Port::TakeSaveFailure();
+            if (heap.line != nullptr) {
+                EXPECT_NE(said.find(heap.line), std::string::npos) << said;
+            }
+            if (mode.builtOnly && !heap.screens) {
+                EXPECT_FALSE(recorded) << "no team was rolled";
+                EXPECT_EQ(failure, "");
+            } else if (heap.saveAfter) {
+                EXPECT_TRUE(recorded) << said;
+                EXPECT_EQ(failure, "");
+            } else {
+                EXPECT_FALSE(recorded);
+                EXPECT_EQ(failure, "This round's progress (" + std::string(mode.what) +
+                                       ") was not recorded in the game's save: the game's memory had no room "
+                                       "left to read the save.");
+                EXPECT_NE(
+                    said.find(
+                        "[round] the save could not be loaded: this round's progress is not recorded\n"),
+                    std::string::npos)
+                    << said;
+            }
+        }
+    }
+}
+
+// The suspend chosen on the castle's first result menu is in the save once the round has ended, and
+// the castle goes back to the title. (Where the heap has no room left for the save once the screens
+// have opened, the result screen has none for its menu either.)
+TEST_F(RoundRecords, ASuspendChosenOnTheResultMenuIsInTheSaveOnceTheRoundHasEnded) {
+    PutTable(0, Table({{.members = {{50, 7}}}, {.members = {{55, 8}}}}));
+    Answer(1, 7);
+    mOverlays.Script("fragment21", {1});
+    mOverlays.Script("fragment14", {1});
+    mOverlays.Script("fragment12", {1});
+    mWinners = {0};
+    ContinueHeader header{};
+    const std::int32_t next = Play(GAME_STATE_CASTLE, ClearTheSave, [&] {
+        Heap_PushTag(GAME_TAG('R', 'E', 'A', 'D'));
+        Save_EnsureBankLoaded(SAVE_BANK_OPTIONS);
+        Save_ReadContinueTeam(&header, nullptr);
+        Heap_PopTag(GAME_TAG('R', 'E', 'A', 'D'));
+    });
+    EXPECT_EQ(next, GAME_STATE_TITLE);
+    EXPECT_EQ(header.mode, 0x300);
+    EXPECT_EQ(header.room, 5);
+    EXPECT_EQ(header.row, 1) << "the won round's next";
 }
 
 } // namespace
