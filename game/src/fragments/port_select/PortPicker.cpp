@@ -7,6 +7,7 @@
 #include "game/cartlink/Cartlink.h"
 #include "game/cartlink/CartlinkData.h"
 #include "game/cartlink/CartlinkSlots.h"
+#include "game/core/Heap.h"
 #include "game/core/Pads.h"
 #include "game/fragments/widget_library/WidgetLibrary.h"
 #include "game/save/SaveBanks.h"
@@ -23,6 +24,7 @@ namespace {
 
 constexpr std::int32_t kNoGameIcon = 7;
 constexpr std::int32_t kSaveBank = 3;
+constexpr std::int32_t kToggleTag = GAME_TAG('P', 'T', 'G', 'L');
 constexpr std::int32_t kStatusCount = 11;
 // Text ids of message group 25 by reason, and by the second test of an available port.
 constexpr std::int32_t kReasonTexts[kStatusCount] = {-1, 17, -1, 1, 2, 2, 3, 6, 7, 5, 4};
@@ -43,7 +45,8 @@ float MoveToward(float value, float target, float most) {
 // The nearest available port from the current one in a direction; the current one when none.
 std::int32_t Nearest(const PortPicker& p, std::int32_t step) {
     for (std::int32_t port = p.current + step; IsPort(port); port += step) {
-        if (p.status[port] == 0) return port;
+        if (p.status[port] == 0)
+            return port;
     }
     return p.current;
 }
@@ -82,7 +85,8 @@ void PortPicker_Refresh(PortPicker* p, int32_t readyTests, int32_t textTests, in
                     p->ids[port] = id;
                     std::memcpy(p->names[port], card + 2, sizeof p->names[port] - 1);
                     p->names[port][sizeof p->names[port] - 1] = '\0';
-                    if (status == 0) p->texts[port] = PortSelect_AvailableText(UiLib_CheckCartridge(port, textTests));
+                    if (status == 0)
+                        p->texts[port] = PortSelect_AvailableText(UiLib_CheckCartridge(port, textTests));
                 }
             }
         }
@@ -106,25 +110,32 @@ void PortPicker_Setup(PortPicker* p, int32_t initialPort, uint32_t options, int3
     PortPicker_Refresh(p, static_cast<std::int32_t>(options & PORT_OPT_READY_TESTS),
                        static_cast<std::int32_t>(options >> PORT_OPT_TEXT_TESTS_SHIFT & 0xFF), 1);
     for (std::int32_t port = PORT_SELECT_PORTS - 1; port >= 0; --port) {
-        if (p->status[port] == 0) p->current = port;
+        if (p->status[port] == 0)
+            p->current = port;
     }
-    if (IsPort(initialPort) && p->status[initialPort] == 0) p->current = initialPort;
+    if (IsPort(initialPort) && p->status[initialPort] == 0)
+        p->current = initialPort;
     if ((options & PORT_OPT_TOGGLE) != 0) {
         Save_EnsureBankLoaded(kSaveBank);
         Save_GetProgressCounters(p->counters);
         p->toggle = p->counters[2] & 1;
+        p->toggleAtStart = p->toggle;
     }
     const bool required = IsPort(initialPort) && (options & PORT_OPT_KEEP_INITIAL_FREE) == 0;
-    if (required) Cartlink_RequirePort(initialPort);
+    if (required)
+        Cartlink_RequirePort(initialPort);
     for (std::int32_t port = 0; port < PORT_SELECT_PORTS; ++port) {
-        if (port != initialPort) Cartlink_ReleasePort(port);
+        if (port != initialPort)
+            Cartlink_ReleasePort(port);
     }
     p->cursor = static_cast<float>(p->current);
 }
 
 void PortPicker_HandleInput(PortPicker* p, uint16_t pressed) {
     if (p->allUnavailable == 0) {
-        const std::int32_t step = (pressed & PAD_BUTTON_D_LEFT) != 0 ? -1 : (pressed & PAD_BUTTON_D_RIGHT) != 0 ? 1 : 0;
+        const std::int32_t step = (pressed & PAD_BUTTON_D_LEFT) != 0    ? -1
+                                  : (pressed & PAD_BUTTON_D_RIGHT) != 0 ? 1
+                                                                        : 0;
         if (step != 0 && IsPort(p->current)) {
             const std::int32_t next = Nearest(*p, step);
             if (next != p->current) {
@@ -149,7 +160,8 @@ void PortPicker_HandleInput(PortPicker* p, uint16_t pressed) {
             Sound_PlayCue(5);
         }
     }
-    if ((pressed & PAD_BUTTON_C_RIGHT) != 0 && (p->options & PORT_OPT_TOGGLE) != 0 && p->allUnavailable == 0) {
+    if ((pressed & PAD_BUTTON_C_RIGHT) != 0 && (p->options & PORT_OPT_TOGGLE) != 0 &&
+        p->allUnavailable == 0) {
         p->toggle ^= 1;
         Sound_PlayCue(18);
     }
@@ -192,26 +204,36 @@ void PortPicker_Update(PortPicker* p, uint16_t pressed) {
         const float target = port != p->current ? 0.0f : choosing ? pulse : 1.0f;
         p->highlight[port] = MoveToward(p->highlight[port], target, fs / 10.0f);
     }
-    if (IsPort(p->current)) p->cursor = MoveToward(p->cursor, static_cast<float>(p->current), fs / 20.0f);
-    if (gPortSelectData.pulsePeriod > 0.0f) p->plugPhase = std::fmod(p->plugPhase + fs, gPortSelectData.pulsePeriod);
+    if (IsPort(p->current))
+        p->cursor = MoveToward(p->cursor, static_cast<float>(p->current), fs / 20.0f);
+    if (gPortSelectData.pulsePeriod > 0.0f)
+        p->plugPhase = std::fmod(p->plugPhase + fs, gPortSelectData.pulsePeriod);
 }
 
 int32_t PortPicker_GetResult(const PortPicker* p) {
-    if (p->state != 0) return PORT_SELECT_RESULT_BUSY;
-    if (p->allUnavailable != 0 && (p->options & PORT_OPT_CONFIRM_NONE) != 0 && p->current != PORT_SELECT_RESULT_BACK) {
+    if (p->state != 0)
+        return PORT_SELECT_RESULT_BUSY;
+    if (p->allUnavailable != 0 && (p->options & PORT_OPT_CONFIRM_NONE) != 0 &&
+        p->current != PORT_SELECT_RESULT_BACK) {
         return PORT_SELECT_RESULT_NONE;
     }
     return p->current;
 }
 
 void PortSelect_StoreToggle(const PortPicker* p) {
-    if ((p->options & PORT_OPT_TOGGLE) == 0) return;
-    std::uint8_t counters[8];
-    std::memcpy(counters, p->counters, sizeof counters);
-    counters[2] = static_cast<std::uint8_t>((counters[2] & ~1u) | (p->toggle & 1));
-    Save_SetProgressCounters(counters);
-    Save_SealRecord(SAVE_KIND_PROGRESS, 0);
-    Save_WriteBank(kSaveBank);
+    // Unswitched, the toggle is the save's already, or was never read and is left as the save has it.
+    if ((p->options & PORT_OPT_TOGGLE) == 0 || p->toggle == p->toggleAtStart)
+        return;
+    Heap_PushTag(kToggleTag);
+    if (Save_LoadBankToRecord(kSaveBank, "The switch of the port screen", nullptr) != 0) {
+        std::uint8_t counters[SAVE_PROGRESS_COUNTERS_SIZE];
+        Save_GetProgressCounters(counters);
+        counters[2] = static_cast<std::uint8_t>((counters[2] & ~1u) | (p->toggle & 1));
+        Save_SetProgressCounters(counters);
+        Save_SealRecord(SAVE_KIND_PROGRESS, 0);
+        Save_WriteBankReported(kSaveBank);
+    }
+    Heap_PopTag(kToggleTag);
 }
 
 } // extern "C"

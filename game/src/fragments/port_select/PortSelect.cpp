@@ -49,7 +49,8 @@ bool IsPort(std::int32_t port) {
 
 // A controller outside 0..3 would read past the four pad records: controller 1's pad stands in.
 std::int32_t ControllerOf(const PortSelectRequest* request) {
-    const std::int32_t c = request != nullptr ? static_cast<std::int16_t>(request->pictureAndController & 0xFFFF) : 0;
+    const std::int32_t c =
+        request != nullptr ? static_cast<std::int16_t>(request->pictureAndController & 0xFFFF) : 0;
     return IsPort(c) ? c : 0;
 }
 
@@ -66,9 +67,9 @@ void Colours(std::uint32_t prim, std::uint32_t env) {
     Game::Put(kEnvColour, env);
 }
 
-
 void Print(std::int32_t font, std::int32_t x, std::int32_t y, std::int32_t align, const char* text) {
-    if (text == nullptr || Text_GetState() == nullptr) return;
+    if (text == nullptr || Text_GetState() == nullptr)
+        return;
     Text_Begin();
     Text_SetFont(font, 0);
     Text_SetColor(255, 255, 255, 255);
@@ -80,7 +81,8 @@ void DrawMap(const PortPicker& p) {
     const PortSelectData& d = gPortSelectData;
     const ImageRecord* plug = Image_Get(kMapGroup, 0);
     const float period = d.pulsePeriod;
-    const float wave = period > 0.0f ? std::sin(2.0f * std::numbers::pi_v<float> * p.plugPhase / period) : 0.0f;
+    const float wave =
+        period > 0.0f ? std::sin(2.0f * std::numbers::pi_v<float> * p.plugPhase / period) : 0.0f;
     const auto pulse = static_cast<std::uint8_t>((0.5f + 0.5f * wave) * 255.0f);
     for (std::int32_t port = 0; port < PORT_SELECT_PORTS; ++port) {
         const std::uint8_t s = p.status[port];
@@ -116,7 +118,8 @@ void DrawWindow(PortSelectScreen& s, std::int32_t port, float g, bool placed) {
     const auto x = static_cast<std::int32_t>(Lerp(d.windowClosed[port][0], d.windowOpen[port][0], t));
     const auto y = static_cast<std::int32_t>(Lerp(d.windowClosed[port][1], d.windowOpen[port][1], t));
     const bool empty = p.status[port] == 2;
-    const bool onScreen = x > -PORT_SELECT_WINDOW_WIDTH && x < 640 && y > -PORT_SELECT_WINDOW_HEIGHT && y < 480;
+    const bool onScreen =
+        x > -PORT_SELECT_WINDOW_WIDTH && x < 640 && y > -PORT_SELECT_WINDOW_HEIGHT && y < 480;
     if (onScreen) {
         UiLib_DrawRoundPanelLoaded(x, y, PORT_SELECT_WINDOW_WIDTH, PORT_SELECT_WINDOW_HEIGHT,
                                    d.windowColours[empty ? 1 : 0]);
@@ -140,21 +143,25 @@ void DrawWindow(PortSelectScreen& s, std::int32_t port, float g, bool placed) {
                           Message_Get(kCardMessages, 65) != nullptr ? Message_Get(kCardMessages, 65) : "");
         } else if (id >= 0) {
             char number[24];
-            std::snprintf(number, sizeof number, d.idFormat[0] != 0 ? d.idFormat : "%u", static_cast<unsigned>(id));
+            std::snprintf(number, sizeof number, d.idFormat[0] != 0 ? d.idFormat : "%u",
+                          static_cast<unsigned>(id));
             std::snprintf(line, sizeof line, "%s%s", label != nullptr ? label : "", number);
         } else {
             line[0] = '\0';
         }
-        if (line[0] != '\0') Print(4, x + 61, y + 31, 1, line);
+        if (line[0] != '\0')
+            Print(4, x + 61, y + 31, 1, line);
     }
-    if ((placed && empty) || p.texts[port] < 0) return;
+    if ((placed && empty) || p.texts[port] < 0)
+        return;
     const char* text = Message_Get(kMessages, p.texts[port]);
     const std::int32_t lines = text != nullptr ? Text_CountLines(text) : 1;
     const auto sx = static_cast<std::int32_t>(Lerp(d.statusClosed[port][0], d.statusOpen[port][0], g));
     const auto sy = static_cast<std::int32_t>(Lerp(d.statusClosed[port][1], d.statusOpen[port][1], g));
     UiLib_DrawRoundPanelLoaded(sx, sy, PORT_SELECT_WINDOW_WIDTH, lines * 20 + 14,
                                d.statusColours[p.status[port] == 0 ? 1 : 0]);
-    if (g > 0.99f) Print(4, sx + 7, sy + 7, 0, text);
+    if (g > 0.99f)
+        Print(4, sx + 7, sy + 7, 0, text);
 }
 
 void DrawPanels(const PortPicker& p, float g) {
@@ -168,8 +175,8 @@ void DrawPanels(const PortPicker& p, float g) {
     const std::int32_t cx = static_cast<std::int32_t>(Lerp(d.titleClosed[0], 321.0f, g));
     const std::int32_t cy = static_cast<std::int32_t>(Lerp(d.titleClosed[1], 405.0f, g));
     const bool first = none && (p.options & PORT_OPT_CONFIRM_NONE) == 0;
-    UiLib_DrawRoundPanelLoaded(cx - d.titleSize[0] / 2, cy - d.titleSize[1] / 2, d.titleSize[0], d.titleSize[1],
-                               d.panelColours[first ? 0 : 1]);
+    UiLib_DrawRoundPanelLoaded(cx - d.titleSize[0] / 2, cy - d.titleSize[1] / 2, d.titleSize[0],
+                               d.titleSize[1], d.panelColours[first ? 0 : 1]);
     Print(16, cx, cy, 1, Message_Get(kMessages, none ? 12 : 0));
 }
 
@@ -208,8 +215,8 @@ void StartLeaving(PortSelectScreen* s, std::uint32_t fade1, std::uint32_t fadeMi
 
 extern "C" {
 
-const FragmentRegistryEntry gPortSelectFragment = {PORT_SELECT_ROM_START, PORT_SELECT_CONSOLE_BASE, PortSelect_Main,
-                                                   PORT_SELECT_NAME, PORT_SELECT_ROM_END};
+const FragmentRegistryEntry gPortSelectFragment = {PORT_SELECT_ROM_START, PORT_SELECT_CONSOLE_BASE,
+                                                   PortSelect_Main, PORT_SELECT_NAME, PORT_SELECT_ROM_END};
 
 void PortSelect_Draw(PortSelectScreen* s) {
     const PortPicker& p = s->picker;
@@ -226,8 +233,10 @@ void PortSelect_Draw(PortSelectScreen* s) {
         UiLib_DrawBackgroundRect(s->background, 0, 0, 640, 480);
     }
     Gfx_CallList(g2dSetupList);
-    if (placed) DrawMap(p);
-    for (std::int32_t port = 0; port < PORT_SELECT_PORTS; ++port) DrawWindow(*s, port, g, placed);
+    if (placed)
+        DrawMap(p);
+    for (std::int32_t port = 0; port < PORT_SELECT_PORTS; ++port)
+        DrawWindow(*s, port, g, placed);
     DrawPanels(p, g);
     Screen_EndFrame();
 }
@@ -237,7 +246,8 @@ int32_t PortSelect_Step(PortSelectScreen* s, uint16_t pressed) {
     UiLib_CaptureScreen(1);
     if (s->dirty != nullptr) {
         UiLib_BeginDirtyFrame(s->dirty);
-        UiLib_AddDirtyRect(s->dirty, reinterpret_cast<std::uintptr_t>(s), s->outer == 1 ? 1 : 0, 0, 0, 640, 480);
+        UiLib_AddDirtyRect(s->dirty, reinterpret_cast<std::uintptr_t>(s), s->outer == 1 ? 1 : 0, 0, 0, 640,
+                           480);
     }
     PortPicker_Update(&s->picker, pressed);
     if (s->dirty != nullptr) {
@@ -247,21 +257,24 @@ int32_t PortSelect_Step(PortSelectScreen* s, uint16_t pressed) {
     PortSelect_Draw(s);
     switch (s->outer) {
     case 0:
-        if (Screen_GetFadeState() == 0) s->outer = 1;
+        if (Screen_GetFadeState() == 0)
+            s->outer = 1;
         break;
     case 1:
-        if (result == PORT_SELECT_RESULT_BUSY) break;
+        if (result == PORT_SELECT_RESULT_BUSY)
+            break;
         s->result = result;
         if (result == PORT_SELECT_RESULT_BACK) {
             StartLeaving(s, PORT_OPT_BACK_FADE_1, PORT_OPT_BACK_FADE_MINUS_1, PORT_OPT_FADE_SOUND_ON_BACK,
                          PORT_OPT_STOP_MUSIC_ON_BACK);
         } else {
-            StartLeaving(s, PORT_OPT_CONFIRM_FADE_1, PORT_OPT_CONFIRM_FADE_MINUS_1, PORT_OPT_FADE_SOUND_ON_CONFIRM,
-                         PORT_OPT_STOP_MUSIC_ON_CONFIRM);
+            StartLeaving(s, PORT_OPT_CONFIRM_FADE_1, PORT_OPT_CONFIRM_FADE_MINUS_1,
+                         PORT_OPT_FADE_SOUND_ON_CONFIRM, PORT_OPT_STOP_MUSIC_ON_CONFIRM);
         }
         break;
     case 2:
-        if (Screen_GetFadeState() == 1) s->outer = 3;
+        if (Screen_GetFadeState() == 1)
+            s->outer = 3;
         break;
     default:
         break;
@@ -288,13 +301,17 @@ uint32_t PortSelect_Main(uint32_t initialPort, void* argument) {
     }
     Assets_Init(kAssetFlags);
     UiLib_LoadImageSetWithIcons();
-    for (const std::int32_t group : {340, 341, kMapGroup}) Image_LoadGroup(group);
+    for (const std::int32_t group : {340, 341, kMapGroup})
+        Image_LoadGroup(group);
     Text_Init(28, 0);
     Segment_LoadRom(1, 0x446E30, 0x447D00, 0);
-    const std::int32_t picture = s->request != nullptr ? static_cast<std::int16_t>(s->request->pictureAndController >> 16) : 0;
+    const std::int32_t picture =
+        s->request != nullptr ? static_cast<std::int16_t>(s->request->pictureAndController >> 16) : 0;
     s->background = static_cast<const UiBackgroundImage*>(Assets_GetEntry8(picture));
-    const auto bytes = static_cast<std::uint32_t>(sizeof(UiDirtyRectList) + (4 * kDirtyRects + 1) * sizeof(UiDirtyRect) + 64);
-    if (Arena* arena = Arena_Create(bytes, 0)) s->dirty = UiLib_CreateDirtyRects(arena, 1, kDirtyRects);
+    const auto bytes = static_cast<std::uint32_t>(sizeof(UiDirtyRectList) +
+                                                  (4 * kDirtyRects + 1) * sizeof(UiDirtyRect) + 64);
+    if (Arena* arena = Arena_Create(bytes, 0))
+        s->dirty = UiLib_CreateDirtyRects(arena, 1, kDirtyRects);
     PortPicker_Setup(&s->picker, static_cast<std::int32_t>(initialPort), options, ControllerOf(s->request));
     if (own) {
         Screen_Activate(screen);
@@ -311,10 +328,11 @@ uint32_t PortSelect_Main(uint32_t initialPort, void* argument) {
     }
     for (;;) {
         Pad_Update();
-        if (PortSelect_Step(s, gPadStates[s->picker.controller].pressed) != 0) break;
+        if (PortSelect_Step(s, gPadStates[s->picker.controller].pressed) != 0)
+            break;
     }
-    if (s->fadingOut != 0) Screen_ShowBlankFrames(2);
-    PortSelect_StoreToggle(&s->picker);
+    if (s->fadingOut != 0)
+        Screen_ShowBlankFrames(2);
     Text_Free();
     Assets_Forget();
     if (own) {
@@ -324,6 +342,8 @@ uint32_t PortSelect_Main(uint32_t initialPort, void* argument) {
         Video_WaitUntilReady();
     }
     Heap_PopTag(kTag);
+    // Inside the screen the save may have found no room.
+    PortSelect_StoreToggle(&s->picker);
     return static_cast<uint32_t>(s->result);
 }
 

@@ -118,6 +118,8 @@ typedef struct PortPicker {
     /* Message group 25, -1 none. */
     int32_t texts[PORT_SELECT_PORTS];
     int32_t toggle;
+    /* The toggle as the set-up found it (0 when the save could not be read then). */
+    int32_t toggleAtStart;
     int32_t skipUnavailable;
     int32_t allUnavailable;
     float cursor;
@@ -163,7 +165,10 @@ uint32_t PortSelect_Main(uint32_t initialPort, void* request);
 int32_t PortSelect_Step(PortSelectScreen* screen, uint16_t pressed);
 /* Moves the bouncing cursor's phase on. */
 void PortSelect_Draw(PortSelectScreen* screen);
-/* With the toggle shown: counters byte 2 bit 0 = the toggle, sealed and bank 3 written. */
+/* With the toggle shown and switched since the set-up: bank 3 read under a mark of its own,
+ * counters byte 2 bit 0 = the toggle (the other bits as the save holds them), sealed and written.
+ * Called once the screen has given its heap back, in which the save may have found no room; a save
+ * that cannot be read then is told to the player. */
 void PortSelect_StoreToggle(const PortPicker* picker);
 void PortSelect_ResetForTests(void);
 

@@ -18,9 +18,13 @@
 #include "game/save/SaveProgress.h"
 #include "game/save/SaveRecords.h"
 
+#include "port/runtime/SaveFileWriter.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace KorvaneTest {
@@ -30,6 +34,17 @@ constexpr std::uint32_t kTower = 0x826E0400u;
 constexpr std::uint32_t kRoom = 0x42A10585u;
 // The room's fades and sounds without its readiness tests, so that the empty ports count as usable.
 constexpr std::uint32_t kRoomAnyPort = 0x42A10500u;
+
+// The port screen's entry over a heap left with sRoom free bytes (all of it when negative).
+std::int32_t sRoom = -1;
+std::uint32_t OverAFullHeap(std::uint32_t argument, void* pointer) {
+    void* filler = sRoom >= 0 && Heap_GetFreeBytes() > sRoom
+                       ? Heap_Alloc(static_cast<std::uint32_t>(Heap_GetFreeBytes() - sRoom), 1)
+                       : nullptr;
+    const std::uint32_t result = gPortSelectFragment.entry(argument, pointer);
+    Heap_Free(filler);
+    return result;
+}
 
 class PortSelectRun : public ModeTest {
   protected:
@@ -42,6 +57,7 @@ class PortSelectRun : public ModeTest {
         mFlash.Install();
     }
     ~PortSelectRun() override {
+        sRoom = -1;
         gPortScreenArgs[PORT_SCREEN_CARTRIDGE_VIEWER] = PortScreenArgs{};
         Save_ResetForTests();
         Pad_ResetForTests();
@@ -77,9 +93,30 @@ class PortSelectRun : public ModeTest {
 
     bool RoomRan() const {
         for (const auto& run : mOverlays.Runs()) {
-            if (run.name == "fragment13") return true;
+            if (run.name == "fragment13")
+                return true;
         }
         return false;
+    }
+
+    // Byte 2 of the save's progress counters set to the value, or read (0xFF: not set).
+    std::uint8_t CountersByte2(std::int32_t value = 0xFF) {
+        std::uint8_t byte = 0;
+        OnGameThread([&] {
+            Heap_PushTag(GAME_TAG('T', 'S', 'A', 'V'));
+            ASSERT_EQ(Save_EnsureBankLoaded(3), 1);
+            std::uint8_t counters[SAVE_PROGRESS_COUNTERS_SIZE] = {};
+            Save_GetProgressCounters(counters);
+            if (value != 0xFF) {
+                counters[2] = static_cast<std::uint8_t>(value);
+                Save_SetProgressCounters(counters);
+                Save_SealRecord(SAVE_KIND_PROGRESS, 0);
+                EXPECT_NE(Save_WriteBank(3), -1);
+            }
+            byte = counters[2];
+            Heap_PopTag(GAME_TAG('T', 'S', 'A', 'V'));
+        });
+        return byte;
     }
 
     FakeFlash mFlash;
@@ -90,7 +127,8 @@ class PortSelectRun : public ModeTest {
 // Five players faded over 5 frames (3 units a frame).
 std::vector<QueuedCmd> AllSoundFaded() {
     std::vector<QueuedCmd> out;
-    for (std::uint32_t p = 0; p <= 4; ++p) out.push_back(QueuedCmd::S32(0x83000000u | p << 16, 15));
+    for (std::uint32_t p = 0; p <= 4; ++p)
+        out.push_back(QueuedCmd::S32(0x83000000u | p << 16, 15));
     return out;
 }
 
@@ -120,7 +158,8 @@ TEST_F(PortSelectRun, TheRoomRequestKeepsTheMusicOnConfirmAndFadesAllSoundOnB) {
     EXPECT_EQ(RunViewer(9, kRoom, &fades), -1);
     EXPECT_EQ(gPortSelect.picker.allUnavailable, 1);
     EXPECT_EQ(fades, AllSoundFaded());
-    for (std::size_t i = runs; i < mOverlays.Runs().size(); ++i) EXPECT_NE(mOverlays.Runs()[i].name, "fragment13");
+    for (std::size_t i = runs; i < mOverlays.Runs().size(); ++i)
+        EXPECT_NE(mOverlays.Runs()[i].name, "fragment13");
 }
 
 // A request without a fade option entered over a covered picture fades in all the same.
@@ -133,27 +172,59 @@ TEST_F(PortSelectRun, ARequestWithoutFadesStillUncoversTheScreen) {
 
 // C-right flips the toggle; leaving stores it in bit 0 of counters byte 2 and keeps the other bits.
 TEST_F(PortSelectRun, TheToggleIsStoredOnLeaving) {
-    OnGameThread([] {
-        Heap_PushTag(GAME_TAG('T', 'S', 'A', 'V'));
-        ASSERT_EQ(Save_EnsureBankLoaded(3), 1);
-        std::uint8_t counters[SAVE_PROGRESS_COUNTERS_SIZE] = {};
-        counters[2] = 0x40;
-        Save_SetProgressCounters(counters);
-        Save_SealRecord(SAVE_KIND_PROGRESS, 0);
-        EXPECT_EQ(Save_WriteBank(3), 1);
-        Heap_PopTag(GAME_TAG('T', 'S', 'A', 'V'));
-    });
+    CountersByte2(0x40);
     ScriptedPads pads(Pressing({PAD_BUTTON_C_RIGHT, PAD_BUTTON_B}));
     std::vector<QueuedCmd> fades;
     EXPECT_EQ(RunViewer(0, kTower, &fades), -1);
-    std::uint8_t counters[SAVE_PROGRESS_COUNTERS_SIZE] = {};
-    OnGameThread([&] {
-        Heap_PushTag(GAME_TAG('T', 'S', 'A', 'V'));
-        Save_EnsureBankLoaded(3);
-        Save_GetProgressCounters(counters);
-        Heap_PopTag(GAME_TAG('T', 'S', 'A', 'V'));
-    });
-    EXPECT_EQ(counters[2], 0x41);
+    EXPECT_EQ(CountersByte2(), 0x41);
+}
+
+// Where the save finds no room behind the screen, the toggle cannot show what the save holds: one
+// switched there is stored once the screen has given the heap back, the other bits as the save holds
+// them; one left alone leaves the save's as it is.
+TEST_F(PortSelectRun, AToggleSwitchedWhereTheSaveFoundNoRoomIsStoredOnceTheScreenHasGivenTheHeapBack) {
+    mOverlays.Link(PORT_SELECT_NAME, &OverAFullHeap);
+    // The least room in which the screen reads its save too.
+    const auto saveRead = [&](std::int32_t room) {
+        sRoom = room;
+        ScriptedPads pads(Pressing({PAD_BUTTON_B}));
+        std::vector<QueuedCmd> fades;
+        testing::internal::CaptureStderr();
+        RunViewer(0, kTower, &fades);
+        const std::string said = testing::internal::GetCapturedStderr();
+        return said.find("[port select] no room for its screen") == std::string::npos &&
+               said.find("[save] no room in the game's memory for bank 3") == std::string::npos;
+    };
+    std::int32_t low = 0;
+    std::int32_t high = 0x200000;
+    while (low < high) {
+        const std::int32_t middle = low + (high - low) / 2;
+        if (saveRead(middle)) {
+            high = middle;
+        } else {
+            low = middle + 1;
+        }
+    }
+    const struct {
+        std::vector<std::uint16_t> buttons;
+        std::uint8_t before, after;
+    } cases[] = {{{PAD_BUTTON_C_RIGHT, PAD_BUTTON_B}, 0x40, 0x41}, {{PAD_BUTTON_B}, 0x41, 0x41}};
+    for (const auto& [buttons, before, after] : cases) {
+        SCOPED_TRACE(buttons.size());
+        CountersByte2(before);
+        sRoom = low - 16;
+        Port::ResetSaveFileWriterForTests();
+        ScriptedPads pads(Pressing(buttons));
+        std::vector<QueuedCmd> fades;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(RunViewer(0, kTower, &fades), -1);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("[save] no room in the game's memory for bank 3"), std::string::npos) << said;
+        EXPECT_EQ(gPortSelect.picker.toggle, buttons.size() == 2 ? 1 : 0) << "shown off";
+        sRoom = -1;
+        EXPECT_EQ(CountersByte2(), after);
+        EXPECT_EQ(Port::TakeSaveFailure(), "");
+    }
 }
 
 } // namespace
