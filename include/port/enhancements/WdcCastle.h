@@ -31,10 +31,11 @@ void* Enh_BuildMentorPicture(void* buffer, int32_t group, int32_t zero, int32_t*
 int32_t Enh_IsExtraTrainerCode(int32_t code);
 void Enh_SetSendOutLineAllowed(int32_t side, int32_t allowed);
 int32_t Enh_GetMentorLine(int32_t side, int32_t code, int32_t line);
-int32_t Enh_MentorLineFitsEvent(int32_t code, int32_t eventKind, int32_t argument, int32_t moveType, int32_t type1,
-                                int32_t type2);
-int32_t Enh_GetMentorReactionLine(int32_t attackerCode, int32_t defenderCode, int32_t move, int32_t defenderType1,
-                                  int32_t defenderType2, int32_t missed, int32_t* byAttacker);
+int32_t Enh_MentorLineFitsEvent(int32_t code, int32_t eventKind, int32_t argument, int32_t moveType,
+                                int32_t type1, int32_t type2);
+int32_t Enh_GetMentorReactionLine(int32_t attackerCode, int32_t defenderCode, int32_t move,
+                                  int32_t defenderType1, int32_t defenderType2, int32_t missed,
+                                  int32_t* byAttacker);
 
 // ---- Cup format ----
 // Every function below answers as the plain castle would (its value passed through, -1, 0) unless
@@ -58,9 +59,11 @@ void Enh_SetWdcCupFourFlag(int32_t flag);
 int32_t Enh_GetWdcLastCup(void);
 // The last-cup flag while cup format is on: the cleared-castle scene of the fifth cup.
 int32_t Enh_IsWdcCastleCupScene(void);
-// Marks the castle cleared in the save's player entry of the round (written once).
+// Marks the castle cleared in the save's player entry of the round (written once), the save read
+// under a mark of its own; a save that cannot be read is told to the player.
 void Enh_MarkWdcExtraTrainerSeen(int32_t round2);
-void Enh_WdcCupLoadUnlocks(int32_t round2, int32_t* roomMask, int32_t* floorMask, int32_t* stage, int32_t* flags);
+void Enh_WdcCupLoadUnlocks(int32_t round2, int32_t* roomMask, int32_t* floorMask, int32_t* stage,
+                           int32_t* flags);
 void Enh_WdcCupStoreFlags(int32_t round2, int32_t flags);
 int32_t Enh_WdcCupHidesRoom(int32_t type, int32_t room);
 int32_t Enh_WdcCupAllButLastCleared(int32_t round2);

@@ -162,8 +162,9 @@ int32_t Enh_GetWdcTableIndex(int32_t modeCode, int32_t room, int32_t round2) {
 
 RoundTable* Enh_WdcCupSetTable(AssetArchive* archive, int32_t table) {
     if (table < kFirstCupTable || table > kLastCupTable) {
-        return archive != nullptr ? static_cast<RoundTable*>(AssetArchive_LoadEntry(archive, static_cast<uint32_t>(table)))
-                                  : nullptr;
+        return archive != nullptr
+                   ? static_cast<RoundTable*>(AssetArchive_LoadEntry(archive, static_cast<uint32_t>(table)))
+                   : nullptr;
     }
     const std::int32_t cup = (table - kFirstCupTable) / 2;
     const std::int32_t round2 = (table & 1) != 0 ? 1 : 0;
@@ -186,8 +187,9 @@ RoundTable* Enh_WdcCupSetTable(AssetArchive* archive, int32_t table) {
             continue;
         }
         const std::uint32_t source = static_cast<std::uint32_t>(b.room + (round2 != 0 ? 39 : 12));
-        const auto* from = archive != nullptr ? static_cast<const RoundTable*>(AssetArchive_LoadEntry(archive, source))
-                                              : nullptr;
+        const auto* from = archive != nullptr
+                               ? static_cast<const RoundTable*>(AssetArchive_LoadEntry(archive, source))
+                               : nullptr;
         sSourceRows[cup][i] = from != nullptr ? from->rowCount : 0;
         if (from != nullptr && from->rowCount > b.row) {
             std::memcpy(&out->rows[i], &from->rows[b.row], sizeof(RoundTrainer));
@@ -271,23 +273,26 @@ void Enh_MarkWdcExtraTrainerSeen(int32_t round2) {
         return;
     }
     const std::int32_t round = round2 != 0 ? 1 : 0;
-    std::uint8_t entry[SAVE_PLAYER_ENTRY_SIZE];
-    Save_GetPlayerEntry(entry, round);
-    std::uint16_t word = 0;
-    std::memcpy(&word, entry + kClearedWord, sizeof word);
-    if ((word & kClearedBit) != 0) {
-        return;
-    }
-    word = static_cast<std::uint16_t>(word | kClearedBit);
-    std::memcpy(entry + kClearedWord, &word, sizeof word);
+    // No screen keeps the save in memory here: it is read under a mark of its own.
     Heap_PushTag(GAME_TAG('w', 'd', 'c', 's'));
-    Save_SetPlayerEntry(entry, round);
-    Save_SealRecord(SAVE_KIND_PROGRESS, 0);
-    Save_WriteBank(SAVE_BANK_OPTIONS);
+    if (Save_LoadBankToRecord(SAVE_BANK_OPTIONS, "The castle cleared", nullptr) != 0) {
+        std::uint8_t entry[SAVE_PLAYER_ENTRY_SIZE];
+        Save_GetPlayerEntry(entry, round);
+        std::uint16_t word = 0;
+        std::memcpy(&word, entry + kClearedWord, sizeof word);
+        if ((word & kClearedBit) == 0) {
+            word = static_cast<std::uint16_t>(word | kClearedBit);
+            std::memcpy(entry + kClearedWord, &word, sizeof word);
+            Save_SetPlayerEntry(entry, round);
+            Save_SealRecord(SAVE_KIND_PROGRESS, 0);
+            Save_WriteBankReported(SAVE_BANK_OPTIONS);
+        }
+    }
     Heap_PopTag(GAME_TAG('w', 'd', 'c', 's'));
 }
 
-void Enh_WdcCupLoadUnlocks(int32_t round2, int32_t* roomMask, int32_t* floorMask, int32_t* stage, int32_t* flags) {
+void Enh_WdcCupLoadUnlocks(int32_t round2, int32_t* roomMask, int32_t* floorMask, int32_t* stage,
+                           int32_t* flags) {
     if (Enh_IsWdcCupMode() == 0) {
         return;
     }
