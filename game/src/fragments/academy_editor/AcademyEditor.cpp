@@ -38,7 +38,8 @@ int16_t gAcademyEditorTextY;
 
 namespace {
 
-constexpr DebugToolFrame kFrame = {GAME_TAG('M', 'D', 'L', 'V'), 0x10000, 0, 1, 3, 1, 3, 9, {}, {153}, 3, 1, -1};
+constexpr DebugToolFrame kFrame = {
+    GAME_TAG('M', 'D', 'L', 'V'), 0x10000, 0, 1, 3, 1, 3, 9, {}, {153}, 3, 1, -1};
 constexpr std::int32_t kBank = 3;
 constexpr std::int32_t kFadeFrames = 5;
 constexpr std::int32_t kPictureGroup = 153;
@@ -159,7 +160,8 @@ void DrawPicture(AcademyEditorState& s) {
                             TEX_WRAP, TEX_WRAP, 0, 0, 0, 0);
         // Quarter texels into the rectangle's 1/32-texel origins.
         for (std::int32_t tile = 0; tile < 2; ++tile) {
-            Gfx_DrawTexRectTile(200, 140, 64, 64, s.layerS[tile] * 8, s.layerT[tile] * 8, 1024, 1024, 0, tile);
+            Gfx_DrawTexRectTile(200, 140, 64, 64, s.layerS[tile] * 8, s.layerT[tile] * 8, 1024, 1024, 0,
+                                tile);
         }
     }
     s.layerS[0] += 3;
@@ -193,17 +195,17 @@ std::int32_t Step(AcademyEditorState& s, std::int32_t state) {
 extern "C" {
 
 const FragmentRegistryEntry gAcademyEditorFragment = {ACADEMY_EDITOR_ROM_START, ACADEMY_EDITOR_CONSOLE_BASE,
-                                                      AcademyEditor_Main, ACADEMY_EDITOR_NAME, ACADEMY_EDITOR_ROM_END};
+                                                      AcademyEditor_Main, ACADEMY_EDITOR_NAME,
+                                                      ACADEMY_EDITOR_ROM_END};
 
 uint32_t AcademyEditor_Main(uint32_t /*argument*/, void* /*pointer*/) {
     AcademyEditorState& s = gAcademyEditor;
     s = AcademyEditorState{};
-    GameScreen* screen = DebugTool_Open(&kFrame);
+    GameScreen* screen = DebugTool_OpenWithSave(&kFrame, 1u << kBank);
     if (screen == nullptr) {
         DebugTool_Close(&kFrame);
         return 0;
     }
-    Save_EnsureBankLoaded(kBank);
     SetUp(s);
     Screen_Activate(screen);
     Screen_ShowBlankFrames(2);
@@ -319,8 +321,8 @@ void AcademyEditor_UpdateCamera(AcademyEditorState* s, uint16_t held, float stic
     }
     const Vec3f target = {0.0f, 250.0f / s->zoom, 0.0f};
     Vec3f eye = target;
-    Vec3f_AddPolar(&target, &eye, static_cast<std::uint16_t>(s->angles[0]), static_cast<std::uint16_t>(s->angles[1]),
-                   1650.0f / s->zoom);
+    Vec3f_AddPolar(&target, &eye, static_cast<std::uint16_t>(s->angles[0]),
+                   static_cast<std::uint16_t>(s->angles[1]), 1650.0f / s->zoom);
     SceneCamera_SetPerspective(s->camera, 30.0f, 100.0f / s->zoom, 12800.0f / s->zoom);
     SceneCamera_SetLookAt(s->camera, 0, eye.x, eye.y, eye.z, target.x, target.y, target.z);
 }
@@ -348,11 +350,12 @@ void AcademyEditor_Draw(AcademyEditorState* s) {
     auto score = [](std::int32_t i) { return static_cast<unsigned>(Save_GetAcademyScore(i)); };
     auto result = [](std::int32_t i) { return static_cast<unsigned>(Save_GetAcademyClassResult(i)); };
     DebugPrint_Once(x + 10, y, "Item flag = 0x%02X", static_cast<unsigned>(Save_GetAcademyState()));
-    DebugPrint_Once(x + 10, y + 10, "Battle 1 = %02X %02X %02X %02X %02X %02X %02X", score(0), score(1), score(2),
-                    score(3), score(4), score(5), score(6));
-    DebugPrint_Once(x + 10, y + 20, "Battle 2 = %02X %02X %02X %02X %02X", score(7), score(8), score(9), score(10),
-                    score(11));
-    DebugPrint_Once(x + 10, y + 30, "Battle 3 = %02X %02X %02X %02X", score(12), score(13), score(14), score(15));
+    DebugPrint_Once(x + 10, y + 10, "Battle 1 = %02X %02X %02X %02X %02X %02X %02X", score(0), score(1),
+                    score(2), score(3), score(4), score(5), score(6));
+    DebugPrint_Once(x + 10, y + 20, "Battle 2 = %02X %02X %02X %02X %02X", score(7), score(8), score(9),
+                    score(10), score(11));
+    DebugPrint_Once(x + 10, y + 30, "Battle 3 = %02X %02X %02X %02X", score(12), score(13), score(14),
+                    score(15));
     DebugPrint_Once(x + 10, y + 40, "Battle Class 0x%02X, 0x%02X, 0x%02X", result(0), result(1), result(2));
     DebugPrint_Once(x + 10, y + 50, "Kentei Class 0x%02X, 0x%02X, 0x%02X", result(3), result(4), result(5));
     DebugPrint_Once(x + 10, y + 60, "Ohanashi 0x%02X, 0x%02X, 0x%02X", static_cast<unsigned>(s->story[0]),

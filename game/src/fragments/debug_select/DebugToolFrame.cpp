@@ -12,6 +12,7 @@
 #include "game/graphics/Images.h"
 #include "game/graphics/Messages.h"
 #include "game/graphics/Text.h"
+#include "game/save/SaveBanks.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -56,7 +57,20 @@ void OpenResources(const DebugToolFrame* frame) {
 extern "C" {
 
 GameScreen* DebugTool_Open(const DebugToolFrame* frame) {
+    return DebugTool_OpenWithSave(frame, 0);
+}
+
+GameScreen* DebugTool_OpenWithSave(const DebugToolFrame* frame, uint32_t banks) {
     Heap_PushTag(frame->tag);
+    // Read before the screen takes the room: a tool shown over a save it could not read would
+    // show it empty and take edits that go nowhere.
+    for (std::int32_t bank = 0; bank < SAVE_BANK_COUNT; ++bank) {
+        if ((banks >> bank & 1u) != 0 && Save_EnsureBankLoaded(bank) == 0) {
+            std::fputs("[debug] the save could not be read: the tool is left\n", stderr);
+            OpenResources(frame);
+            return nullptr;
+        }
+    }
     GameScreen* screen =
         Screen_OpenWithBuffers(frame->displayListBytes, frame->resolutionMode, frame->displayOption,
                                frame->framebuffers, frame->depthFlag, frame->option);

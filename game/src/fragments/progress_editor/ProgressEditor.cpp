@@ -26,16 +26,17 @@ uint16_t gProgressEditorHeadings[PROGRESS_EDITOR_HEADINGS];
 namespace {
 
 constexpr std::int32_t kGroup = 66;
-constexpr DebugToolFrame kFrame = {GAME_TAG('B', 'K', 'E', 'D'), 0x10000, 1, 0, 2, 0, 2, 3, {kGroup}, {51}, 13, 1, -1};
+constexpr DebugToolFrame kFrame = {
+    GAME_TAG('B', 'K', 'E', 'D'), 0x10000, 1, 0, 2, 0, 2, 3, {kGroup}, {51}, 13, 1, -1};
 constexpr std::int32_t kFadeFrames = 5;
 constexpr std::int32_t kLastRow = PROGRESS_EDITOR_ROWS - 1;
 
 enum Block : std::uint8_t { kCounters, kSettings, kEntry, kUnlock };
 enum Kind : std::uint8_t {
-    kCycle,  // the next of 0, 1, 2
-    kBit2,   // bit 2 of a 16-bit word
-    kByte,   // the preset when 0, else 0
-    kWord,   // the same for a 16-bit word
+    kCycle, // the next of 0, 1, 2
+    kBit2,  // bit 2 of a 16-bit word
+    kByte,  // the preset when 0, else 0
+    kWord,  // the same for a 16-bit word
 };
 
 struct Row {
@@ -47,11 +48,11 @@ struct Row {
 };
 
 constexpr Row kRows[PROGRESS_EDITOR_ROWS] = {
-    {76, kCounters, 0, kCycle, 0},     {77, kCounters, 1, kCycle, 0}, {91, kSettings, 0, kBit2, 0},
-    {80, kEntry, 11, kByte, 1},        {81, kEntry, 10, kByte, 1},    {82, kEntry, 6, kByte, 15},
-    {83, kEntry, 7, kByte, 15},        {84, kEntry, 8, kByte, 15},    {85, kEntry, 9, kByte, 15},
-    {86, kEntry, 0, kWord, 0xFFFF},    {87, kEntry, 2, kWord, 0x00FF}, {88, kEntry, 4, kWord, 0xFFFF},
-    {89, kEntry, 12, kByte, 0xFF},     {90, kUnlock, 2, kBit2, 0},
+    {76, kCounters, 0, kCycle, 0},  {77, kCounters, 1, kCycle, 0},  {91, kSettings, 0, kBit2, 0},
+    {80, kEntry, 11, kByte, 1},     {81, kEntry, 10, kByte, 1},     {82, kEntry, 6, kByte, 15},
+    {83, kEntry, 7, kByte, 15},     {84, kEntry, 8, kByte, 15},     {85, kEntry, 9, kByte, 15},
+    {86, kEntry, 0, kWord, 0xFFFF}, {87, kEntry, 2, kWord, 0x00FF}, {88, kEntry, 4, kWord, 0xFFFF},
+    {89, kEntry, 12, kByte, 0xFF},  {90, kUnlock, 2, kBit2, 0},
 };
 
 std::uint8_t* BlockOf(ProgressEditor& e, Block block) {
@@ -109,18 +110,17 @@ std::int32_t Step(ProgressEditor& e, std::int32_t state) {
 
 extern "C" {
 
-const FragmentRegistryEntry gProgressEditorFragment = {PROGRESS_EDITOR_ROM_START, PROGRESS_EDITOR_CONSOLE_BASE,
-                                                       ProgressEditor_Main, PROGRESS_EDITOR_NAME,
-                                                       PROGRESS_EDITOR_ROM_END};
+const FragmentRegistryEntry gProgressEditorFragment = {PROGRESS_EDITOR_ROM_START,
+                                                       PROGRESS_EDITOR_CONSOLE_BASE, ProgressEditor_Main,
+                                                       PROGRESS_EDITOR_NAME, PROGRESS_EDITOR_ROM_END};
 
 uint32_t ProgressEditor_Main(uint32_t /*argument*/, void* /*pointer*/) {
     ProgressEditor& e = gProgressEditor;
-    GameScreen* screen = DebugTool_Open(&kFrame);
+    GameScreen* screen = DebugTool_OpenWithSave(&kFrame, (1u << SAVE_BANK_COUNT) - 1);
     if (screen == nullptr) {
         DebugTool_Close(&kFrame);
         return 0;
     }
-    Save_EnsureAllBanksLoaded();
     Text_ClearInlineImages(e.inlineSlots, PROGRESS_EDITOR_INLINE_SLOTS);
     Text_SetInlineImages(e.inlineSlots, PROGRESS_EDITOR_INLINE_SLOTS);
     Text_SetInlineImage(0, Image_Get(51, 5), nullptr, 0);
@@ -238,7 +238,8 @@ void ProgressEditor_Draw(const ProgressEditor* editor) {
         // The formats come with the cartridge image: one that asks for anything but the value is
         // not used.
         const char* format = gProgressEditorFormats[row];
-        if (std::memchr(format, 0, PROGRESS_EDITOR_FORMAT_BYTES) != nullptr && Game::FormatTakes(format, "i")) {
+        if (std::memchr(format, 0, PROGRESS_EDITOR_FORMAT_BYTES) != nullptr &&
+            Game::FormatTakes(format, "i")) {
             Text_PrintAligned(320, y, 0, format, static_cast<int>(ProgressEditor_RowValue(editor, row)));
         }
     }

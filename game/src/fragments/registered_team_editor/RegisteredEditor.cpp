@@ -34,8 +34,8 @@ uint8_t gRegisteredEditorWindowColors[2][3];
 
 namespace {
 
-constexpr DebugToolFrame kFrame = {GAME_TAG('R', 'P', 'M', 'E'), 0x10000, 1, 0, 2, 0, 2, 263,
-                                   {6, 8, 65, 15, 42},        {},     30, 0, -1};
+constexpr DebugToolFrame kFrame = {GAME_TAG('R', 'P', 'M', 'E'), 0x10000, 1,  0, 2, 0, 2, 263,
+                                   {6, 8, 65, 15, 42},           {},      30, 0, -1};
 constexpr std::int32_t kModeNameGroup = 15;
 constexpr std::int32_t kDefaultNameGroup = 42;
 constexpr std::int32_t kDefaultNameMessage = 86;
@@ -52,7 +52,8 @@ constexpr std::int32_t kMaxDigits = 8;
 constexpr std::int32_t kTextX = 230;
 constexpr std::int32_t kTextY = 150;
 constexpr std::uint16_t kDpad = PAD_BUTTON_D_UP | PAD_BUTTON_D_DOWN | PAD_BUTTON_D_LEFT | PAD_BUTTON_D_RIGHT;
-constexpr std::uint16_t kDirections[4] = {PAD_BUTTON_D_UP, PAD_BUTTON_D_DOWN, PAD_BUTTON_D_LEFT, PAD_BUTTON_D_RIGHT};
+constexpr std::uint16_t kDirections[4] = {PAD_BUTTON_D_UP, PAD_BUTTON_D_DOWN, PAD_BUTTON_D_LEFT,
+                                          PAD_BUTTON_D_RIGHT};
 constexpr std::uint32_t kBarFill = 0xFFC7FFC1u;
 
 // A text field of the records: at most its size in bytes, not always ended by a zero byte.
@@ -84,13 +85,14 @@ const RegisteredEditorRow& Row(std::int32_t row) {
 }
 
 std::int32_t FieldOf(const RegisteredEditorRow& row) {
-    return row.field < REGISTERED_FIELD_KINDS ? static_cast<std::int32_t>(row.field) : std::int32_t{REGISTERED_FIELD_NOTHING};
+    return row.field < REGISTERED_FIELD_KINDS ? static_cast<std::int32_t>(row.field)
+                                              : std::int32_t{REGISTERED_FIELD_NOTHING};
 }
 
 bool IsNumberField(std::int32_t f) {
     return f == REGISTERED_FIELD_SLOT || f == REGISTERED_FIELD_VALUE || f == REGISTERED_FIELD_TRAINER_ID ||
-           (f >= REGISTERED_FIELD_DV && f <= REGISTERED_FIELD_MAX_HP + 5) || f == REGISTERED_FIELD_FRIENDSHIP ||
-           f == REGISTERED_FIELD_ALL_STAT_EXP;
+           (f >= REGISTERED_FIELD_DV && f <= REGISTERED_FIELD_MAX_HP + 5) ||
+           f == REGISTERED_FIELD_FRIENDSHIP || f == REGISTERED_FIELD_ALL_STAT_EXP;
 }
 
 bool IsTextField(std::int32_t f) {
@@ -259,7 +261,8 @@ void InsertBytes(RegisteredPopup& p, const std::uint8_t* bytes, std::int32_t n) 
     if (length + n >= static_cast<std::int32_t>(sizeof p.text)) {
         return;
     }
-    std::memmove(p.text + p.insertion + n, p.text + p.insertion, static_cast<std::size_t>(length - p.insertion));
+    std::memmove(p.text + p.insertion + n, p.text + p.insertion,
+                 static_cast<std::size_t>(length - p.insertion));
     std::memcpy(p.text + p.insertion, bytes, static_cast<std::size_t>(n));
     p.insertion += n;
     CutText(p);
@@ -385,7 +388,8 @@ bool HandleText(RegisteredPopup& p, std::uint16_t repeated, std::uint16_t held) 
         if (const std::int32_t from = PreviousChar(p, p.insertion); from >= 0) {
             const std::int32_t length = TextLength(p);
             std::memmove(p.text + from, p.text + p.insertion, static_cast<std::size_t>(length - p.insertion));
-            std::memset(p.text + length - (p.insertion - from), 0, static_cast<std::size_t>(p.insertion - from));
+            std::memset(p.text + length - (p.insertion - from), 0,
+                        static_cast<std::size_t>(p.insertion - from));
             p.insertion = from;
         }
     }
@@ -509,40 +513,38 @@ void DrawPopup(RegisteredEditorState& s) {
 extern "C" {
 
 const uint16_t RegisteredEditor_Keys[REGISTERED_EDITOR_KEY_ROWS][REGISTERED_EDITOR_KEY_COLUMNS] = {
-    {0xA4A2, 0xA4A4, 0xA4A6, 0xA4A8, 0xA4AA, 0xA4AB, 0xA4AD, 0xA4AF, 0xA4B1, 0xA4B3, 0xA4B5, 0xA4B7, 0xA4B9, 0xA4BB,
-     0xA4BD},
-    {0xA4BF, 0xA4C1, 0xA4C4, 0xA4C6, 0xA4C8, 0xA4CA, 0xA4CB, 0xA4CC, 0xA4CD, 0xA4CE, 0xA4CF, 0xA4D2, 0xA4D5, 0xA4D8,
-     0xA4DB},
-    {0xA4DE, 0xA4DF, 0xA4E0, 0xA4E1, 0xA4E2, 0xA4E4, 0xA1A1, 0xA4E6, 0xA1A1, 0xA4E8, 0xA4E9, 0xA4EA, 0xA4EB, 0xA4EC,
-     0xA4ED},
-    {0xA4EF, 0xA4F2, 0xA4F3, 0x212B, 0x212C, 0xA4A1, 0xA4A3, 0xA4A5, 0xA4A7, 0xA4A9, 0xA4E3, 0xA4E5, 0xA4E7, 0xA4C3,
-     0xA1A3},
-    {0xA5A2, 0xA5A4, 0xA5A6, 0xA5A8, 0xA5AA, 0xA5AB, 0xA5AD, 0xA5AF, 0xA5B1, 0xA5B3, 0xA5B5, 0xA5B7, 0xA5B9, 0xA5BB,
-     0xA5BD},
-    {0xA5BF, 0xA5C1, 0xA5C4, 0xA5C6, 0xA5C8, 0xA5CA, 0xA5CB, 0xA5CC, 0xA5CD, 0xA5CE, 0xA5CF, 0xA5D2, 0xA5D5, 0xA4D8,
-     0xA5DB},
-    {0xA5DE, 0xA5DF, 0xA5E0, 0xA5E1, 0xA5E2, 0xA5E4, 0xA1A1, 0xA5E6, 0xA1A1, 0xA5E8, 0xA5E9, 0xA4EA, 0xA5EB, 0xA5EC,
-     0xA5ED},
-    {0xA5EF, 0xA5F2, 0xA5F3, 0x0024, 0x0040, 0xA5A1, 0xA5A3, 0xA5A5, 0xA5A7, 0xA5A9, 0xA5E3, 0xA5E5, 0xA5E7, 0xA5C3,
-     0xA1BC},
-    {0xA3B1, 0xA3B2, 0xA3B3, 0xA3B4, 0xA3B5, 0xA3B6, 0xA3B7, 0xA3B8, 0xA3B9, 0xA3B0, 0xA1A9, 0xA1AA, 0xA1DF, 0xA1A5,
-     kEndKey},
+    {0xA4A2, 0xA4A4, 0xA4A6, 0xA4A8, 0xA4AA, 0xA4AB, 0xA4AD, 0xA4AF, 0xA4B1, 0xA4B3, 0xA4B5, 0xA4B7, 0xA4B9,
+     0xA4BB, 0xA4BD},
+    {0xA4BF, 0xA4C1, 0xA4C4, 0xA4C6, 0xA4C8, 0xA4CA, 0xA4CB, 0xA4CC, 0xA4CD, 0xA4CE, 0xA4CF, 0xA4D2, 0xA4D5,
+     0xA4D8, 0xA4DB},
+    {0xA4DE, 0xA4DF, 0xA4E0, 0xA4E1, 0xA4E2, 0xA4E4, 0xA1A1, 0xA4E6, 0xA1A1, 0xA4E8, 0xA4E9, 0xA4EA, 0xA4EB,
+     0xA4EC, 0xA4ED},
+    {0xA4EF, 0xA4F2, 0xA4F3, 0x212B, 0x212C, 0xA4A1, 0xA4A3, 0xA4A5, 0xA4A7, 0xA4A9, 0xA4E3, 0xA4E5, 0xA4E7,
+     0xA4C3, 0xA1A3},
+    {0xA5A2, 0xA5A4, 0xA5A6, 0xA5A8, 0xA5AA, 0xA5AB, 0xA5AD, 0xA5AF, 0xA5B1, 0xA5B3, 0xA5B5, 0xA5B7, 0xA5B9,
+     0xA5BB, 0xA5BD},
+    {0xA5BF, 0xA5C1, 0xA5C4, 0xA5C6, 0xA5C8, 0xA5CA, 0xA5CB, 0xA5CC, 0xA5CD, 0xA5CE, 0xA5CF, 0xA5D2, 0xA5D5,
+     0xA4D8, 0xA5DB},
+    {0xA5DE, 0xA5DF, 0xA5E0, 0xA5E1, 0xA5E2, 0xA5E4, 0xA1A1, 0xA5E6, 0xA1A1, 0xA5E8, 0xA5E9, 0xA4EA, 0xA5EB,
+     0xA5EC, 0xA5ED},
+    {0xA5EF, 0xA5F2, 0xA5F3, 0x0024, 0x0040, 0xA5A1, 0xA5A3, 0xA5A5, 0xA5A7, 0xA5A9, 0xA5E3, 0xA5E5, 0xA5E7,
+     0xA5C3, 0xA1BC},
+    {0xA3B1, 0xA3B2, 0xA3B3, 0xA3B4, 0xA3B5, 0xA3B6, 0xA3B7, 0xA3B8, 0xA3B9, 0xA3B0, 0xA1A9, 0xA1AA, 0xA1DF,
+     0xA1A5, kEndKey},
 };
 
-const FragmentRegistryEntry gRegisteredEditorFragment = {REGISTERED_EDITOR_ROM_START, REGISTERED_EDITOR_CONSOLE_BASE,
-                                                         RegisteredEditor_Main, REGISTERED_EDITOR_NAME,
-                                                         REGISTERED_EDITOR_ROM_END};
+const FragmentRegistryEntry gRegisteredEditorFragment = {
+    REGISTERED_EDITOR_ROM_START, REGISTERED_EDITOR_CONSOLE_BASE, RegisteredEditor_Main,
+    REGISTERED_EDITOR_NAME, REGISTERED_EDITOR_ROM_END};
 
 uint32_t RegisteredEditor_Main(uint32_t /*argument*/, void* /*pointer*/) {
     RegisteredEditorState& s = gRegisteredEditor;
     RegisteredEditor_FixRowOrder(gRegisteredEditorRows);
     // Not restored here: the debug select's exit resets the repeat.
     Pad_SetRepeatTiming(15, 2);
-    GameScreen* screen = DebugTool_Open(&kFrame);
+    GameScreen* screen = DebugTool_OpenWithSave(&kFrame, 1u << 0 | 1u << 1);
     if (screen != nullptr) {
         RegisteredEditor_Init(&s);
-        Save_EnsureBankLoaded(0);
-        Save_EnsureBankLoaded(1);
         Save_SelectTeamMode(0);
         Save_CompactTeamSlots();
         RegisteredEditor_LoadTeams(&s);
@@ -654,7 +656,10 @@ void RegisteredEditor_HandleBrowse(RegisteredEditorState* s, uint16_t repeated) 
     const std::uint16_t d = repeated & kDpad;
     if (d != 0 && (d & (d - 1)) == 0 && (repeated & ~kDpad) == 0) {
         Sound_PlayCue(kCueMove);
-        const std::int32_t i = d == PAD_BUTTON_D_UP ? 0 : d == PAD_BUTTON_D_DOWN ? 1 : d == PAD_BUTTON_D_LEFT ? 2 : 3;
+        const std::int32_t i = d == PAD_BUTTON_D_UP     ? 0
+                               : d == PAD_BUTTON_D_DOWN ? 1
+                               : d == PAD_BUTTON_D_LEFT ? 2
+                                                        : 3;
         const std::int32_t next = row.neighbours[i];
         // A neighbour outside the table keeps the cursor where it is.
         if (next < REGISTERED_EDITOR_ROWS) {
@@ -807,7 +812,9 @@ void RegisteredEditor_ApplyNumber(RegisteredEditorState* s, int32_t field, uint3
     switch (field) {
     case REGISTERED_FIELD_SLOT:
         // 0 is slot 10, anything above 10 slot 1.
-        s->slot = value == 0 ? REGISTERED_EDITOR_TEAMS - 1 : value > REGISTERED_EDITOR_TEAMS ? 0 : int32_t(value) - 1;
+        s->slot = value == 0                        ? REGISTERED_EDITOR_TEAMS - 1
+                  : value > REGISTERED_EDITOR_TEAMS ? 0
+                                                    : int32_t(value) - 1;
         break;
     case REGISTERED_FIELD_VALUE:
         area.value = word;
@@ -1017,7 +1024,10 @@ void RegisteredEditor_FieldText(RegisteredEditorState* s, int32_t field, char* o
         if (m.species != 0) {
             const std::int32_t status = Mon_GetStatusClass(m.status);
             const char* name = Species_GetName(m.species);
-            std::snprintf(out, size, "%s%s", name != nullptr ? name : "", status == 1 ? "*" : status == 2 ? "+" : "");
+            std::snprintf(out, size, "%s%s", name != nullptr ? name : "",
+                          status == 1   ? "*"
+                          : status == 2 ? "+"
+                                        : "");
         }
         break;
     case REGISTERED_FIELD_ITEM:

@@ -40,6 +40,11 @@ typedef struct DebugToolFrame {
 /* The tool's screen (null when the heap has no room for it; the tool then ends at once through
  * DebugTool_Close). */
 GameScreen* DebugTool_Open(const DebugToolFrame* frame);
+/* DebugTool_Open for a tool that shows and edits the save: the banks of the mask (bit n for bank n)
+ * read first, before the screen takes the room. Null, after one line ("[debug] the save could not
+ * be read: the tool is left"), when one of them cannot be read; the tool then ends at once through
+ * DebugTool_Close. */
+GameScreen* DebugTool_OpenWithSave(const DebugToolFrame* frame, uint32_t banks);
 /* The same without a screen, for a tool that makes its screens itself (one for each resolution it
  * switches to); the frame's screen fields are not used. 0 when the buffers found no room (the tool
  * then ends at once through DebugTool_Close), else 1. */

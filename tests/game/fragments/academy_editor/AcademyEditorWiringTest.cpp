@@ -1,6 +1,6 @@
 // The academy flag editor reached as debug item 5 through state 11, driven by scripted
 // controllers: a press on a battle row reaches the flash when the tool ends, and a visit without a
-// change writes nothing.
+// change writes nothing; a save it cannot read leaves it at once.
 
 #include "../debug_select/DebugToolsFixture.h"
 
@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace KorvaneTest {
@@ -66,6 +67,21 @@ TEST_F(AcademyEditorRun, APressReachesTheFlashAndAVisitWithoutOneWritesNothing) 
         Save_ResetForTests();
         mFlash.Install();
     }
+}
+
+// A save the editor cannot read leaves it with one line before its screen is shown: nothing is shown
+// empty, edited or written.
+TEST_F(AcademyEditorRun, ASaveItCannotReadLeavesTheEditorWithOneLine) {
+    mOverlays.Script("fragment68", {5, 0});
+    ScriptedPads pads(Port1Presses({{0, 20}, {PAD_BUTTON_A, 3}, {PAD_BUTTON_B, 20}}));
+    mFlash.failReadSector = 3;
+    const int writes = mFlash.fileWrites;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunState11(), GAME_STATE_MAIN_MENU);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("[debug] the save could not be read: the tool is left\n"), std::string::npos) << said;
+    EXPECT_NE(gAcademyEditor.loopState, ACADEMY_EDITOR_DONE) << "never shown";
+    EXPECT_EQ(mFlash.fileWrites, writes);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The progress record editor reached from the debug select (item 7) through state 11, driven by
 // scripted controllers: two fields changed, B stores and writes them, and the select's B leads to
-// the main menu; the flash holds the change for the next boot.
+// the main menu; the flash holds the change for the next boot. A save it cannot read leaves it at once.
 
 #include "../debug_select/DebugToolsFixture.h"
 
@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace KorvaneTest {
@@ -42,8 +43,9 @@ TEST_F(ProgressEditorRun, AnEditReachesTheFlashAndTheSelectLeadsBackToTheMainMen
         frames.push_back(Port1(PAD_BUTTON_D_DOWN));
         frames.resize(frames.size() + 2, Port1(0));
     }
-    const std::uint16_t editor[] = {PAD_BUTTON_A, PAD_BUTTON_D_DOWN, PAD_BUTTON_D_DOWN, PAD_BUTTON_D_DOWN,
-                                    PAD_BUTTON_D_DOWN, PAD_BUTTON_D_DOWN, PAD_BUTTON_A, PAD_BUTTON_B};
+    const std::uint16_t editor[] = {PAD_BUTTON_A,      PAD_BUTTON_D_DOWN, PAD_BUTTON_D_DOWN,
+                                    PAD_BUTTON_D_DOWN, PAD_BUTTON_D_DOWN, PAD_BUTTON_D_DOWN,
+                                    PAD_BUTTON_A,      PAD_BUTTON_B};
     // Into the editor: the select's fade-out, the editor's blank frames and fade-in.
     frames.push_back(Port1(PAD_BUTTON_A));
     frames.resize(frames.size() + 25, Port1(0));
@@ -74,6 +76,32 @@ TEST_F(ProgressEditorRun, AnEditReachesTheFlashAndTheSelectLeadsBackToTheMainMen
     });
     EXPECT_EQ(counters[0], 1);
     EXPECT_EQ(entry[6], 15);
+}
+
+// A save the editor cannot read leaves it with one line before its screen is shown: nothing is shown
+// empty, edited or written, and the select goes on to the main menu.
+TEST_F(ProgressEditorRun, ASaveItCannotReadLeavesTheEditorWithOneLine) {
+    std::vector<PadFrame> frames = Port1Presses({{0, 20}});
+    for (int row = 0; row < 6; ++row) {
+        frames.push_back(Port1(PAD_BUTTON_D_DOWN));
+        frames.resize(frames.size() + 2, Port1(0));
+    }
+    frames.push_back(Port1(PAD_BUTTON_A));
+    frames.resize(frames.size() + 25, Port1(0));
+    // The select's leave; a second one for an editor that was shown.
+    for (int b = 0; b < 2; ++b) {
+        frames.push_back(Port1(PAD_BUTTON_B));
+        frames.resize(frames.size() + 25, Port1(0));
+    }
+    ScriptedPads pads(std::move(frames));
+    mFlash.failReadSector = 3;
+    const int writesBefore = mFlash.fileWrites;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunState11(), GAME_STATE_MAIN_MENU);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("[debug] the save could not be read: the tool is left\n"), std::string::npos) << said;
+    EXPECT_NE(gProgressEditor.loopState, PROGRESS_EDITOR_DONE) << "never shown";
+    EXPECT_EQ(mFlash.fileWrites, writesBefore);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The registered-team editor reached as debug item 11 through state 11, driven by scripted
 // controllers: the save row writes the mode's teams compacted, the leave row ends the tool, and the
-// flash holds the result for the next boot.
+// flash holds the result for the next boot; a save it cannot read leaves it at once.
 
 #include "../debug_select/DebugToolsFixture.h"
 
@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace KorvaneTest {
@@ -92,6 +93,20 @@ TEST_F(RegisteredEditorRun, TheSaveRowWritesTheTeamsCompactedAndTheLeaveRowEndsT
         Save_ReadTeamSlot(slot, 0);
         EXPECT_EQ(slot[16], 7);
     });
+}
+
+// A save the editor cannot read leaves it with one line before its screen is shown: no team is shown
+// missing, compacted or written.
+TEST_F(RegisteredEditorRun, ASaveItCannotReadLeavesTheEditorWithOneLine) {
+    ScriptedPads pads(Port1Presses({{0, 30}, {PAD_BUTTON_D_DOWN, 3}, {PAD_BUTTON_A, 3}}));
+    mFlash.failReadSector = 0;
+    const int writes = mFlash.fileWrites;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunState11(), GAME_STATE_MAIN_MENU);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("[debug] the save could not be read: the tool is left\n"), std::string::npos) << said;
+    EXPECT_NE(gRegisteredEditor.editState, REGISTERED_LEAVING) << "never shown";
+    EXPECT_EQ(mFlash.fileWrites, writes);
 }
 
 } // namespace
