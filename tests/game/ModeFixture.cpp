@@ -90,4 +90,23 @@ std::int32_t ModeTest::Turn(std::int32_t state, std::int32_t previous) {
     return after;
 }
 
+void* LeaveRoom(std::int32_t room) {
+    return room >= 0 && Heap_GetFreeBytes() > room
+               ? Heap_Alloc(static_cast<std::uint32_t>(Heap_GetFreeBytes() - room), 1)
+               : nullptr;
+}
+
+std::int32_t LeastRoom(std::int32_t high, const std::function<bool(std::int32_t)>& enough) {
+    std::int32_t low = 0;
+    while (low < high) {
+        const std::int32_t middle = low + (high - low) / 2;
+        if (enough(middle)) {
+            high = middle;
+        } else {
+            low = middle + 1;
+        }
+    }
+    return low;
+}
+
 } // namespace KorvaneTest

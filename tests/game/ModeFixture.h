@@ -33,7 +33,8 @@ class ModeTest : public EngineTest {
     std::vector<std::string> Log() const { return mOverlays.Log(); }
     // The round record's row and row count that each line-up run (fragment20 mode 1) leaves, then
     // the results of the round result runs (fragment20 mode 2).
-    void ScriptRounds(std::vector<std::pair<std::int16_t, std::int16_t>> lineUps, std::vector<std::int32_t> results);
+    void ScriptRounds(std::vector<std::pair<std::int16_t, std::int16_t>> lineUps,
+                      std::vector<std::int32_t> results);
 
     ScriptedOverlays mOverlays{mRom, ModeOverlays()};
     GameApplication mApp{};
@@ -46,5 +47,12 @@ class ModeTest : public EngineTest {
     std::vector<std::pair<std::int16_t, std::int16_t>> mLineUps;
     std::vector<std::int32_t> mResults;
 };
+
+// On the game thread: the heap filled from its top so that room bytes stay free; the filler to free
+// (null when room is negative or no more is free).
+void* LeaveRoom(std::int32_t room);
+// The least room of 0..high for which enough holds, by halving: enough holds for every room above
+// one for which it does (high itself is taken as enough).
+std::int32_t LeastRoom(std::int32_t high, const std::function<bool(std::int32_t)>& enough);
 
 } // namespace KorvaneTest

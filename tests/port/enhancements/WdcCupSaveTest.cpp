@@ -54,8 +54,7 @@ TEST_F(WdcCupSave, TheCastleClearedIsInTheSaveOrThePlayerIsTold) {
             Save_ResetRecord(SAVE_KIND_PROGRESS, 0);
             Save_WriteAllBanks();
             Heap_PopTag(GAME_TAG('C', 'L', 'E', 'R'));
-            void* filler =
-                room >= 0 ? Heap_Alloc(static_cast<std::uint32_t>(Heap_GetFreeBytes() - room), 1) : nullptr;
+            void* filler = LeaveRoom(room);
             testing::internal::CaptureStderr();
             Enh_MarkWdcExtraTrainerSeen(0);
             said = testing::internal::GetCapturedStderr();

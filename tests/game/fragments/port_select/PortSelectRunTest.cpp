@@ -38,9 +38,7 @@ constexpr std::uint32_t kRoomAnyPort = 0x42A10500u;
 // The port screen's entry over a heap left with sRoom free bytes (all of it when negative).
 std::int32_t sRoom = -1;
 std::uint32_t OverAFullHeap(std::uint32_t argument, void* pointer) {
-    void* filler = sRoom >= 0 && Heap_GetFreeBytes() > sRoom
-                       ? Heap_Alloc(static_cast<std::uint32_t>(Heap_GetFreeBytes() - sRoom), 1)
-                       : nullptr;
+    void* filler = LeaveRoom(sRoom);
     const std::uint32_t result = gPortSelectFragment.entry(argument, pointer);
     Heap_Free(filler);
     return result;
@@ -195,16 +193,7 @@ TEST_F(PortSelectRun, AToggleSwitchedWhereTheSaveFoundNoRoomIsStoredOnceTheScree
         return said.find("[port select] no room for its screen") == std::string::npos &&
                said.find("[save] no room in the game's memory for bank 3") == std::string::npos;
     };
-    std::int32_t low = 0;
-    std::int32_t high = 0x200000;
-    while (low < high) {
-        const std::int32_t middle = low + (high - low) / 2;
-        if (saveRead(middle)) {
-            high = middle;
-        } else {
-            low = middle + 1;
-        }
-    }
+    const std::int32_t low = LeastRoom(0x200000, saveRead);
     const struct {
         std::vector<std::uint16_t> buttons;
         std::uint8_t before, after;

@@ -206,10 +206,7 @@ std::int32_t sRoom = -1;
 std::uint32_t sFilledState = ROUND_STATE_AFTER;
 std::uint32_t OverAFullHeap(std::uint32_t state, void* pointer) {
     const auto* block = static_cast<const RoundRecord*>(pointer);
-    const bool filled = sRoom >= 0 && state == sFilledState && block->round == 0;
-    void* filler = filled && Heap_GetFreeBytes() > sRoom
-                       ? Heap_Alloc(static_cast<std::uint32_t>(Heap_GetFreeBytes() - sRoom), 1)
-                       : nullptr;
+    void* filler = state == sFilledState && block->round == 0 ? LeaveRoom(sRoom) : nullptr;
     const std::uint32_t result = Round_Entry(state, pointer);
     Heap_Free(filler);
     return result;
@@ -245,22 +242,10 @@ class RoundRecords : public RealRoundScreens {
                 OverAFullHeap(ROUND_STATE_END, &block);
                 return testing::internal::GetCapturedStderr();
             };
-            const auto lowest = [](const std::function<bool(std::int32_t)>& enough) {
-                std::int32_t low = 0;
-                std::int32_t high = 0x200000;
-                while (low < high) {
-                    const std::int32_t middle = low + (high - low) / 2;
-                    if (enough(middle)) {
-                        high = middle;
-                    } else {
-                        low = middle + 1;
-                    }
-                }
-                return low;
-            };
-            rooms.screens =
-                lowest([&](std::int32_t room) { return said(room).find(kNoScreens) == std::string::npos; });
-            rooms.save = lowest([&](std::int32_t room) {
+            rooms.screens = LeastRoom(0x200000, [&](std::int32_t room) {
+                return said(room).find(kNoScreens) == std::string::npos;
+            });
+            rooms.save = LeastRoom(0x200000, [&](std::int32_t room) {
                 const std::string line = said(room);
                 return line.find(kNoScreens) == std::string::npos && line.find(kNoSave) == std::string::npos;
             });
