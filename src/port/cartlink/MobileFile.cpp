@@ -5,18 +5,17 @@
 //   the payload, 64 block 1, 64 + n1 block 2; exactly 64 + n1 + n2 bytes.
 
 #include "CartlinkAdapter.h"
+#include "kit/utils/filesystemtools/AtomicFile.h"
 #include "kit/utils/filesystemtools/RegularFile.h"
 
 #include "port/runtime/PlayerNotices.h"
 #include "port/runtime/SaveFileWriter.h"
 
-#include <fcntl.h>
 #include <zlib.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <system_error>
 
 namespace {
@@ -72,38 +71,17 @@ bool ValidFile(const std::vector<std::uint8_t>& file, std::uint32_t n1, std::uin
            PayloadCrc(file.data() + kHeaderSize, std::size_t{n1} + n2) == GetLittle32(&file[20]);
 }
 
-// Moves the file to a name nothing holds yet; false with the reason when the name is taken or the
-// move fails.
-bool MoveToFreeName(const std::string& from, const std::string& to, std::error_code& error) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
-        error.clear();
-        return true;
-    }
-    if (errno != EINVAL && errno != ENOSYS) {
-        error.assign(errno, std::generic_category());
-        return false;
-    }
-    // A file system that cannot refuse to replace: look first.
-    if (std::filesystem::exists(std::filesystem::symlink_status(to, error)) || error) {
-        if (!error) {
-            error = std::make_error_code(std::errc::file_exists);
-        }
-        return false;
-    }
-    std::filesystem::rename(from, to, error);
-    return !error;
-}
-
 // A file that is not a valid mobile file is set aside under the first free name of "<file>.broken",
 // "<file>.broken.1" and so on, so that neither the next save nor a later damaged file replaces a
-// copy kept before. The player is told which file keeps it. When no name can be taken, nothing is
-// saved over the file in this run.
+// copy kept before; a link to it keeps its role, its file's bytes copied aside (Kit::SetAside). The
+// player is told which file keeps it. When no name can be taken, nothing is saved over the file in
+// this run.
 void SetAsideInvalid(CartlinkPort& port, int controller) {
     const std::string path = MobilePath(port);
     std::error_code error;
     for (int n = 0; n < kSetAsideNames; ++n) {
         const std::string kept = path + ".broken" + (n == 0 ? std::string() : "." + std::to_string(n));
-        if (MoveToFreeName(path, kept, error)) {
+        if (Kit::SetAside(path, kept, error)) {
             std::fprintf(stderr,
                          "[lumopak] controller %d: %s is not a valid Mobile Velodra file; kept it as %s and "
                          "starting a new one\n",
@@ -116,8 +94,8 @@ void SetAsideInvalid(CartlinkPort& port, int controller) {
             break;
         }
     }
-    BlockUnreadable(port, controller, "not a valid Mobile Velodra file, and it could not be set aside: " +
-                                          error.message());
+    BlockUnreadable(port, controller,
+                    "not a valid Mobile Velodra file, and it could not be set aside: " + error.message());
 }
 
 enum class MobileRead { Read, Missing, Unreadable, Invalid };

@@ -3,6 +3,7 @@
 // Loading and saving a store of the enhancement files: the whole file parsed at once, the whole
 // image written atomically. A store has `count` and `dirty`; its Parse and Serialize do the rest.
 
+#include "kit/utils/filesystemtools/AtomicFile.h"
 #include "port/enhancements/TrainerMemory.h"
 #include "port/runtime/SaveFileWriter.h"
 
@@ -10,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <system_error>
 
@@ -57,18 +57,19 @@ int SaveStoreFile(Store* store, const char* path, std::size_t (*serialize)(const
 
 // Moves a file that could not be read out of the way of the next save, to "<path>.bad" or, when an
 // earlier damaged copy holds that name, the first free "<path>.bad.N": no damaged file is ever
-// replaced. The new name, or empty when the file could not be moved.
+// replaced. A link to the file keeps its role: the file's bytes are copied aside and the next save
+// goes through the link (Kit::SetAside). The new name, or empty when the file could not be moved.
 inline std::string KeepDamagedFile(const char* path) {
-    namespace fs = std::filesystem;
     const std::string base = std::string(path) + ".bad";
     std::error_code error;
     for (int n = 1; n < 1000; ++n) {
         const std::string name = n == 1 ? base : base + "." + std::to_string(n);
-        if (fs::exists(name, error) || error) {
-            continue;
+        if (Kit::SetAside(path, name, error)) {
+            return name;
         }
-        fs::rename(path, name, error);
-        return error ? std::string() : name;
+        if (error != std::errc::file_exists) {
+            return {};
+        }
     }
     return {};
 }

@@ -201,21 +201,17 @@ std::string Diagnosed(const std::string& path) {
 
     // Set aside: a rename where the file system allows it, else a copy. A link to a regular file is
     // the user's way to keep the settings elsewhere: its file is copied aside and the link stays, so
-    // that the backup is put back through it.
+    // that the backup is put back through it (Kit::SetAside).
     fs::remove(broken, error);
     std::string kept = "; kept it as " + broken.filename().native();
-    const bool linkToFile =
-        fs::is_symlink(fs::symlink_status(settings, error)) && fs::is_regular_file(status);
-    bool moved = false;
-    if (!linkToFile) {
-        fs::rename(settings, broken, error);
-        moved = !error;
-    }
-    if (!moved) {
-        fs::copy_file(settings, broken, fs::copy_options::overwrite_existing, error);
+    bool linkToFile = false;
+    if (!Kit::SetAside(path, broken.native(), error, &linkToFile)) {
+        if (!linkToFile) {
+            fs::copy_file(settings, broken, fs::copy_options::overwrite_existing, error);
+        }
         if (error) {
             kept = "; could not keep a copy (" + error.message() + ")";
-        } else if (!linkToFile) {
+        } else {
             fs::remove(settings, error);
         }
     }

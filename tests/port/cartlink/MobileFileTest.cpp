@@ -102,27 +102,44 @@ TEST_F(MobileFile, AnInvalidFileIsReportedAndSetAsideBeforeANewOneIsSaved) {
         {"a flipped payload bit", [](std::vector<std::uint8_t>& f) { f[64 + kN1 + 10] ^= 0x04; }},
         {"empty", [](std::vector<std::uint8_t>& f) { f.clear(); }},
     };
-    // Found by a load, or by the first save when nothing loaded it.
-    for (const bool loadFirst : {true, false}) {
-        for (const Case& c : cases) {
-            Forget();
-            Open();
-            fs::remove(broken);
-            std::vector<std::uint8_t> damaged = good;
-            c.damage(damaged);
-            mDir.Write(mMobile, KorvaneTest::AsString(damaged));
-            ::testing::internal::CaptureStderr();
-            if (loadFirst) {
-                EXPECT_EQ(Load(), 0) << c.name;
-                EXPECT_TRUE(OutUntouched()) << c.name;
+    // Found by a load, or by the first save when nothing loaded it. A file kept elsewhere through a
+    // link keeps its role: its bytes are copied aside and the new file is saved through the link.
+    const std::string elsewhere = (mDir / "elsewhere" / "kept.mobile").string();
+    for (const bool linked : {false, true}) {
+        for (const bool loadFirst : {true, false}) {
+            for (const Case& c : cases) {
+                SCOPED_TRACE(std::string(c.name) + (loadFirst ? ", loaded first" : ", saved first") +
+                             (linked ? ", through a link" : ""));
+                Forget();
+                Open();
+                fs::remove(broken);
+                fs::remove(mMobile);
+                std::vector<std::uint8_t> damaged = good;
+                c.damage(damaged);
+                if (linked) {
+                    mDir.Write(elsewhere, KorvaneTest::AsString(damaged));
+                    fs::create_symlink(elsewhere, mMobile);
+                } else {
+                    mDir.Write(mMobile, KorvaneTest::AsString(damaged));
+                }
+                ::testing::internal::CaptureStderr();
+                if (loadFirst) {
+                    EXPECT_EQ(Load(), 0);
+                    EXPECT_TRUE(OutUntouched());
+                }
+                port_CartlinkSaveMobile(1, mBlock1, kN1, mBlock2, kN2, 7);
+                EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                          "[lumopak] controller 2: " + mMobile +
+                              " is not a valid Mobile Velodra file; kept it as " + broken +
+                              " and starting a new one\n");
+                EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(broken)));
+                EXPECT_EQ(FileBytes(broken), damaged);
+                EXPECT_EQ(FileBytes(mMobile), good);
+                EXPECT_EQ(fs::is_symlink(fs::symlink_status(mMobile)), linked);
+                if (linked) {
+                    EXPECT_EQ(FileBytes(elsewhere), good) << "saved through the link";
+                }
             }
-            port_CartlinkSaveMobile(1, mBlock1, kN1, mBlock2, kN2, 7);
-            EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-                      "[lumopak] controller 2: " + mMobile + " is not a valid Mobile Velodra file; kept it as " +
-                          broken + " and starting a new one\n")
-                << c.name << loadFirst;
-            EXPECT_EQ(FileBytes(broken), damaged) << c.name << loadFirst;
-            EXPECT_EQ(FileBytes(mMobile), good) << c.name << loadFirst;
         }
     }
 }
@@ -143,12 +160,11 @@ TEST_F(MobileFile, EveryDamagedFileIsKeptUnderAFreeNameAndTheNameIsTold) {
     }
     EXPECT_EQ(mDir.Read(mMobile + ".broken"), first);
     EXPECT_EQ(mDir.Read(mMobile + ".broken.1"), second);
-    EXPECT_EQ(Port::TakeNotices(),
-              (std::vector<std::string>{
-                  "The Mobile Velodra file of controller 2 was damaged: it is kept as " + mMobile +
-                      ".broken, and a new one is started.",
-                  "The Mobile Velodra file of controller 2 was damaged: it is kept as " + mMobile +
-                      ".broken.1, and a new one is started."}));
+    EXPECT_EQ(Port::TakeNotices(), (std::vector<std::string>{
+                                       "The Mobile Velodra file of controller 2 was damaged: it is kept as " +
+                                           mMobile + ".broken, and a new one is started.",
+                                       "The Mobile Velodra file of controller 2 was damaged: it is kept as " +
+                                           mMobile + ".broken.1, and a new one is started."}));
 
     for (int n = 2; n < 100; ++n) {
         mDir.Write(mMobile + ".broken." + std::to_string(n), "kept");

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <system_error>
 
 namespace Kit {
 
@@ -73,14 +74,28 @@ void ForgetSweptFoldersForTests();
 // Where a writer through a link puts its file: the file the link's chain ends at (LinkedTarget),
 // or the path itself. `placeable` is false when something stands there that a rename must not
 // replace (a FIFO, a device, a socket, a link left over by a loop); a folder refuses the rename by
-// itself. `temporary`, given a temporary name made from the path (the path followed by a suffix, or
-// any name in its folder), is the same name beside the file placed.
+// itself. `dangling` is true for a link whose chain ends where nothing is (its file removed, or a
+// folder on the way not there: a disk not mounted). `temporary`, given a temporary name made from
+// the path (the path followed by a suffix, or any name in its folder), is the same name beside the
+// file placed.
 struct LinkedPlace {
     std::string file;
     bool placeable = true;
+    bool dangling = false;
     std::string Temporary(const std::string& path, const std::string& temporary) const;
 };
 LinkedPlace PlaceThroughLink(const std::string& path);
+
+// Puts what stands at the path out of the way of the next write, under the name `aside`, never over
+// anything that holds that name (the error is then file_exists, for a caller that tries the next
+// name). It is renamed there, whatever it is (a file, a folder, a FIFO, a loop of links), except a
+// link (or a chain of them) that ends at a regular file: that is the user's way to keep the file
+// elsewhere, so its bytes are copied to `aside` (written whole under a temporary name beside it and
+// flushed before they take the name) and the link stays, for the next write to go through it to the
+// file it names. `copies`, when given, is set when it was to be a copy. False, with the system's
+// error, when nothing was set aside: the path is then as it was.
+bool SetAside(const std::string& path, const std::string& aside, std::error_code& error,
+              bool* copies = nullptr);
 
 // Flushes the folder that holds the path (its entries: names made, renamed or removed). A file
 // system that cannot flush a folder changes nothing a caller could act on, so there is no result.

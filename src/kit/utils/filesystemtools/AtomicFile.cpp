@@ -119,6 +119,76 @@ bool Unsupported(int error) {
     return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == ENOTSUP || error == EPERM;
 }
 
+// Renames `from` to `to` only where nothing holds that name yet.
+bool RenameToFreeName(const std::string& from, const std::string& to, std::error_code& error) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
+        if (!Unsupported(errno)) {
+            error.assign(errno, std::generic_category());
+            return false;
+        }
+        // A file system that cannot refuse to replace: look first.
+        struct stat existing {};
+        if (::lstat(to.c_str(), &existing) == 0) {
+            error = std::make_error_code(std::errc::file_exists);
+            return false;
+        }
+        if (::rename(from.c_str(), to.c_str()) != 0) {
+            error.assign(errno, std::generic_category());
+            return false;
+        }
+    }
+    SyncFolderOf(to);
+    return true;
+}
+
+// Copies the regular file to `to`, a name nothing holds yet, through a temporary beside it: the
+// name holds the whole copy or nothing.
+bool CopyToFreeName(const std::string& file, const std::string& to, std::error_code& error) {
+    std::string tempPath;
+    const int fd = CreateTemporary(to, tempPath);
+    if (fd < 0) {
+        error.assign(errno, std::generic_category());
+        return false;
+    }
+    int failure = 0;
+    const RegularFileRead read =
+        ReadRegularFileInPieces(file, UINT64_MAX, 1u << 20, [&](const std::uint8_t* bytes, std::size_t size) {
+            if (failure == 0 && !WriteAll(fd, reinterpret_cast<const char*>(bytes), size)) {
+                failure = errno;
+            }
+        });
+    if (failure == 0 && !read.Read()) {
+        failure = read.error != 0 ? read.error : EIO;
+    }
+    struct stat status {};
+    if (failure == 0 && ::stat(file.c_str(), &status) == 0) {
+        (void)::fchmod(fd, (status.st_mode & 07777) | S_IRUSR | S_IWUSR);
+    }
+    if (failure == 0 && ::fsync(fd) != 0) {
+        failure = errno;
+    }
+    if (::close(fd) != 0 && failure == 0) {
+        failure = errno;
+    }
+    if (failure != 0) {
+        ::unlink(tempPath.c_str());
+        error.assign(failure, std::generic_category());
+        return false;
+    }
+    switch (PlaceTemporaryFile(tempPath, to)) {
+    case PlaceStatus::Placed:
+        return true;
+    case PlaceStatus::Exists:
+        ::unlink(tempPath.c_str());
+        error = std::make_error_code(std::errc::file_exists);
+        return false;
+    case PlaceStatus::Failed:
+        break;
+    }
+    error.assign(errno, std::generic_category());
+    return false;
+}
+
 } // namespace
 
 std::string FileStamp() {
@@ -259,9 +329,24 @@ LinkedPlace PlaceThroughLink(const std::string& path) {
     LinkedPlace place;
     place.file = LinkedTarget(path);
     struct stat status {};
-    place.placeable =
-        ::lstat(place.file.c_str(), &status) != 0 || S_ISREG(status.st_mode) || S_ISDIR(status.st_mode);
+    const bool found = ::lstat(place.file.c_str(), &status) == 0;
+    place.placeable = !found || S_ISREG(status.st_mode) || S_ISDIR(status.st_mode);
+    place.dangling = !found && place.file != path;
     return place;
+}
+
+bool SetAside(const std::string& path, const std::string& aside, std::error_code& error, bool* copies) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0) {
+        error.assign(errno, std::generic_category());
+        return false;
+    }
+    const std::string file = S_ISLNK(status.st_mode) ? LinkedTarget(path) : path;
+    const bool copy = file != path && ::lstat(file.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+    if (copies != nullptr) {
+        *copies = copy;
+    }
+    return copy ? CopyToFreeName(file, aside, error) : RenameToFreeName(path, aside, error);
 }
 
 std::string LinkedPlace::Temporary(const std::string& path, const std::string& temporary) const {

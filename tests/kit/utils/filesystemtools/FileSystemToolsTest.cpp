@@ -176,3 +176,96 @@ TEST(WriteFileAtomically, TheFirstWriteIntoAFolderRemovesTemporariesLeftByEarlie
     ASSERT_TRUE(Kit::WriteFileAtomically((dir / "other/hues").string(), "y", 1));
     EXPECT_EQ(Names(dir / "other"), std::vector<std::string>{"hues"});
 }
+
+// What a reader found damaged is put out of the way of the next write, never over a copy kept
+// before. A link to a regular file is the user's way to keep the file elsewhere: its bytes are copied
+// aside, the link stays and the file it names is untouched, for the next write to go through the
+// link. Anything else at the name (the file itself, a folder, a FIFO, a loop of links, a link to
+// nothing) is renamed aside as it is.
+TEST(SetAside, ALinkToAFileKeepsItsRoleAndAnythingElseIsRenamed) {
+    using KorvaneTest::Hostile;
+    enum class At { File, LinkToAFile, ChainToAFile, RelativeLink, Hostile };
+    struct Row {
+        const char* name;
+        At at;
+        Hostile hostile; // for At::Hostile
+    };
+    const Row rows[] = {
+        {"a regular file", At::File, {}},
+        {"a link to a file in another folder", At::LinkToAFile, {}},
+        {"a chain of links to a file", At::ChainToAFile, {}},
+        {"a relative link to a file", At::RelativeLink, {}},
+        {"a folder", At::Hostile, Hostile::Folder},
+        {"a FIFO", At::Hostile, Hostile::Fifo},
+        {"a link to itself", At::Hostile, Hostile::LinkLoop},
+        {"a link into a missing folder", At::Hostile, Hostile::DanglingLink},
+        {"a link to /dev/zero", At::Hostile, Hostile::LinkToDevice},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        KorvaneTest::TempDir dir;
+        KorvaneTest::TempDir elsewhere;
+        const fs::path path = dir / "store";
+        const fs::path named = elsewhere.Write("store", "damaged");
+        switch (row.at) {
+        case At::File:
+            dir.Write("store", "damaged");
+            break;
+        case At::LinkToAFile:
+            fs::create_symlink(named, path);
+            break;
+        case At::ChainToAFile:
+            fs::create_symlink(named, dir / "middle");
+            fs::create_symlink("middle", path);
+            break;
+        case At::RelativeLink:
+            fs::create_symlink(fs::path("..") / elsewhere.Path().filename() / "store", path);
+            break;
+        case At::Hostile:
+            KorvaneTest::MakeHostile(row.hostile, path, 0);
+            break;
+        }
+        const fs::file_type before = fs::symlink_status(path).type();
+        const std::string link = before == fs::file_type::symlink ? fs::read_symlink(path).string() : "";
+        const bool linkToFile = row.at != At::File && row.at != At::Hostile;
+
+        // An earlier copy holds the first name: it is never replaced.
+        dir.Write("store.bad", "older");
+        std::error_code error;
+        bool copies = !linkToFile;
+        EXPECT_FALSE(Kit::SetAside(path.string(), (dir / "store.bad").string(), error, &copies));
+        EXPECT_EQ(error, std::errc::file_exists) << error.message();
+        EXPECT_EQ(copies, linkToFile);
+        EXPECT_EQ(dir.Read("store.bad"), "older");
+        EXPECT_EQ(fs::symlink_status(path).type(), before) << "left as it was";
+
+        error.clear();
+        EXPECT_TRUE(Kit::SetAside(path.string(), (dir / "store.bad.2").string(), error, &copies))
+            << error.message();
+        EXPECT_EQ(copies, linkToFile);
+        if (linkToFile) {
+            EXPECT_TRUE(fs::is_symlink(fs::symlink_status(path)));
+            EXPECT_EQ(fs::read_symlink(path).string(), link);
+            EXPECT_EQ(elsewhere.Read("store"), "damaged") << "the file it names is the next write's";
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / "store.bad.2")));
+            EXPECT_EQ(dir.Read("store.bad.2"), "damaged");
+        } else {
+            EXPECT_FALSE(fs::exists(fs::symlink_status(path)));
+            EXPECT_EQ(fs::symlink_status(dir / "store.bad.2").type(), before);
+            if (before == fs::file_type::symlink) {
+                EXPECT_EQ(fs::read_symlink(dir / "store.bad.2").string(), link);
+            }
+        }
+        for (const fs::path& folder : {dir.Path(), elsewhere.Path()}) {
+            for (const std::string& name : Names(folder)) {
+                EXPECT_EQ(name.find(".tmp."), std::string::npos) << name;
+            }
+        }
+    }
+    // Nothing there: nothing to set aside, said as the system says it.
+    KorvaneTest::TempDir dir;
+    std::error_code error;
+    EXPECT_FALSE(Kit::SetAside((dir / "none").string(), (dir / "none.bad").string(), error));
+    EXPECT_EQ(error, std::errc::no_such_file_or_directory);
+    EXPECT_TRUE(Names(dir.Path()).empty());
+}
