@@ -65,12 +65,13 @@ class Config : public Component {
 
     // Reads the file again; what was not saved is lost. Nothing there, a folder or a FIFO gives
     // empty settings; a file that cannot be read (nor even looked at: a loop of links) is logged and
-    // gives them too. It never throws.
+    // gives them too. A link to a file that is not there gives them with a line, and is kept from
+    // the saves until a later read finds a file. It never throws.
     void Reload();
     // Writes the settings to the file. True when the file was written (false for the path "None" and
     // on every failure, which is logged; the previous file is then kept). Callers may ignore it. A
     // link at the path is written through, to the file it names; a FIFO, a device or a loop of links
-    // there is refused and kept.
+    // there is refused and kept, and so is a link to no file found by the read (not logged again).
     bool Save();
     // Why the last save failed, in the user's words (the file, the system's reason, the old file
     // kept); empty once a save wrote the file, and before any.
@@ -126,6 +127,8 @@ class Config : public Component {
     std::map<std::uint32_t, std::shared_ptr<ConfigVersionUpdater>> mVersionUpdaters;
     std::shared_ptr<Window> mWindow;
     std::string mSaveError; // under mMutex
+    // The file a link at the path named when the read found none there; empty otherwise. Under mMutex.
+    std::string mKeptLink;
 };
 
 } // namespace Kit

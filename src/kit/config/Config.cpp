@@ -163,11 +163,29 @@ void Config::Reload() {
     // unreadable file: said, and the start goes on with empty settings.
     std::string text;
     const RegularFileRead read = ReadRegularFile(mPath, kMaxFileSize, text);
+    // A link to a file that is not there (removed, or on a disk not mounted) is the user's: these
+    // settings did not come from that file, so none of this run's saves makes it or goes over it.
+    // Said once: a read again (the console variables read the file as they start) finds it kept.
+    std::string keptLink;
+    if (read.status == RegularFileStatus::Missing) {
+        if (const LinkedPlace place = PlaceThroughLink(mPath); place.dangling) {
+            keptLink = place.file;
+            std::unique_lock lock(mMutex);
+            const bool told = mKeptLink == keptLink;
+            lock.unlock();
+            if (!told) {
+                KIT_LOG_ERROR("The settings file {} is a link to {}, which does not exist: the settings "
+                              "start from their defaults and are not saved in this run; the link is kept",
+                              mPath, keptLink);
+            }
+        }
+    }
     if (read.status == RegularFileStatus::Missing || read.status == RegularFileStatus::Folder ||
         read.status == RegularFileStatus::NotRegular) {
         std::lock_guard lock(mMutex);
         mFlattenedJson = Json::object();
         mReadFormValid = false;
+        mKeptLink = std::move(keptLink);
         return;
     }
     Json nested = Json::object();
@@ -197,6 +215,7 @@ void Config::Reload() {
     mNestedJson = std::move(nested);
     mFlattenedJson = std::move(flattened);
     mReadFormValid = false;
+    mKeptLink.clear();
 }
 
 bool Config::Save() {
@@ -206,6 +225,12 @@ bool Config::Save() {
         std::lock_guard lock(mMutex);
         mNestedJson = ReadForm();
         if (mPath == "None") {
+            return false;
+        }
+        if (!mKeptLink.empty()) {
+            // Said when it was read.
+            mSaveError = "The settings could not be saved to " + mPath + ": it is a link to " + mKeptLink +
+                         ", which does not exist; the link was kept as it is.";
             return false;
         }
         try {
@@ -218,37 +243,24 @@ bool Config::Save() {
     }
     // A settings file that is a link (into a synced or a dotfiles folder) is written through, its
     // temporary beside the file it names.
-    const std::string tempPath = PlaceThroughLink(mPath).Temporary(mPath, mPath + ".tmp");
-    std::string refusal;
+    std::string why;
     const AtomicWriteStatus written =
-        WriteFileAtomicallyThrough(mPath, mPath + ".tmp", text.data(), text.size(), &refusal);
+        WriteFileAtomicallyThrough(mPath, mPath + ".tmp", text.data(), text.size(), &why);
     const std::string reason = std::strerror(errno);
-    switch (written) {
-    case AtomicWriteStatus::Written: {
+    if (written == AtomicWriteStatus::Written) {
         std::lock_guard lock(mMutex);
         mSaveError.clear();
         return true;
     }
-    case AtomicWriteStatus::NotAFile: {
-        KIT_LOG_ERROR("Failed to save config file {}: {}", mPath, refusal);
-        std::lock_guard lock(mMutex);
-        mSaveError = "The settings could not be saved to " + mPath + ": " + refusal + ".";
-        return false;
-    }
-    case AtomicWriteStatus::CannotCreate:
-        KIT_LOG_ERROR("Failed to save config file {}: cannot create {}", mPath, tempPath);
-        break;
-    case AtomicWriteStatus::WriteFailed:
-        KIT_LOG_ERROR("Failed to save config file {}: write failed; the previous file was kept", mPath);
-        break;
-    case AtomicWriteStatus::CannotReplace:
-        KIT_LOG_ERROR("Failed to save config file {}: cannot replace it; the previous file was kept", mPath);
-        break;
-    }
+    // The log has the writer's words (the step, the file, the system's reason); the user the
+    // system's reason. What is no file was kept as it was; a file keeps what it held.
+    const bool notAFile = written == AtomicWriteStatus::NotAFile;
+    KIT_LOG_ERROR("Failed to save config file {}: {}{}", mPath, why,
+                  notAFile ? "" : "; the previous file was kept");
     // Kept for the user interface, which has its own place to say it.
     std::lock_guard lock(mMutex);
-    mSaveError =
-        "The settings could not be saved to " + mPath + ": " + reason + "; the previous file was kept.";
+    mSaveError = "The settings could not be saved to " + mPath + ": " +
+                 (notAFile ? why + "." : reason + "; the previous file was kept.");
     return false;
 }
 

@@ -478,7 +478,10 @@ void ConsoleVariable::Load() {
     }
     // The old file goes only once what it held is safe in the settings file.
     if (*imported > 0 && (mConfig->GetPath() == "None" || !SaveVariables())) {
-        KIT_LOG_WARN("Kept {}: its variables could not be saved to the settings file", legacyPath);
+        // With the settings' own reason: a save refused for a reason said once is not logged again.
+        const std::string why =
+            mConfig->GetPath() == "None" ? "there is no settings file" : mConfig->GetSaveError();
+        KIT_LOG_WARN("Kept {}: its variables could not be saved to the settings file ({})", legacyPath, why);
         return;
     }
     // Only the file that was read goes: unlink never takes a folder put there since.

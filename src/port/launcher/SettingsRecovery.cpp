@@ -175,6 +175,11 @@ std::string Diagnosed(const std::string& path) {
         error ? error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory
               : !fs::exists(status);
     if (missing) {
+        // A link to a file that is not there (removed, or on a disk not mounted) is the user's: no
+        // backup is put back through it. The settings component says so and saves nothing over it.
+        if (Kit::PlaceThroughLink(path).dangling) {
+            return {};
+        }
         // Gone since a start that could not restore it (a full disk): the backup is still the last
         // good copy, and a start from defaults would soon refresh it with those.
         std::vector<std::uint8_t> backupBytes;
@@ -192,6 +197,11 @@ std::string Diagnosed(const std::string& path) {
         std::vector<std::uint8_t> backupBytes;
         const std::string backupReason = ReadSettingsBytes(backup, backupBytes);
         const bool other = backupReason == kFolder || backupReason == kNotRegular;
+        // Nor is a link at the backup's name to a file not there written through: it is kept, and said.
+        if (const Kit::LinkedPlace place = Kit::PlaceThroughLink(backup.native()); place.dangling) {
+            return backup.filename().native() + " is a link to " + place.file +
+                   ", which does not exist; kept it, and the settings are not backed up.";
+        }
         if (!other && (!backupReason.empty() || backupBytes != bytes)) {
             std::string ignored;
             ReplaceFileViaTemp(backup, bytes, ignored);

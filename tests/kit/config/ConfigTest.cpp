@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -239,19 +240,17 @@ TEST(Config, AFileWhoseStatusCannotBeReadGivesEmptySettingsWithALine) {
 }
 
 // A settings file kept elsewhere (a synced or a dotfiles folder) through a link is written there,
-// the temporary beside it, and the link stays; one naming nothing yet makes that file.
+// the temporary beside it, and the link stays.
 TEST(Config, ALinkAtThePathIsWrittenThroughToTheFileItNames) {
     TempDir dir;
     TempDir elsewhere;
     const fs::path kept = elsewhere.Write("kept.json", R"({"CVars": {"gKeep": 7}})");
     const struct {
         const char* name;
-        fs::path to;      // what the link holds
-        fs::path written; // the file it names
+        fs::path to; // what the link holds
     } links[] = {
-        {"a link to a file in another folder", kept, kept},
-        {"a relative link", fs::path("..") / elsewhere.Path().filename() / "kept.json", kept},
-        {"a link naming a file not made yet", elsewhere / "new.json", elsewhere / "new.json"},
+        {"a link to a file in another folder", kept},
+        {"a relative link", fs::path("..") / elsewhere.Path().filename() / "kept.json"},
     };
     for (const auto& link : links) {
         SCOPED_TRACE(link.name);
@@ -264,17 +263,67 @@ TEST(Config, ALinkAtThePathIsWrittenThroughToTheFileItNames) {
         EXPECT_TRUE(fs::is_symlink(fs::symlink_status(path)));
         std::error_code noLink;
         EXPECT_EQ(fs::read_symlink(path, noLink), link.to) << noLink.message();
-        const Json saved = Json::parse(elsewhere.Read(link.written.filename()));
+        const Json saved = Json::parse(elsewhere.Read(kept.filename()));
         EXPECT_EQ(saved["CVars"]["gNew"], 2);
-        if (link.written == kept) {
-            EXPECT_EQ(saved["CVars"]["gKeep"], 7) << "read through the link, too";
-        }
+        EXPECT_EQ(saved["CVars"]["gKeep"], 7) << "read through the link, too";
         EXPECT_EQ(config->GetSaveError(), "");
         for (const TempDir* folder : {&dir, &elsewhere}) {
             for (const auto& entry : fs::directory_iterator(folder->Path())) {
                 EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
             }
         }
+    }
+}
+
+// A link to a file that is not there (removed, or on a disk not mounted) is the user's: these
+// settings did not come from it, so it is said once, kept, and no save of the run makes its file or
+// goes over it, whether its folder is there or not; once a later read finds the file, saves go on.
+TEST(Config, ALinkToNoFileIsKeptSaidOnceAndNeverSavedThrough) {
+    const struct {
+        const char* name;
+        const char* to; // from the folder the settings live in
+    } links[] = {
+        {"a link to a file removed from a folder that is there", "elsewhere/korvane.cfg.json"},
+        {"a link into a folder that is not there", "unmounted/korvane.cfg.json"},
+    };
+    for (const auto& link : links) {
+        SCOPED_TRACE(link.name);
+        TempDir dir;
+        fs::create_directory(dir / "elsewhere");
+        const fs::path path = dir / "korvane.cfg.json";
+        const fs::path named = dir / link.to;
+        fs::create_symlink(named, path);
+        LogCapture log;
+        auto config = MakeConfig(path);
+        EXPECT_EQ(config->GetJson(), Json::object());
+        config->SetInt("CVars.gNew", 2);
+        EXPECT_FALSE(config->Save());
+        config->Reload(); // as the console variables do when they start
+        EXPECT_FALSE(config->Save());
+        const std::string line = "The settings file " + path.string() + " is a link to " + named.string() +
+                                 ", which does not exist: the settings start from their defaults and are not "
+                                 "saved in this run; the link is kept";
+        EXPECT_TRUE(log.HasLine("error", line)) << log.Text();
+        EXPECT_EQ(log.Text().find("Failed to save"), std::string::npos) << log.Text();
+        EXPECT_EQ(log.Text().find(line), log.Text().rfind(line)) << "said once";
+        EXPECT_EQ(config->GetSaveError(), "The settings could not be saved to " + path.string() +
+                                              ": it is a link to " + named.string() +
+                                              ", which does not exist; the link was kept as it is.");
+        EXPECT_EQ(fs::read_symlink(path), named);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(named)));
+        EXPECT_FALSE(fs::exists(dir / "unmounted"));
+
+        // Its file back (a disk mounted): the next read takes it, and the saves write through.
+        fs::create_directories(named.parent_path());
+        std::ofstream(named) << R"({"CVars": {"gKeep": 7}})";
+        config->Reload();
+        config->SetInt("CVars.gNew", 3);
+        EXPECT_TRUE(config->Save());
+        EXPECT_EQ(config->GetSaveError(), "");
+        const Json saved = Json::parse(dir.Read(link.to));
+        EXPECT_EQ(saved["CVars"]["gKeep"], 7);
+        EXPECT_EQ(saved["CVars"]["gNew"], 3);
+        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(path)));
     }
 }
 
@@ -302,11 +351,18 @@ TEST(Config, WhatIsNoSettingsFileIsKeptByTheSave) {
         std::string line;
         switch (kind) {
         case Hostile::Folder:
-            line = "cannot replace it; the previous file was kept";
+            line = "cannot rename " + path.string() + ".tmp to " + path.string() + ": " +
+                   std::strerror(EISDIR) + "; the previous file was kept";
             break;
         case Hostile::DanglingLink:
-            line = "cannot create " + KorvaneTest::DanglingTarget(path).string() + ".tmp";
-            break;
+            // Said by the read, which keeps the link from every save.
+            EXPECT_TRUE(log.HasLine("error", "The settings file " + path.string() + " is a link to " +
+                                                 KorvaneTest::DanglingTarget(path).string() +
+                                                 ", which does not exist"))
+                << log.Text();
+            EXPECT_NE(config->GetSaveError(), "");
+            EXPECT_EQ(KorvaneTest::HostileFound(path, kBound), KorvaneTest::HostileName(kind));
+            continue;
         case Hostile::LinkToDevice:
             line = "/dev/zero is not a regular file; it was kept as it is";
             break;
@@ -337,20 +393,20 @@ TEST(Config, FailedSavesKeepThePreviousFile) {
              dir.Write("file", "x");
              return dir / "file" / "korvane.cfg.json";
          },
-         "cannot create ", ENOTDIR},
+         "cannot create {path}.tmp: ", ENOTDIR},
         {"disk full",
          [](const TempDir& dir) {
              dir.Write("korvane.cfg.json", R"({"old": 1})");
              fs::create_symlink("/dev/full", dir / "korvane.cfg.json.tmp");
              return dir / "korvane.cfg.json";
          },
-         "write failed; the previous file was kept", ENOSPC},
+         "cannot write {path}.tmp: ", ENOSPC},
         {"target cannot be replaced",
          [](const TempDir& dir) {
              dir.Write("korvane.cfg.json/keep", "x");
              return dir / "korvane.cfg.json";
          },
-         "cannot replace it; the previous file was kept", EISDIR},
+         "cannot rename {path}.tmp to {path}: ", EISDIR},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -364,10 +420,13 @@ TEST(Config, FailedSavesKeepThePreviousFile) {
         if (!before.empty()) {
             EXPECT_EQ(dir.Read(path.filename()), before);
         }
-        std::string expected = "Failed to save config file " + path.string() + ": " + row.message;
-        if (std::string(row.message) == "cannot create ") {
-            expected += path.string() + ".tmp";
+        // The writer's words: the step, the file and the system's reason.
+        std::string message = row.message;
+        for (std::size_t at = message.find("{path}"); at != std::string::npos; at = message.find("{path}")) {
+            message.replace(at, 6, path.string());
         }
+        const std::string expected = "Failed to save config file " + path.string() + ": " + message +
+                                     std::strerror(row.reason) + "; the previous file was kept";
         EXPECT_TRUE(log.Contains("error|src/kit/config/Config.cpp:")) << log.Text();
         EXPECT_TRUE(log.Contains("|Save|" + expected + "\n")) << log.Text();
         EXPECT_FALSE(fs::exists(fs::symlink_status(path.string() + ".tmp")));

@@ -285,7 +285,8 @@ TEST_F(Startup, DamagedSettingsAreSetAsideWithOrWithoutARom) {
 
 // What stands at the settings file's name never stops a start, and a link there keeps its role: the
 // settings are written to the file it names; a loop of links is set aside as any unreadable file; a
-// link into a folder that is not there is kept, each save through it refused in the log.
+// link to a file that is not there (into a folder that is there or one that is not) is kept, said in
+// one line, and no save of the start makes its file.
 TEST_F(Startup, ALinkAtTheSettingsFileIsWrittenThroughAndALoopIsSetAside) {
     const std::string rom = mHome.Write("rom.z64", "not a real image").string();
     ScopedEnv noWarmup("PORT_NO_SHADER_WARMUP", "1");
@@ -294,7 +295,8 @@ TEST_F(Startup, ALinkAtTheSettingsFileIsWrittenThroughAndALoopIsSetAside) {
     TempDir elsewhere;
     const std::filesystem::path kept = elsewhere / "korvane.cfg.json";
     const std::filesystem::path unmounted = elsewhere / "unmounted" / "korvane.cfg.json";
-    enum class At { LinkToAFile, Loop, LinkIntoAMissingFolder };
+    const std::filesystem::path removed = elsewhere / "removed.cfg.json";
+    enum class At { LinkToAFile, Loop, LinkIntoAMissingFolder, LinkToAFileRemoved };
     struct Case {
         const char* name;
         At at;
@@ -311,6 +313,7 @@ TEST_F(Startup, ALinkAtTheSettingsFileIsWrittenThroughAndALoopIsSetAside) {
         {"a loop of links, the game", At::Loop, rom, 0, loopLine + "\\[lift\\] audit: 0 images"},
         {"a loop of links, the launcher", At::Loop, "--launcher", 0, loopLine + "the renderer shut down\n$"},
         {"a link into a missing folder", At::LinkIntoAMissingFolder, rom, 0, "\\[lift\\] audit: 0 images"},
+        {"a link to a file removed, a backup", At::LinkToAFileRemoved, rom, 0, "\\[lift\\] audit: 0 images"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -329,6 +332,11 @@ TEST_F(Startup, ALinkAtTheSettingsFileIsWrittenThroughAndALoopIsSetAside) {
             break;
         case At::LinkIntoAMissingFolder:
             std::filesystem::create_symlink(unmounted, settings);
+            break;
+        case At::LinkToAFileRemoved:
+            // Not put back through the link either.
+            mHome.Write("korvane.cfg.json.bak", R"({"CVars": {"gKeep": 7}})");
+            std::filesystem::create_symlink(removed, settings);
             break;
         }
         std::string argument = c.argument;
@@ -353,15 +361,20 @@ TEST_F(Startup, ALinkAtTheSettingsFileIsWrittenThroughAndALoopIsSetAside) {
             EXPECT_TRUE(std::filesystem::is_symlink(mHome / "korvane.cfg.json.broken"));
             break;
         case At::LinkIntoAMissingFolder:
+        case At::LinkToAFileRemoved: {
+            const std::filesystem::path named = c.at == At::LinkToAFileRemoved ? removed : unmounted;
             std::error_code noLink;
-            EXPECT_EQ(std::filesystem::read_symlink(settings, noLink), unmounted) << noLink.message();
+            EXPECT_EQ(std::filesystem::read_symlink(settings, noLink), named) << noLink.message();
+            EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(named)));
             EXPECT_FALSE(std::filesystem::exists(unmounted.parent_path()));
-            EXPECT_NE(ReadFile(mHome / "logs/korvane.log")
-                          .find("Failed to save config file " + settings.string() + ": cannot create " +
-                                unmounted.string() + ".tmp"),
-                      std::string::npos)
-                << ReadFile(mHome / "logs/korvane.log");
+            const std::string log = ReadFile(mHome / "logs/korvane.log");
+            const std::string line = "The settings file " + settings.string() + " is a link to " +
+                                     named.string() + ", which does not exist";
+            EXPECT_NE(log.find(line), std::string::npos) << log;
+            EXPECT_EQ(log.find(line), log.rfind(line)) << "said once\n" << log;
+            EXPECT_EQ(log.find("Failed to save config file"), std::string::npos) << log;
             break;
+        }
         }
     }
 }

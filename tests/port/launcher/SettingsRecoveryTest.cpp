@@ -268,14 +268,23 @@ TEST(SettingsRecovery, EveryCaseReportsAndLeavesTheThreeFilesAsExpected) {
          Link("elsewhere/settings.bak", Holds(good)), Absent()},
         {"a good settings file, a loop as the backup", Holds(good), Link("korvane.cfg.json.bak", Loop()),
          Absent(), "", Holds(good), Link("korvane.cfg.json.bak", Loop()), Absent()},
-        // A link into a folder that is not there (a disk not mounted) is kept: the restore through it
-        // fails and says so.
+        // A link to a file that is not there (removed, or in a folder not there: a disk not mounted)
+        // is the user's: it is kept and nothing is put back through it, the settings component saying
+        // so. One at the backup's name is not refreshed through, and said.
         {"a link into a missing folder, a good backup", Link("unmounted/korvane.cfg.json", Absent()),
-         Holds(good), Absent(),
-         "korvane.cfg.json is missing; korvane.cfg.json.bak could not be restored (Cannot create file: "
-         "{dir}/unmounted/.korvane-config-{E})" +
-             defaults,
-         Link("unmounted/korvane.cfg.json", Absent()), Holds(good), Absent()},
+         Holds(good), Absent(), "", Link("unmounted/korvane.cfg.json", Absent()), Holds(good), Absent()},
+        {"a link to a file removed, a good backup", Link("elsewhere/settings.json", Absent()), Holds(good),
+         Absent(), "", Link("elsewhere/settings.json", Absent()), Holds(good), Absent()},
+        {"a good settings file, a backup through a link to a file removed", Holds(good),
+         Link("elsewhere/settings.bak", Absent()), Absent(),
+         "korvane.cfg.json.bak is a link to {dir}/elsewhere/settings.bak, which does not exist; kept it, and "
+         "the settings are not backed up.",
+         Holds(good), Link("elsewhere/settings.bak", Absent()), Absent()},
+        {"a good settings file, a backup through a link into a missing folder", Holds(good),
+         Link("unmounted/settings.bak", Absent()), Absent(),
+         "korvane.cfg.json.bak is a link to {dir}/unmounted/settings.bak, which does not exist; kept it, and "
+         "the settings are not backed up.",
+         Holds(good), Link("unmounted/settings.bak", Absent()), Absent()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -283,6 +292,8 @@ TEST(SettingsRecovery, EveryCaseReportsAndLeavesTheThreeFilesAsExpected) {
         const fs::path settings = dir / "korvane.cfg.json";
         const fs::path backup = dir / "korvane.cfg.json.bak";
         const fs::path broken = dir / "korvane.cfg.json.broken";
+        // The folder a link may lead into; "unmounted" is never there.
+        fs::create_directory(dir / "elsewhere");
         Make(settings, c.settings);
         Make(backup, c.backup);
         Make(broken, c.broken);
