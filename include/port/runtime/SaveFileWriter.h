@@ -11,8 +11,9 @@ namespace Port {
 // contents are copied into "<target>.backups" (written whole under a temporary name first), which
 // keeps the five newest copies. The first write into a folder in the run removes the
 // temporary files there that writes cut short before this process started left behind. All
-// writes of all threads run one at a time. On false the target is unchanged and error holds a
-// one-line message; on true error is not touched.
+// writes of all threads run one at a time. On false the target is unchanged, error holds a
+// one-line message and errno the system's error of the step that failed (RefusalOf); on true error
+// is not touched.
 bool WriteFileAtomic(const std::string& path, const void* bytes, std::size_t size, std::string& error);
 
 // What a save failure leaves on disk, which words the advice the "Save failed" box gives with it.
@@ -28,6 +29,22 @@ struct SaveFailure {
     std::string message; // empty for none
     SaveFailureKind kind = SaveFailureKind::Explained;
 };
+
+// What refused a write of the file at the path, from what stands there and the system's error the
+// writer left (errno after its false), with the advice true to it, to go before ", then save again":
+// "free disk space" (a full disk, a size limit) or "make <folder> writable" (no write access), both
+// WriteRefused, as an input or output error is ("check the disk that holds <folder>"); what stands
+// at the name and is no file (a folder, a FIFO, a device, a link to one or to nothing: "move <path>
+// away") or a folder that is not there ("make sure the folder <folder> is there") is Explained, for
+// neither room nor access lets the next save through.
+struct WriteRefusal {
+    SaveFailureKind kind = SaveFailureKind::WriteRefused;
+    std::string advice;
+};
+WriteRefusal RefusalOf(const std::string& path, int error);
+// Records a refused write's message with the kind RefusalOf gives; an Explained one gets its advice
+// as a sentence of its own.
+void RecordRefusedWrite(const std::string& path, const std::string& message, int error);
 
 // Keeps a failure until the main loop has shown it; every failure waits its turn. A message that
 // already waits, or that the box shows or closed a few seconds ago with no save succeeding since,

@@ -400,6 +400,7 @@ bool port_CartlinkSaveBattery(CartlinkPort& port) {
         image.insert(image.end(), port.saveTail.begin(), port.saveTail.end());
         saved = Port::WriteFileAtomic(port.savePath, image.data(), image.size(), error);
     }
+    const int cause = errno;
     if (saved) {
         port.dirty = 0;
         Port::NoteSaveSucceeded();
@@ -407,7 +408,7 @@ bool port_CartlinkSaveBattery(CartlinkPort& port) {
     }
     // dirty stays set: the next write into the RAM, the next power-off or the program's end tries
     // again.
-    Port::RecordSaveFailure(error, Port::SaveFailureKind::WriteRefused);
+    Port::RecordRefusedWrite(port.savePath, error, cause);
     std::fprintf(stderr, "[lumopak] SAVE FAILED: %s\n", error.c_str());
     return false;
 }
@@ -424,8 +425,8 @@ int SaveUnsavedCartridges() {
             continue;
         }
         if (port_CartlinkSaveBattery(*port)) {
-            std::fprintf(stderr, "[lumopak] controller %d: the cartridge's save %s was written at exit\n", n + 1,
-                         port->savePath.c_str());
+            std::fprintf(stderr, "[lumopak] controller %d: the cartridge's save %s was written at exit\n",
+                         n + 1, port->savePath.c_str());
         } else {
             ++unsaved;
             std::fprintf(stderr,

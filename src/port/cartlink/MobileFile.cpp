@@ -209,7 +209,8 @@ int32_t port_CartlinkSaveMobile(int32_t port, const uint8_t* block1, uint32_t n1
         Port::NoteSaveSucceeded();
         return 1;
     }
-    Port::RecordSaveFailure(error, Port::SaveFailureKind::WriteRefused);
+    const int cause = errno;
+    Port::RecordRefusedWrite(MobilePath(*record), error, cause);
     std::fprintf(stderr, "[lumopak] MOBILE SAVE FAILED: %s\n", error.c_str());
     return 0;
 }

@@ -9,13 +9,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 #include <string>
 #include <vector>
-
 
 namespace {
 
@@ -103,8 +103,9 @@ struct BackedImage {
             Port::NoteSaveSucceeded();
             return true;
         }
+        const int cause = errno;
         behind = true;
-        Port::RecordSaveFailure(error, Port::SaveFailureKind::WriteRefused);
+        Port::RecordRefusedWrite(path, error, cause);
         std::fprintf(stderr, "[%s] SAVE FAILED: %s\n", tag, error.c_str());
         return false;
     }
@@ -180,7 +181,8 @@ void FlashDma(IoRequest* request, std::int32_t direction) {
         // Addressed in 16-bit units.
         const std::uint64_t offset = static_cast<std::uint64_t>(request->deviceAddress) * 2;
         if (offset < kFlashSize) {
-            std::memcpy(ram, d.flash.Data() + offset, std::min<std::uint64_t>(request->size, kFlashSize - offset));
+            std::memcpy(ram, d.flash.Data() + offset,
+                        std::min<std::uint64_t>(request->size, kFlashSize - offset));
         }
     }
 }
@@ -284,8 +286,9 @@ std::int32_t port_osEPiStartDma(PiHandle* handle, IoRequest* request, std::int32
         }
     } else {
         if (d.trace.On()) {
-            std::fprintf(stderr, "[dma] dir=%d type=%d dev=0x%x dram=%p size=0x%zx\n", direction, handle->type,
-                         request->deviceAddress, request->dramAddress, static_cast<std::size_t>(request->size));
+            std::fprintf(stderr, "[dma] dir=%d type=%d dev=0x%x dram=%p size=0x%zx\n", direction,
+                         handle->type, request->deviceAddress, request->dramAddress,
+                         static_cast<std::size_t>(request->size));
         }
         if (handle->type == PORT_PI_TYPE_FLASH) {
             FlashDma(request, direction);
@@ -325,7 +328,8 @@ std::int32_t port_osEPiWriteIo(PiHandle* handle, std::uint32_t deviceAddress, st
         if (chip.eraseAll) {
             std::memset(d.flash.Data(), 0xFF, kFlashSize);
         } else if (static_cast<std::size_t>(chip.erasePage) * kPageSize + kSectorSize <= kFlashSize) {
-            std::memset(d.flash.Data() + static_cast<std::size_t>(chip.erasePage) * kPageSize, 0xFF, kSectorSize);
+            std::memset(d.flash.Data() + static_cast<std::size_t>(chip.erasePage) * kPageSize, 0xFF,
+                        kSectorSize);
         }
         // Outside a batch the file is written here: a refused write is a failed erase.
         chip.status = SaveFlash() ? 8 : 0;
@@ -411,7 +415,8 @@ std::int32_t Port_EepromRead(PiHandle*, std::int32_t block, std::uint8_t* destin
     return 0;
 }
 
-std::int32_t Port_EepromWrite(PiHandle*, std::int32_t block, const std::uint8_t* source, std::int32_t length) {
+std::int32_t Port_EepromWrite(PiHandle*, std::int32_t block, const std::uint8_t* source,
+                              std::int32_t length) {
     std::size_t offset = 0;
     if (!EepromRangeOk(block, length, offset)) {
         return -1;
@@ -427,7 +432,8 @@ std::int32_t Port_EepromWrite(PiHandle*, std::int32_t block, const std::uint8_t*
     std::memcpy(image.data() + offset, source, static_cast<std::size_t>(length));
     std::string error;
     if (!Port::WriteFileAtomic(path, image.data(), kEepromSize, error)) {
-        Port::RecordSaveFailure(error, Port::SaveFailureKind::WriteRefused);
+        const int cause = errno;
+        Port::RecordRefusedWrite(path, error, cause);
         std::fprintf(stderr, "[eeprom] SAVE FAILED: %s\n", error.c_str());
         return -1;
     }

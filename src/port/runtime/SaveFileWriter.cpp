@@ -5,6 +5,7 @@
 #include "port/runtime/PacingStatistics.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -113,9 +114,11 @@ std::string BackUp(const fs::path& target, const fs::path& tempPath) {
         std::string unreadable;
         const fs::path copyTemp = folder / (kTemporaryPrefix + MakeFileStamp());
         if (!ReadWhole(target, old, unreadable)) {
+            const int cause = errno;
             RemoveQuietly(tempPath);
-            return "Cannot back up the existing save " + target.string() + "; it was kept unchanged: " +
-                   unreadable;
+            errno = cause;
+            return "Cannot back up the existing save " + target.string() +
+                   "; it was kept unchanged: " + unreadable;
         }
         if (Kit::WriteTemporaryFile(copyTemp.native(), old.data(), old.size(), true) !=
             Kit::AtomicWriteStatus::Written) {
@@ -129,6 +132,7 @@ std::string BackUp(const fs::path& target, const fs::path& tempPath) {
     }
     if (ec) {
         RemoveQuietly(tempPath);
+        errno = ec.value();
         return "Cannot back up the existing save " + target.string() +
                "; it was kept unchanged: " + ec.message();
     }
@@ -151,6 +155,7 @@ std::string BackUp(const fs::path& target, const fs::path& tempPath) {
     }
     if (ec) {
         RemoveQuietly(tempPath);
+        errno = ec.value();
         return "Cannot maintain the save backups in " + folder.string() +
                "; the active file was kept unchanged: " + ec.message();
     }
@@ -171,12 +176,14 @@ bool WriteFileAtomic(const std::string& path, const void* bytes, std::size_t siz
     const fs::path absolute = fs::absolute(fs::path(path), ec);
     if (ec) {
         error = "Cannot create save folder: " + ec.message();
+        errno = ec.value();
         return false;
     }
     const fs::path named = absolute.lexically_normal();
     const fs::path target = LinkedTarget(named);
     if (IsOtherKind(target)) {
         error = "Cannot save over " + target.string() + ": it is not a regular file; it was kept unchanged.";
+        errno = EEXIST;
         return false;
     }
     const fs::path folder = target.parent_path();
@@ -187,11 +194,13 @@ bool WriteFileAtomic(const std::string& path, const void* bytes, std::size_t siz
     if (target != named && !fs::is_directory(folder, ec)) {
         error = "Cannot save " + named.string() + ": its link leads into " + folder.string() +
                 ", which does not exist; it was kept unchanged";
+        errno = ENOENT;
         return false;
     }
     fs::create_directories(folder, ec);
     if (ec) {
         error = "Cannot create the save folder " + folder.string() + ": " + ec.message();
+        errno = ec.value();
         return false;
     }
     Kit::RemoveStaleTemporariesOnce(folder.native(), kTemporaryPrefix);
@@ -205,16 +214,20 @@ bool WriteFileAtomic(const std::string& path, const void* bytes, std::size_t siz
         break;
     case Kit::AtomicWriteStatus::CannotCreate:
         error = "Cannot create a file to save " + target.string() + ": " + std::strerror(writeError);
+        errno = writeError;
         return false;
     default:
         error = "Could not finish writing " + target.string() + ": " + std::strerror(writeError);
+        errno = writeError;
         return false;
     }
 
     if (state.backedUp.count(target) == 0) {
         std::string backupError = BackUp(target, tempPath);
         if (!backupError.empty()) {
+            const int cause = errno;
             error = std::move(backupError);
+            errno = cause;
             return false;
         }
     }
@@ -224,10 +237,50 @@ bool WriteFileAtomic(const std::string& path, const void* bytes, std::size_t siz
         const int renameError = errno;
         error = "Could not replace " + target.string() + " (" + std::strerror(renameError) +
                 "); the previous file was preserved.";
+        errno = renameError;
         return false;
     }
     state.backedUp.insert(target);
     return true;
+}
+
+WriteRefusal RefusalOf(const std::string& path, int error) {
+    // What stands there, through a link as the writers go: a link to nothing is the user's to mend.
+    const Kit::LinkedPlace place = Kit::PlaceThroughLink(path);
+    struct stat status {};
+    const bool found = ::lstat(place.file.c_str(), &status) == 0;
+    if (place.dangling || (found && !S_ISREG(status.st_mode))) {
+        return {SaveFailureKind::Explained, "move " + path + " away"};
+    }
+    const std::string folder = fs::path(place.file).parent_path().string();
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return {SaveFailureKind::WriteRefused, "free disk space"};
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return {SaveFailureKind::WriteRefused, "make " + folder + " writable"};
+    case ENOENT:
+    case ENOTDIR:
+        return {SaveFailureKind::Explained, "make sure the folder " + folder + " is there"};
+    default:
+        return {SaveFailureKind::WriteRefused, "check the disk that holds " + folder};
+    }
+}
+
+void RecordRefusedWrite(const std::string& path, const std::string& message, int error) {
+    WriteRefusal refusal = RefusalOf(path, error);
+    if (refusal.kind == SaveFailureKind::WriteRefused) {
+        RecordSaveFailure(message, refusal.kind);
+        return;
+    }
+    // No room or access lets the next save through: the message says what does.
+    refusal.advice.front() =
+        static_cast<char>(std::toupper(static_cast<unsigned char>(refusal.advice.front())));
+    const bool ended = !message.empty() && message.back() == '.';
+    RecordSaveFailure(message + (ended ? " " : ". ") + refusal.advice + ", then save again.", refusal.kind);
 }
 
 void RecordSaveFailure(const std::string& message, SaveFailureKind kind) {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -238,6 +240,97 @@ TEST_F(SaveFileWriter, AFailedWriteNamesTheSaveAndTheSystemsReason) {
     EXPECT_EQ(error, "Could not finish writing " + target.string() + ": " + std::strerror(EFBIG));
     EXPECT_EQ(mDir.Read("saves/korvane.flash"), "kept");
     EXPECT_EQ(Names(mDir / "saves"), std::vector<std::string>{"korvane.flash"});
+}
+
+// A refused write is told with advice true to what refused it, each through the real writer: room
+// for a full disk, write access for a folder that cannot be written (both the file kept as it was,
+// which room or access lets the next save replace), and for what stands at the name and is no file,
+// or a folder not there, what to do instead: neither room nor access would let the next save through.
+TEST_F(SaveFileWriter, ARefusedWriteIsToldWithAdviceTrueToWhatRefusedIt) {
+    using Kind = Port::SaveFailureKind;
+    enum class Cause { FullDisk, FolderNotWritable, Fifo, Folder, LinkIntoAMissingFolder, FileForAFolder };
+    const struct {
+        const char* name;
+        Cause cause;
+        Kind kind;
+        const char* advice; // {dir}: the folder, {path}: the save
+    } rows[] = {
+        {"a full disk", Cause::FullDisk, Kind::WriteRefused, "free disk space"},
+        {"a folder that cannot be written", Cause::FolderNotWritable, Kind::WriteRefused,
+         "make {dir} writable"},
+        {"a FIFO at the save's name", Cause::Fifo, Kind::Explained, "move {path} away"},
+        {"a folder at the save's name", Cause::Folder, Kind::Explained, "move {path} away"},
+        {"a link into a missing folder", Cause::LinkIntoAMissingFolder, Kind::Explained, "move {path} away"},
+        {"a file where its folder should be", Cause::FileForAFolder, Kind::Explained,
+         "make sure the folder {dir} is there"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Port::ResetSaveFileWriterForTests();
+        const KorvaneTest::TempDir dir;
+        fs::path folder = dir / "saves";
+        fs::create_directories(folder);
+        fs::path path = folder / "korvane.flash";
+        switch (row.cause) {
+        case Cause::FullDisk:
+        case Cause::FolderNotWritable:
+            break;
+        case Cause::Fifo:
+            KorvaneTest::MakeHostile(KorvaneTest::Hostile::Fifo, path, 0);
+            break;
+        case Cause::Folder:
+            KorvaneTest::MakeHostile(KorvaneTest::Hostile::Folder, path, 0);
+            break;
+        case Cause::LinkIntoAMissingFolder:
+            KorvaneTest::MakeHostile(KorvaneTest::Hostile::DanglingLink, path, 0);
+            break;
+        case Cause::FileForAFolder:
+            dir.Write("file", "a file where a folder should be");
+            folder = dir / "file";
+            path = folder / "korvane.flash";
+            break;
+        }
+        std::string error;
+        int cause = 0;
+        if (row.cause == Cause::FullDisk) {
+            const KorvaneTest::ScopedFileSizeLimit full(16);
+            EXPECT_FALSE(Write(path, std::string(4096, 'x'), &error));
+            cause = errno;
+        } else if (row.cause == Cause::FolderNotWritable) {
+            fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+            const KorvaneTest::WithoutFileOverride asAUser;
+            EXPECT_FALSE(Write(path, "x", &error));
+            cause = errno;
+        } else {
+            EXPECT_FALSE(Write(path, "x", &error));
+            cause = errno;
+        }
+        fs::permissions(folder, fs::perms::owner_all);
+        const Port::WriteRefusal refusal = Port::RefusalOf(path.string(), cause);
+        std::string advice = row.advice;
+        for (const auto& [from, to] : {std::pair<std::string, std::string>{"{dir}", folder.string()},
+                                       std::pair<std::string, std::string>{"{path}", path.string()}}) {
+            if (const std::size_t at = advice.find(from); at != std::string::npos) {
+                advice.replace(at, from.size(), to);
+            }
+        }
+        EXPECT_EQ(refusal.kind, row.kind) << error;
+        EXPECT_EQ(refusal.advice, advice) << error;
+
+        // As it reaches the box: what room or access mends gets the box's own advice, anything else
+        // its own sentence.
+        Port::RecordRefusedWrite(path.string(), error, cause);
+        const Port::SaveFailure failure = Port::BeginShowingSaveFailure();
+        Port::EndShowingSaveFailure();
+        EXPECT_EQ(failure.kind, row.kind);
+        if (row.kind == Kind::WriteRefused) {
+            EXPECT_EQ(failure.message, error);
+        } else {
+            advice.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(advice.front())));
+            EXPECT_TRUE(failure.message.starts_with(error)) << failure.message;
+            EXPECT_TRUE(failure.message.ends_with(advice + ", then save again.")) << failure.message;
+        }
+    }
 }
 
 // A write killed before its rename leaves its temporary; the folder of a save and its backups

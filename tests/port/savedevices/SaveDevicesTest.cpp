@@ -1,7 +1,7 @@
+#include "port/runtime/SaveDevices.h"
 #include "port/runtime/MessageQueues.h"
 #include "port/runtime/RomImage.h"
 #include "port/runtime/RuntimeTesting.h"
-#include "port/runtime/SaveDevices.h"
 #include "port/runtime/SaveFileWriter.h"
 
 #include "support/FileSizeLimit.h"
@@ -182,7 +182,9 @@ TEST_F(SaveDevices, FlashFileIsLoadedOnceAndABatchSavesOnce) {
     ASSERT_EQ(saved.size(), 131072u);
     EXPECT_EQ(saved[0], 0x42 & 0x0F);
     EXPECT_EQ(static_cast<std::uint8_t>(saved[2 * 128]), 0x0F);
-    EXPECT_EQ(std::distance(fs::directory_iterator(mDir / "saves/korvane.flash.backups"), fs::directory_iterator()), 1);
+    EXPECT_EQ(
+        std::distance(fs::directory_iterator(mDir / "saves/korvane.flash.backups"), fs::directory_iterator()),
+        1);
 
     // Changing the file behind the chip's back changes nothing: it was read once.
     mDir.Write("saves/korvane.flash", std::string(131072, '\0'));
@@ -250,15 +252,18 @@ TEST_F(SaveDevices, AtProgramEndAnImageAheadOfItsFileIsWrittenOnceMore) {
                         " could not be written at exit; the file keeps what it held before\n"),
               std::string::npos)
         << text;
-    EXPECT_NE(text.find("[sram] the game's save " + sramPath + " could not be written at exit"), std::string::npos)
+    EXPECT_NE(text.find("[sram] the game's save " + sramPath + " could not be written at exit"),
+              std::string::npos)
         << text;
     EXPECT_EQ(mDir.Read("saves/korvane.flash"), initial);
 
     testing::internal::CaptureStderr();
     EXPECT_EQ(Port::SaveImagesBehindFiles(), 0);
     text = testing::internal::GetCapturedStderr();
-    EXPECT_NE(text.find("[flash] the game's save " + flashPath + " was written at exit\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("[sram] the game's save " + sramPath + " was written at exit\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("[flash] the game's save " + flashPath + " was written at exit\n"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("[sram] the game's save " + sramPath + " was written at exit\n"), std::string::npos)
+        << text;
     EXPECT_EQ(static_cast<std::uint8_t>(mDir.Read("saves/korvane.flash").at(3 * 128)), 0x0F);
     EXPECT_EQ(static_cast<std::uint8_t>(mDir.Read("saves/game.sra").at(0x100)), 0x5A);
     testing::internal::CaptureStderr();
@@ -350,16 +355,22 @@ TEST_F(SaveDevices, AFlashOrSramFileThatIsNoSaveIsKeptAndNothingIsSaved) {
             }
             const std::string err = testing::internal::GetCapturedStderr();
             if (kind == KorvaneTest::Hostile::DanglingLink) {
-                EXPECT_NE(Port::TakeSaveFailure().find("its link leads into"), std::string::npos) << err;
+                // Neither room nor access lets the next save through: the box says what does.
+                const Port::SaveFailure failure = Port::BeginShowingSaveFailure();
+                Port::EndShowingSaveFailure();
+                EXPECT_NE(failure.message.find("its link leads into"), std::string::npos) << err;
+                EXPECT_TRUE(failure.message.ends_with(". Move " + path.string() + " away, then save again."))
+                    << failure.message;
+                EXPECT_EQ(failure.kind, Port::SaveFailureKind::Explained);
                 EXPECT_EQ(KorvaneTest::HostileFound(path, device.bound), KorvaneTest::HostileName(kind));
                 continue;
             }
-            const std::string reason = kind == KorvaneTest::Hostile::OverBound
-                                           ? std::to_string(device.bound + 1) + " bytes, larger than " +
-                                                 std::to_string(device.bound)
-                                           : reasons.at(kind);
-            EXPECT_NE(err.find("[" + std::string(device.tag) + "] Cannot read the save file " + path.string() +
-                               " (" + reason + ")"),
+            const std::string reason =
+                kind == KorvaneTest::Hostile::OverBound
+                    ? std::to_string(device.bound + 1) + " bytes, larger than " + std::to_string(device.bound)
+                    : reasons.at(kind);
+            EXPECT_NE(err.find("[" + std::string(device.tag) + "] Cannot read the save file " +
+                               path.string() + " (" + reason + ")"),
                       std::string::npos)
                 << err;
             EXPECT_NE(Port::TakeSaveFailure().find("nothing is saved this session"), std::string::npos);
@@ -412,10 +423,8 @@ TEST(SaveDevicePaths, SramPathFollowsTheFlashPath) {
         const char* sram;
     };
     const Case cases[] = {
-        {"korvane.flash", "korvane.sra"},
-        {"saves/game.flash.bin", "saves/game.flash.sra"},
-        {"a.b/save", "a.b/save.sra"},
-        {"a.b\\save", "a.b\\save.sra"},
+        {"korvane.flash", "korvane.sra"}, {"saves/game.flash.bin", "saves/game.flash.sra"},
+        {"a.b/save", "a.b/save.sra"},     {"a.b\\save", "a.b\\save.sra"},
         {"plain", "plain.sra"},
     };
     for (const Case& c : cases) {

@@ -17,6 +17,7 @@
 #include "port/runtime/SaveFileWriter.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -84,7 +85,9 @@ int32_t Exchange_WriteSetAside(void) {
     sKeeper.path = Exchange_SetAsidePath();
     std::string error;
     std::string message;
-    switch (LabPc_KeepSetAside(sKeeper, out, error)) {
+    const LabSetAsideKept kept = LabPc_KeepSetAside(sKeeper, out, error);
+    const int cause = errno;
+    switch (kept) {
     case LAB_SET_ASIDE_KEPT:
         return 1;
     case LAB_SET_ASIDE_UNREADABLE:
@@ -94,11 +97,14 @@ int32_t Exchange_WriteSetAside(void) {
             "again.";
         Port::RecordSaveFailure(message);
         break;
-    case LAB_SET_ASIDE_REFUSED:
-        message = "The exchange was not saved: " + error +
-                  ". Neither cartridge was written; free disk space, then save again.";
-        Port::RecordSaveFailure(message, Port::SaveFailureKind::WriteRefused);
+    case LAB_SET_ASIDE_REFUSED: {
+        // The advice true to what refused it, as the Lab's transfer gives it.
+        const Port::WriteRefusal refusal = Port::RefusalOf(sKeeper.path, cause);
+        message = "The exchange was not saved: " + error + ". Neither cartridge was written; " +
+                  refusal.advice + ", then save again.";
+        Port::RecordSaveFailure(message, refusal.kind);
         break;
+    }
     }
     std::fprintf(stderr, "[exchange] %s\n", message.c_str());
     return 0;

@@ -45,7 +45,8 @@ std::int32_t PortOf(const Store& store) {
 }
 
 template <typename Store>
-void Init(Store& store, std::int32_t own, std::int32_t port, std::uint8_t ownCapacity, std::uint8_t cartCapacity) {
+void Init(Store& store, std::int32_t own, std::int32_t port, std::uint8_t ownCapacity,
+          std::uint8_t cartCapacity) {
     std::memset(&store, 0, sizeof store);
     store.header.capacity = own != 0 ? ownCapacity : cartCapacity;
     store.header.place = static_cast<std::uint16_t>((own != 0 ? MOBILE_PLACE_OWN : 0u) | (port & 3) << 1);
@@ -101,7 +102,8 @@ bool Differs(const Store& a, const Store& b) {
 // from the cartridge or the save are ended inside their fields before anything draws them.
 template <typename Store>
 void Read(Store& store, std::int32_t ownKind, std::int32_t cartKind) {
-    RecordStream* stream = RecordStream_Open(Own(store) ? ownKind : cartKind, PortOf(store), 0, RECORD_STREAM_READ);
+    RecordStream* stream =
+        RecordStream_Open(Own(store) ? ownKind : cartKind, PortOf(store), 0, RECORD_STREAM_READ);
     if (stream == nullptr) {
         return;
     }
@@ -113,7 +115,8 @@ void Read(Store& store, std::int32_t ownKind, std::int32_t cartKind) {
 // True when the kind took every entry of the store.
 template <typename Store>
 bool Write(Store& store, std::int32_t ownKind, std::int32_t cartKind) {
-    RecordStream* stream = RecordStream_Open(Own(store) ? ownKind : cartKind, PortOf(store), 0, RECORD_STREAM_REWRITE);
+    RecordStream* stream =
+        RecordStream_Open(Own(store) ? ownKind : cartKind, PortOf(store), 0, RECORD_STREAM_REWRITE);
     if (stream == nullptr) {
         return false;
     }
@@ -356,8 +359,9 @@ int32_t MobileVelodra_Commit(MobileWork* work) {
         if (!stored || !BanksStored()) {
             // The cartridge keeps everything; the changes stay unsaved for another try or a discard.
             // A failed flash write was reported by the banks; a save that is not loaded is told here.
-            std::fputs("[mobile velodra] the game's save did not take the stores; the cartridge is left as it was\n",
-                       stderr);
+            std::fputs(
+                "[mobile velodra] the game's save did not take the stores; the cartridge is left as it was\n",
+                stderr);
             if (!stored) {
                 Port::RecordSaveFailure("The Mobile Velodra data could not be put into the game's save, so "
                                         "nothing was moved off the cartridge. Leave the mode and try again.");
@@ -369,8 +373,8 @@ int32_t MobileVelodra_Commit(MobileWork* work) {
         saved.ownRules = s.ownRules;
         saved.ownTeams = s.ownTeams;
     }
-    const bool cartChanged = Differs(s.cartRecords, saved.cartRecords) || Differs(s.cartRules, saved.cartRules) ||
-                             Differs(s.cartTeam, saved.cartTeam);
+    const bool cartChanged = Differs(s.cartRecords, saved.cartRecords) ||
+                             Differs(s.cartRules, saved.cartRules) || Differs(s.cartTeam, saved.cartTeam);
     if (cartChanged && HasCartridge(port)) {
         // The stores go into the mobile data, and its file, once; the frames after only step the
         // save box until the cartridge is written or given up. Each store is cut and then written
@@ -389,17 +393,22 @@ int32_t MobileVelodra_Commit(MobileWork* work) {
             }
             if (Cartlink_EndMobileBatch(port) == 0) {
                 // The file keeps what it held; the moved entries are in the game's save as well.
-                // The cartridge half stays unsaved for another try.
+                // The cartridge half stays unsaved for another try. Why the file refused it (a full
+                // disk, what stands at its name, a file that cannot be read) is told with the file's
+                // name, and only that can say what to do.
                 std::fputs("[mobile velodra] the mobile file did not take the cartridge's stores\n", stderr);
-                Port::RecordSaveFailure("The cartridge's Mobile Velodra data could not be written to its file, so "
-                                        "the file was left as it was; what was moved off the cartridge is in the "
-                                        "game's save as well. Free disk space, then save again.");
+                Port::RecordSaveFailure(
+                    "The cartridge's Mobile Velodra data could not be written to its file, so "
+                    "the file was left as it was; what was moved off the cartridge is in the "
+                    "game's save as well. What kept the file from it is told with the file's "
+                    "name: once that is mended, save again.");
                 work->saving = 0;
                 return 1;
             }
             work->cartWritten = 1;
         }
-        if (CartlinkSaveBox_Update(&work->saveBox, port) == 0 && CartlinkSaveBox_HasFailed(&work->saveBox) == 0) {
+        if (CartlinkSaveBox_Update(&work->saveBox, port) == 0 &&
+            CartlinkSaveBox_HasFailed(&work->saveBox) == 0) {
             return 1;
         }
         saved.cartRecords = s.cartRecords;

@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -404,7 +405,9 @@ bool WriteRecord(const std::string& path, const Record& record, std::string& err
     // after it went would only be put back by hand, as duplicates.
     std::string why;
     if (!Kit::WriteFileAtomically(path, bytes.data(), bytes.size(), &why)) {
+        const int cause = errno;
         error = "the record " + path + " could not be written (" + why + ")";
+        errno = cause; // for the advice (Port::RefusalOf)
         return false;
     }
     return true;
@@ -713,7 +716,9 @@ LabPcFlow LabPc_ComputeFlow(uint8_t changes) {
 int32_t LabPc_WriteSetAside(void) {
     sKeeper.path = LabPc_SetAsidePath();
     std::string error;
-    switch (LabPc_KeepSetAside(sKeeper, sOut, error)) {
+    const LabSetAsideKept kept = LabPc_KeepSetAside(sKeeper, sOut, error);
+    const int cause = errno;
+    switch (kept) {
     case LAB_SET_ASIDE_UNREADABLE: {
         const std::string message =
             "The Lab's transfer was not saved: " + sKeeper.path +
@@ -724,10 +729,13 @@ int32_t LabPc_WriteSetAside(void) {
         return 0;
     }
     case LAB_SET_ASIDE_REFUSED: {
-        const std::string message = "The Lab's transfer was not saved: " + error +
-                                    ". Nothing was moved; free disk space, then save again.";
+        // The advice true to what refused it: a full disk, a folder that cannot be written, or
+        // something at the record's name that is no file.
+        const Port::WriteRefusal refusal = Port::RefusalOf(sKeeper.path, cause);
+        const std::string message = "The Lab's transfer was not saved: " + error + ". Nothing was moved; " +
+                                    refusal.advice + ", then save again.";
         std::fprintf(stderr, "[storage] %s\n", message.c_str());
-        Port::RecordSaveFailure(message, Port::SaveFailureKind::WriteRefused);
+        Port::RecordSaveFailure(message, refusal.kind);
         return 0;
     }
     default:

@@ -106,7 +106,7 @@ enum LabSetAsideKept { LAB_SET_ASIDE_KEPT, LAB_SET_ASIDE_UNREADABLE, LAB_SET_ASI
 /* Merges `out` into the record at keeper.path (what is there stays; an entry already kept takes
  * the larger want and amount) and writes it when that changed anything: KEPT when it is on disk or
  * there was nothing to add, UNREADABLE when a record is there but cannot be read, REFUSED with
- * error set when the disk refused it. */
+ * error set, and errno the writer's error (for Port::RefusalOf), when its write was refused. */
 LabSetAsideKept LabPc_KeepSetAside(LabSetAsideKeeper& keeper, const LabSetAside& out, std::string& error);
 /* Once both sides are written: the record goes, or keeps only what it inherited. */
 void LabPc_ReleaseSetAside(LabSetAsideKeeper& keeper);

@@ -24,6 +24,7 @@
 
 #include "support/CaseCount.h"
 #include "support/FileSizeLimit.h"
+#include "support/HostilePaths.h"
 #include "support/KillHarness.h"
 
 #include <gtest/gtest.h>
@@ -442,21 +443,49 @@ TEST_F(ExchangeSaveOnDisk, ARefusedSecondCartridgeLosesNothingAndTheRetryFinishe
     ExpectExchanged(Find());
 }
 
-// A record that cannot be written stops the save before either cartridge is touched, and says so.
+// A record that cannot be written stops the save before either cartridge is touched, and says so,
+// with advice true to what refused it: room for a full disk (the file kept, as a refused write
+// keeps it), and moving away what stands at the record's name and is no file, which room would not
+// mend. Once nothing refuses it, the save goes through.
 TEST_F(ExchangeSaveOnDisk, ARefusedRecordWritesNeitherCartridge) {
     Pick();
+    const std::string record = Exchange_SetAsidePath();
     const std::vector<std::uint8_t> before[2] = {SaveFile(0), SaveFile(2)};
-    std::optional<ScopedFileSizeLimit> limit;
-    limit.emplace(0);
-    ::testing::internal::CaptureStderr();
-    EXPECT_EQ(Exchange_SaveStep(), 0);
-    (void)::testing::internal::GetCapturedStderr();
-    limit.reset();
-    EXPECT_EQ(mConfirm.streamsPending, 1u) << "the streams wait for the record";
-    EXPECT_TRUE(SaveFile(0) == before[0]);
-    EXPECT_TRUE(SaveFile(2) == before[1]);
-    const std::string told = Port::TakeSaveFailure();
-    EXPECT_NE(told.find("Neither cartridge was written"), std::string::npos) << told;
+    const struct {
+        const char* name;
+        bool full; // else a link into a missing folder at the record's name
+        Port::SaveFailureKind kind;
+        std::string advice;
+    } rows[] = {
+        {"a full disk", true, Port::SaveFailureKind::WriteRefused, "free disk space"},
+        {"a link into a missing folder", false, Port::SaveFailureKind::Explained, "move " + record + " away"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Pick();
+        while (!Port::TakeSaveFailure().empty()) {
+        }
+        std::optional<ScopedFileSizeLimit> limit;
+        if (row.full) {
+            limit.emplace(0);
+        } else {
+            MakeHostile(Hostile::DanglingLink, record, 0);
+        }
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(Exchange_SaveStep(), 0);
+        (void)::testing::internal::GetCapturedStderr();
+        limit.reset();
+        std::filesystem::remove(record);
+        EXPECT_EQ(mConfirm.streamsPending, 1u) << "the streams wait for the record";
+        EXPECT_TRUE(SaveFile(0) == before[0]);
+        EXPECT_TRUE(SaveFile(2) == before[1]);
+        const Port::SaveFailure told = Port::BeginShowingSaveFailure();
+        Port::EndShowingSaveFailure();
+        EXPECT_TRUE(
+            told.message.ends_with("Neither cartridge was written; " + row.advice + ", then save again."))
+            << told.message;
+        EXPECT_EQ(told.kind, row.kind);
+    }
     ::testing::internal::CaptureStderr();
     EXPECT_TRUE(Save());
     (void)::testing::internal::GetCapturedStderr();

@@ -1387,6 +1387,71 @@ TEST_F(LabPcTransferOnDisk, ASetAsideNameThatIsNoRecordStopsTheCommitUnwritten) 
     }
 }
 
+// A set-aside record the system refuses stops the commit before its first write, and the player is
+// told what to do, true to what refused it: room for a full disk and write access for a folder that
+// cannot be written (both mended by the box's advice too), and moving away a link at the record's
+// name that leads into a folder that is not there, which neither would mend.
+TEST_F(LabPcTransferOnDisk, ARefusedRecordIsToldWithAdviceTrueToWhatRefusedIt) {
+    enum class Cause { FullDisk, FolderNotWritable, LinkIntoAMissingFolder };
+    const std::string record = LabPc_SetAsidePath();
+    const struct {
+        const char* name;
+        Cause cause;
+        Port::SaveFailureKind kind;
+        std::string advice;
+    } rows[] = {
+        {"a full disk", Cause::FullDisk, Port::SaveFailureKind::WriteRefused, "free disk space"},
+        {"a folder that cannot be written", Cause::FolderNotWritable, Port::SaveFailureKind::WriteRefused,
+         "make " + mDir.Path().string() + " writable"},
+        {"a link into a missing folder", Cause::LinkIntoAMissingFolder, Port::SaveFailureKind::Explained,
+         "move " + record + " away"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::alarm(20);
+            const int null = ::open("/dev/null", O_WRONLY);
+            if (null >= 0) {
+                ::dup2(null, STDERR_FILENO);
+            }
+            Move(Moves::BothWays);
+            const std::string cartridge = mDir.Read("cart1.sav");
+            const std::string game = mDir.Read("korvane.flash");
+            std::optional<ScopedFileSizeLimit> full;
+            std::optional<WithoutFileOverride> asAUser;
+            switch (row.cause) {
+            case Cause::FullDisk:
+                full.emplace(0);
+                break;
+            case Cause::FolderNotWritable:
+                ::chmod(mDir.Path().c_str(), 0555);
+                asAUser.emplace();
+                break;
+            case Cause::LinkIntoAMissingFolder:
+                MakeHostile(Hostile::DanglingLink, record, 0);
+                break;
+            }
+            const std::int32_t committed = LabPc_Commit();
+            full.reset();
+            asAUser.reset();
+            const Port::SaveFailure told = Port::BeginShowingSaveFailure();
+            const bool unwritten = mDir.Read("cart1.sav") == cartridge && mDir.Read("korvane.flash") == game;
+            const bool advised =
+                told.message.starts_with("The Lab's transfer was not saved: the record " + record) &&
+                told.message.ends_with(". Nothing was moved; " + row.advice + ", then save again.");
+            ::_exit(committed != 0 ? 4 : !advised ? 5 : told.kind != row.kind ? 6 : !unwritten ? 7 : 0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ::chmod(mDir.Path().c_str(), 0755);
+        std::filesystem::remove(record);
+        // 4: the commit answered success; 5: not told, or told other advice; 6: another kind of
+        // failure; 7: a side was written.
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    }
+}
+
 // A two-way commit the flash file refuses (A out of the game's banks in memory, B in them, the
 // cartridge's records holding the same): it stays owed through the next detection, a store of the
 // cartridge by another screen (the Lab front's dialogs store it) writes nothing, nor does its
