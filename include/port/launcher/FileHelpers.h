@@ -60,6 +60,8 @@ class SyncedNewFile {
 
     // Written when the bytes are on disk, else NotCreated or NotFinished (nothing is left).
     NewFileResult Status() const { return mStatus; }
+    // The system's words for why the last step failed (the write, or the placing); empty when none did.
+    std::string Reason() const;
     // Gives the written file the name: Written, Exists (nothing changed; another name may be
     // tried), or NotCreated (the file is gone, or was placed already).
     NewFileResult PlaceAs(const std::filesystem::path& path);
@@ -68,12 +70,14 @@ class SyncedNewFile {
     std::filesystem::path mTempPath;
     NewFileResult mStatus = NewFileResult::NotCreated;
     bool mPlaced = false;
+    int mError = 0;
 };
 // A SyncedNewFile in the path's folder placed at the path.
 NewFileResult CreateSyncedFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
 // A new file with exactly these bytes, forced to disk; nothing existing is ever overwritten. On
-// false the message is "Cannot create file: " or "Could not finish writing: " and the path.
+// false the message is "Cannot create file: " or "Could not finish writing: " and the path, then
+// ": " and the system's reason.
 bool WriteNewFileSynced(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                         std::string& message);
 

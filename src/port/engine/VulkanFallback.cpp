@@ -29,7 +29,9 @@ void ChooseOpenGlForNextLaunch(Kit::Context& context) {
     config->SetString("Window.Backend.Name", "OpenGL");
     // The settings file reports a failed write by its result, not by throwing.
     if (!config->Save()) {
-        throw std::runtime_error("the settings file " + config->GetPath() + " could not be written");
+        const std::string why = config->GetSaveError();
+        throw std::runtime_error(
+            why.empty() ? "the settings file " + config->GetPath() + " could not be written" : why);
     }
     if (cvars) {
         cvars->Save();
@@ -41,8 +43,9 @@ void ChooseOpenGlForNextLaunch(Kit::Context& context) {
 namespace Port {
 
 std::string VulkanFailureText(const std::string& message, bool fallbackSaved) {
-    const char* hint = fallbackSaved ? "\n\nOpenGL has been selected for the next launch. Please restart the game."
-                                     : "\n\nPlease select OpenGL in korvane.cfg.json before restarting.";
+    const char* hint = fallbackSaved
+                           ? "\n\nOpenGL has been selected for the next launch. Please restart the game."
+                           : "\n\nPlease select OpenGL in korvane.cfg.json before restarting.";
     return "The Vulkan renderer stopped working.\n\n" + message + hint;
 }
 

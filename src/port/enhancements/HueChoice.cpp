@@ -64,7 +64,8 @@ bool ChoiceActive(const MonRecord* record) {
 std::size_t LowerBound(const HueStore* store, std::uint64_t key) {
     HueEntry* end = store->entries + store->count;
     return static_cast<std::size_t>(
-        std::lower_bound(store->entries, end, key, [](const HueEntry& e, std::uint64_t k) { return e.key < k; }) -
+        std::lower_bound(store->entries, end, key,
+                         [](const HueEntry& e, std::uint64_t k) { return e.key < k; }) -
         store->entries);
 }
 
@@ -78,12 +79,13 @@ bool LogOn() {
 
 void LogOnce(const MonRecord* record, std::int32_t rangeSpecies, std::uint64_t key, std::int32_t gameHue,
              std::int32_t result) {
-    if (!LogOn() || sLoggedCount >= kLoggedKeys || std::find(sLogged, sLogged + sLoggedCount, key) != sLogged + sLoggedCount) {
+    if (!LogOn() || sLoggedCount >= kLoggedKeys ||
+        std::find(sLogged, sLogged + sLoggedCount, key) != sLogged + sLoggedCount) {
         return;
     }
     sLogged[sLoggedCount++] = key;
-    std::fprintf(stderr, "[hue] species %d (range of %d) id %016llx game %d -> %d\n", record->species, rangeSpecies,
-                 static_cast<unsigned long long>(key), gameHue, result);
+    std::fprintf(stderr, "[hue] species %d (range of %d) id %016llx game %d -> %d\n", record->species,
+                 rangeSpecies, static_cast<unsigned long long>(key), gameHue, result);
 }
 
 void FreeStore(HueStore*& store) {
@@ -170,7 +172,8 @@ void HueStore_Remove(HueStore* store, uint64_t key) {
     }
     const std::size_t at = LowerBound(store, key);
     if (at < store->count && store->entries[at].key == key) {
-        std::memmove(store->entries + at, store->entries + at + 1, (store->count - at - 1) * sizeof(HueEntry));
+        std::memmove(store->entries + at, store->entries + at + 1,
+                     (store->count - at - 1) * sizeof(HueEntry));
         --store->count;
         store->dirty = 1;
     }
@@ -259,7 +262,8 @@ HueStore* HueStore_Get(int32_t which) {
     }
     char path[kPathLimit + 1];
     if (HueStore_GetPath(which, path, sizeof path) != 0) {
-        std::fprintf(stderr, "[hue] the path of the %s file is too long: the choices start empty\n", kSuffixes[which]);
+        std::fprintf(stderr, "[hue] the path of the %s file is too long: the choices start empty\n",
+                     kSuffixes[which]);
         return sStores[which];
     }
     const int loaded = HueStore_Load(sStores[which], path);
@@ -292,8 +296,10 @@ int32_t HueStore_SaveToFile(int32_t which) {
         std::fprintf(stderr, "[hue] could not write the %s file: its path is too long\n", kSuffixes[which]);
         return -1;
     }
-    if (HueStore_Save(store, path) != 0) {
-        std::fprintf(stderr, "[hue] could not write %s\n", path);
+    // The writer's reason with it: a full disk, a folder that cannot be written, what stands there.
+    std::string reason;
+    if (SaveStoreFile(store, path, HueStore_Serialize, &reason) != 0) {
+        std::fprintf(stderr, "[hue] could not write %s: %s\n", path, reason.c_str());
         return -1;
     }
     return 0;
@@ -346,7 +352,7 @@ int32_t Hue_GetChoice(const MonRecord* record, int32_t fallback) {
     }
     std::uint16_t value = 0;
     return HueStore_Find(HueStore_Get(HUE_STORE_SHINY), HueKey(record), &value) != 0 ? (value != 0 ? 1 : 0)
-                                                                                       : fallback;
+                                                                                     : fallback;
 }
 
 int32_t Hue_IsShiny(const MonRecord* record) {

@@ -31,24 +31,38 @@ int LoadStoreFile(Store* store, const char* path, int (*parse)(Store*, const std
     return parsed;
 }
 
+// On -1 `reason`, when given, says why, for the caller's line ("could not write <path>: <reason>");
+// without it a store too large to be read back is said here.
 template <typename Store>
-int SaveStoreFile(Store* store, const char* path, std::size_t (*serialize)(const Store*, std::uint8_t**)) {
+int SaveStoreFile(Store* store, const char* path, std::size_t (*serialize)(const Store*, std::uint8_t**),
+                  std::string* reason = nullptr) {
     std::uint8_t* bytes = nullptr;
     const std::size_t size = serialize(store, &bytes);
     if (size == 0) {
+        if (reason != nullptr) {
+            *reason = "no memory for its bytes";
+        }
         return -1;
     }
     // A file the next start would refuse to read is not written: the one on disk stays.
     if (size > static_cast<std::size_t>(ENH_LARGEST_STORE_FILE)) {
-        std::fprintf(stderr,
-                     "[enhancements] %s would be %zu bytes, more than the %d it may hold: not saved\n", path,
-                     size, static_cast<int>(ENH_LARGEST_STORE_FILE));
+        const std::string tooLarge = "would be " + std::to_string(size) + " bytes, more than the " +
+                                     std::to_string(ENH_LARGEST_STORE_FILE) + " it may hold";
+        if (reason != nullptr) {
+            *reason = "it " + tooLarge;
+        } else {
+            std::fprintf(stderr, "[enhancements] %s %s: not saved\n", path, tooLarge.c_str());
+        }
         std::free(bytes);
         return -1;
     }
-    const int written = Enh_WriteFileAtomic(path, bytes, size);
+    std::string why;
+    const bool written = Kit::WriteFileAtomically(path, bytes, size, &why);
     std::free(bytes);
-    if (written != 0) {
+    if (!written) {
+        if (reason != nullptr) {
+            *reason = why;
+        }
         return -1;
     }
     store->dirty = 0;

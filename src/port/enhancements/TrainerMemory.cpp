@@ -117,7 +117,8 @@ TrainerMemoryRecord* FindOrAddRecord(TrainerMemoryStore* store, TrainerMemoryKey
     return record;
 }
 
-TrainerMemoryCard* FindOrAddCard(TrainerMemoryStore* store, TrainerMemoryRecord* record, std::uint8_t species) {
+TrainerMemoryCard* FindOrAddCard(TrainerMemoryStore* store, TrainerMemoryRecord* record,
+                                 std::uint8_t species) {
     if (record == nullptr || species == 0) {
         return nullptr;
     }
@@ -205,8 +206,9 @@ extern "C" {
 
 int32_t Stat_Compute(int32_t base, int32_t dv, uint32_t statExp, int32_t level) {
     const std::uint32_t r = StatExpRoot(statExp);
-    const std::uint32_t g = (r / 4 + 2u * static_cast<std::uint8_t>(base) + 2u * static_cast<std::uint8_t>(dv)) *
-                            static_cast<std::uint8_t>(level) / 100;
+    const std::uint32_t g =
+        (r / 4 + 2u * static_cast<std::uint8_t>(base) + 2u * static_cast<std::uint8_t>(dv)) *
+        static_cast<std::uint8_t>(level) / 100;
     return g < 994 ? static_cast<std::int32_t>(g + 5) : 999;
 }
 
@@ -243,21 +245,25 @@ uint32_t SpeedModel_RangeFor(int32_t baseSpeed, int32_t level, uint16_t statExpL
         static_cast<std::uint16_t>(Stat_Compute(baseSpeed, 15, statExpHigh, level)));
 }
 
-uint32_t SpeedModel_Reproject(uint32_t range, int32_t baseSpeed, int32_t level, uint16_t oldLow, uint16_t oldHigh,
-                              uint16_t newLow, uint16_t newHigh) {
+uint32_t SpeedModel_Reproject(uint32_t range, int32_t baseSpeed, int32_t level, uint16_t oldLow,
+                              uint16_t oldHigh, uint16_t newLow, uint16_t newHigh) {
     const std::int32_t wantLow = SpeedRange_Low(range);
     const std::int32_t wantHigh = SpeedRange_High(range);
     std::int32_t resultLow = 0x7FFFFFFF;
     std::int32_t resultHigh = -1;
     for (std::int32_t dv = 0; dv < 16; ++dv) {
-        const auto stat = [&](std::uint32_t s) { return Stat_Compute(baseSpeed, dv, ClampStatExp(s, oldLow, oldHigh), level); };
+        const auto stat = [&](std::uint32_t s) {
+            return Stat_Compute(baseSpeed, dv, ClampStatExp(s, oldLow, oldHigh), level);
+        };
         const std::uint32_t lo = SearchStatExp([&](std::uint32_t s) { return stat(s) >= wantLow; });
         const std::uint32_t hi = SearchStatExp([&](std::uint32_t s) { return stat(s) > wantHigh; });
         if (lo > 65535 || hi == 0 || hi - 1 < lo) {
             continue;
         }
-        resultLow = std::min(resultLow, Stat_Compute(baseSpeed, dv, ClampStatExp(lo, newLow, newHigh), level));
-        resultHigh = std::max(resultHigh, Stat_Compute(baseSpeed, dv, ClampStatExp(hi - 1, newLow, newHigh), level));
+        resultLow =
+            std::min(resultLow, Stat_Compute(baseSpeed, dv, ClampStatExp(lo, newLow, newHigh), level));
+        resultHigh =
+            std::max(resultHigh, Stat_Compute(baseSpeed, dv, ClampStatExp(hi - 1, newLow, newHigh), level));
     }
     if (resultHigh >= resultLow) {
         return SpeedRange_Make(static_cast<std::uint16_t>(resultLow), static_cast<std::uint16_t>(resultHigh));
@@ -315,8 +321,8 @@ int TrainerMemoryCard_IsMoveSeen(const TrainerMemoryCard* card, int32_t move) {
     return 0;
 }
 
-void TrainerMemoryStore_SetTeam(TrainerMemoryStore* store, TrainerMemoryKey key, const TrainerMemoryTeamEntry* entries,
-                                int32_t n) {
+void TrainerMemoryStore_SetTeam(TrainerMemoryStore* store, TrainerMemoryKey key,
+                                const TrainerMemoryTeamEntry* entries, int32_t n) {
     TrainerMemoryRecord* record = store != nullptr ? FindOrAddRecord(store, key) : nullptr;
     if (record == nullptr) {
         return;
@@ -381,7 +387,8 @@ void TrainerMemoryStore_SetName(TrainerMemoryStore* store, TrainerMemoryKey key,
     }
 }
 
-void TrainerMemoryStore_MarkCardSeen(TrainerMemoryStore* store, TrainerMemoryKey key, uint8_t species, uint8_t level) {
+void TrainerMemoryStore_MarkCardSeen(TrainerMemoryStore* store, TrainerMemoryKey key, uint8_t species,
+                                     uint8_t level) {
     TrainerMemoryCard* card = CardFor(store, key, species);
     if (card == nullptr) {
         return;
@@ -396,7 +403,8 @@ void TrainerMemoryStore_MarkCardSeen(TrainerMemoryStore* store, TrainerMemoryKey
     }
 }
 
-void TrainerMemoryStore_NoteMove(TrainerMemoryStore* store, TrainerMemoryKey key, uint8_t species, int32_t move) {
+void TrainerMemoryStore_NoteMove(TrainerMemoryStore* store, TrainerMemoryKey key, uint8_t species,
+                                 int32_t move) {
     TrainerMemoryCard* card = CardFor(store, key, species);
     if (card == nullptr || move == 0) {
         return;
@@ -420,7 +428,8 @@ void TrainerMemoryStore_NoteMove(TrainerMemoryStore* store, TrainerMemoryKey key
     }
 }
 
-void TrainerMemoryStore_NoteItem(TrainerMemoryStore* store, TrainerMemoryKey key, uint8_t species, int32_t item) {
+void TrainerMemoryStore_NoteItem(TrainerMemoryStore* store, TrainerMemoryKey key, uint8_t species,
+                                 int32_t item) {
     TrainerMemoryCard* card = CardFor(store, key, species);
     if (card == nullptr || item == 0 || card->item == item) {
         return;
@@ -430,7 +439,8 @@ void TrainerMemoryStore_NoteItem(TrainerMemoryStore* store, TrainerMemoryKey key
 }
 
 void TrainerMemoryStore_NoteSpeed(TrainerMemoryStore* store, TrainerMemoryKey key, uint8_t species,
-                                  int32_t baseSpeed, uint32_t range, uint16_t statExpLow, uint16_t statExpHigh) {
+                                  int32_t baseSpeed, uint32_t range, uint16_t statExpLow,
+                                  uint16_t statExpHigh) {
     TrainerMemoryCard* card = CardFor(store, key, species);
     if (card == nullptr) {
         return;
@@ -520,7 +530,8 @@ int TrainerMemoryStore_Parse(TrainerMemoryStore* store, const uint8_t* bytes, si
     }
     const std::size_t recordSize = GetLe16(bytes + 6);
     const std::size_t count = GetLe32(bytes + 8);
-    if (recordSize < kOldestRecordSize || count > (size - 16) / recordSize || size != count * recordSize + 16) {
+    if (recordSize < kOldestRecordSize || count > (size - 16) / recordSize ||
+        size != count * recordSize + 16) {
         return -2;
     }
     if (GetLe32(bytes + size - 4) != TrainerMemory_Crc32(bytes, size - 4)) {
@@ -626,8 +637,10 @@ void TrainerMemory_Save(void) {
     if (sStore == nullptr || sStore->dirty == 0 || sFileKept) {
         return;
     }
-    if (TrainerMemoryStore_Save(sStore, TrainerMemory_GetPath()) != 0) {
-        std::fprintf(stderr, "[enhancements] could not write %s\n", TrainerMemory_GetPath());
+    std::string reason;
+    if (SaveStoreFile(sStore, TrainerMemory_GetPath(), TrainerMemoryStore_Serialize, &reason) != 0) {
+        std::fprintf(stderr, "[enhancements] could not write %s: %s\n", TrainerMemory_GetPath(),
+                     reason.c_str());
         return;
     }
     if (Enh_LogEnabled() != 0) {

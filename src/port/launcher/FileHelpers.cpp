@@ -85,7 +85,10 @@ SyncedNewFile::SyncedNewFile(const fs::path& folder, std::span<const std::uint8_
     : mTempPath(folder / (kNewFilePrefix + UniqueSuffix())) {
     // A new file cut short in an earlier run left its temporary behind: the first in a folder sweeps.
     Kit::RemoveStaleTemporariesOnce(folder.native(), kNewFilePrefix);
-    switch (Kit::WriteTemporaryFile(mTempPath.native(), bytes.data(), bytes.size(), true)) {
+    const Kit::AtomicWriteStatus written =
+        Kit::WriteTemporaryFile(mTempPath.native(), bytes.data(), bytes.size(), true);
+    mError = written == Kit::AtomicWriteStatus::Written ? 0 : errno;
+    switch (written) {
     case Kit::AtomicWriteStatus::Written:
         mStatus = NewFileResult::Written;
         break;
@@ -96,6 +99,10 @@ SyncedNewFile::SyncedNewFile(const fs::path& folder, std::span<const std::uint8_
         mStatus = NewFileResult::NotCreated;
         break;
     }
+}
+
+std::string SyncedNewFile::Reason() const {
+    return mError != 0 ? std::strerror(mError) : std::string();
 }
 
 SyncedNewFile::~SyncedNewFile() {
@@ -113,11 +120,13 @@ NewFileResult SyncedNewFile::PlaceAs(const fs::path& path) {
         mPlaced = true;
         return NewFileResult::Written;
     case Kit::PlaceStatus::Exists:
+        mError = EEXIST;
         return NewFileResult::Exists;
     case Kit::PlaceStatus::Failed:
         break;
     }
     // The temporary file is gone with the failure.
+    mError = errno;
     mStatus = NewFileResult::NotCreated;
     return mStatus;
 }
@@ -128,17 +137,18 @@ NewFileResult CreateSyncedFile(const fs::path& path, std::span<const std::uint8_
 }
 
 bool WriteNewFileSynced(const fs::path& path, std::span<const std::uint8_t> bytes, std::string& message) {
-    switch (CreateSyncedFile(path, bytes)) {
+    SyncedNewFile file(path.parent_path(), bytes);
+    switch (file.PlaceAs(path)) {
     case NewFileResult::Written:
         return true;
     case NewFileResult::Exists:
     case NewFileResult::NotCreated:
-        message = "Cannot create file: " + path.native();
+        message = "Cannot create file: " + path.native() + ": " + file.Reason();
         return false;
     case NewFileResult::NotFinished:
         break;
     }
-    message = "Could not finish writing: " + path.native();
+    message = "Could not finish writing: " + path.native() + ": " + file.Reason();
     return false;
 }
 

@@ -11,6 +11,7 @@
 #include "kit/controller/physicaldevice/ConnectedPhysicalDeviceManager.h"
 #include "kit/core/Context.h"
 #include "kit/utils/filesystemtools/AtomicFile.h"
+#include "kit/utils/filesystemtools/RegularFile.h"
 #include "libtessaro/bridge/consolevariablebridge.h"
 #include "libtessaro/bridge/controllerbridge.h"
 #include "libtessaro/libkelvo/os.h"
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -365,6 +367,7 @@ bool AddControllerMapping(const std::string& mapping, std::string& error) {
         return false;
     }
     bool written = false;
+    std::string why;
     try {
         // The file is written whole, its old lines and the new one: an append cut short by a full disk
         // would leave half a line that the next mapping is glued onto.
@@ -372,22 +375,31 @@ bool AddControllerMapping(const std::string& mapping, std::string& error) {
         std::vector<std::uint8_t> old;
         std::error_code missing;
         const bool exists = std::filesystem::exists(std::filesystem::symlink_status(path, missing));
-        if (!exists || ReadWholeFile(path, old, kMappingDatabaseLimit)) {
+        const Kit::RegularFileRead read =
+            exists ? Kit::ReadRegularFile(path, kMappingDatabaseLimit, old) : Kit::RegularFileRead{};
+        if (exists && !read.Read()) {
+            why = "it " + read.Clause();
+        } else {
             std::string text(old.begin(), old.end());
             if (!text.empty() && text.back() != '\n') {
                 text += '\n';
             }
             text += mapping + "\n";
-            written = text.size() <= kMappingDatabaseLimit &&
-                      Kit::WriteFileAtomically(path, text.data(), text.size());
+            if (text.size() > kMappingDatabaseLimit) {
+                why = "it would be more than " + std::to_string(kMappingDatabaseLimit) + " bytes";
+            } else if (Kit::WriteFileAtomically(path, text.data(), text.size())) {
+                written = true;
+            } else {
+                why = std::strerror(errno);
+            }
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // No application folder: the mapping still works for this run.
+        why = e.what();
     }
     if (!written) {
-        error =
-            "The controller works now, but gamecontrollerdb.txt could not be written: set it up again next "
-            "time.";
+        error = "The controller works now, but gamecontrollerdb.txt could not be written (" + why +
+                "): set it up again next time.";
     }
     return written;
 }

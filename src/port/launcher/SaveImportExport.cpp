@@ -53,9 +53,10 @@ bool ImportRawSave(const fs::path& source, const fs::path& appFolder, std::strin
     // an empty or a partial file, whenever the program is stopped.
     SyncedNewFile file(saves, image);
     if (file.Status() != NewFileResult::Written) {
-        message = file.Status() == NewFileResult::NotFinished
-                      ? "Could not finish writing the imported save."
-                      : "Cannot write the imported save beside the launcher.";
+        message = (file.Status() == NewFileResult::NotFinished
+                       ? "Could not finish writing the imported save ("
+                       : "Cannot write the imported save beside the launcher (") +
+                  file.Reason() + ").";
         return false;
     }
     const std::string stem = source.stem().native();
@@ -70,7 +71,7 @@ bool ImportRawSave(const fs::path& source, const fs::path& appFolder, std::strin
             continue;
         case NewFileResult::NotCreated:
         case NewFileResult::NotFinished:
-            message = "Cannot write the imported save beside the launcher.";
+            message = "Cannot write the imported save beside the launcher (" + file.Reason() + ").";
             return false;
         }
     }

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
+#include <cstring>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -125,18 +127,19 @@ bool ReplaceFileViaTemp(const fs::path& target, std::span<const std::uint8_t> by
     }
     Kit::RemoveStaleTemporariesOnce(file.parent_path().native(), kPrefix);
     const fs::path temp = file.parent_path() / (kPrefix + UniqueSuffix());
+    // Each message with the system's reason, as the writer gives it.
     switch (Kit::WriteTemporaryFile(temp.native(), bytes.data(), bytes.size(), true)) {
     case Kit::AtomicWriteStatus::Written:
         break;
     case Kit::AtomicWriteStatus::CannotCreate:
-        message = "Cannot create file: " + temp.native();
+        message = "Cannot create file: " + temp.native() + ": " + std::strerror(errno);
         return false;
     default:
-        message = "Could not finish writing: " + temp.native();
+        message = "Could not finish writing: " + temp.native() + ": " + std::strerror(errno);
         return false;
     }
     if (!Kit::ReplaceWithTemporaryFile(temp.native(), file.native())) {
-        message = "Cannot replace " + target.native();
+        message = "Cannot replace " + target.native() + ": " + std::strerror(errno);
         return false;
     }
     return true;

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -156,6 +157,57 @@ TEST_F(HueChoice, ADamagedFileIsMovedAside) {
     EXPECT_EQ(HueStore_Get(2), nullptr);
 }
 
+// A hue file kept elsewhere through a link keeps its role when it is damaged: its bytes are copied
+// aside, the link stays, and the next save writes the file it names.
+TEST_F(HueChoice, ADamagedFileBehindALinkIsCopiedAsideAndTheLinkWrittenThrough) {
+    TempDir elsewhere;
+    const std::vector<uint8_t> v2 = FileBytes(2, 12, {{9, 100}});
+    const std::filesystem::path kept = elsewhere.Write("hues", std::string(v2.begin(), v2.end()));
+    const std::filesystem::path hue = mDir / "game.flash.hue";
+    std::filesystem::create_symlink(kept, hue);
+    testing::internal::CaptureStderr();
+    HueStore* store = HueStore_Get(HUE_STORE_HUE);
+    const std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->count, 0u);
+    EXPECT_NE(log.find("[hue] " + hue.string() + " could not be read (-2), kept as " + hue.string() + ".bad"),
+              std::string::npos)
+        << log;
+    EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(hue)));
+    EXPECT_TRUE(
+        std::filesystem::is_regular_file(std::filesystem::symlink_status(mDir / "game.flash.hue.bad")));
+    EXPECT_EQ(mDir.Read("game.flash.hue.bad"), std::string(v2.begin(), v2.end()));
+
+    ASSERT_TRUE(HueStore_Put(store, 9, 300));
+    EXPECT_EQ(HueStore_SaveToFile(HUE_STORE_HUE), 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(hue)));
+    EXPECT_EQ(std::filesystem::read_symlink(hue), kept);
+    Port::ResetHueChoiceForTests();
+    EXPECT_EQ(HueStore_Lookup(HueStore_Get(HUE_STORE_HUE), 9, 0), 300) << "read back through the link";
+}
+
+// A save the system refuses (a folder that cannot be written) says why, in the writer's words, and
+// the choice stays to be saved.
+TEST_F(HueChoice, AFailedSaveSaysTheWritersReason) {
+    HueStore* store = HueStore_Get(HUE_STORE_SHINY);
+    ASSERT_NE(store, nullptr);
+    ASSERT_TRUE(HueStore_Put(store, 5, 1));
+    std::filesystem::permissions(mDir.Path(),
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    testing::internal::CaptureStderr();
+    {
+        const KorvaneTest::WithoutFileOverride asAUser;
+        EXPECT_EQ(HueStore_SaveToFile(HUE_STORE_SHINY), -1);
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    std::filesystem::permissions(mDir.Path(), std::filesystem::perms::owner_all);
+    const std::string shiny = (mDir / "game.flash.shiny").string();
+    EXPECT_EQ(log, "[hue] could not write " + shiny + ": cannot create a temporary file beside " + shiny +
+                       ": " + std::strerror(EACCES) + "\n");
+    EXPECT_TRUE(store->dirty);
+    EXPECT_FALSE(std::filesystem::exists(shiny));
+}
+
 // A hue file that exists but cannot be opened is the user's: told, kept, and not saved over.
 TEST_F(HueChoice, AFileThatCannotBeOpenedIsToldAndNeverSavedOver) {
     const std::filesystem::path hue = mDir / "game.flash.hue";
@@ -208,7 +260,10 @@ TEST_F(HueChoice, WhatIsNoStoreFileIsRefusedUnreadAndKept) {
                                 std::filesystem::directory_iterator{}),
                   1)
             << log;
-        EXPECT_NE(log.find((dangling ? "[hue] could not write " : "[hue] cannot read ") + hue.string()),
+        EXPECT_NE(log.find((dangling ? "[hue] could not write " : "[hue] cannot read ") + hue.string() +
+                           (dangling ? ": cannot create a temporary file beside " +
+                                           KorvaneTest::DanglingTarget(hue).string()
+                                     : std::string())),
                   std::string::npos)
             << log;
         if (!dangling) {
@@ -237,18 +292,18 @@ TEST_F(HueChoice, FoldingIntoARange) {
     const struct {
         int32_t hue, lower, upper, expected;
     } cases[] = {
-        {90 * kDegree, -30, 30, 30 * kDegree},      // outside, nearer the upper bound
+        {90 * kDegree, -30, 30, 30 * kDegree},           // outside, nearer the upper bound
         {-90 * kDegree + 23040, -30, 30, -30 * kDegree}, // 270 degrees: nearer the lower bound
-        {10 * kDegree, -30, 30, 10 * kDegree},      // inside
-        {350 * kDegree, -30, 30, 350 * kDegree},    // -10 degrees: inside, kept as given
-        {180 * kDegree, -30, 30, 30 * kDegree},     // a tie goes to the upper bound
-        {200 * kDegree, 20, 100, 100 * kDegree},    // -160 degrees: 100 down the circle, 180 up to 20
-        {330 * kDegree, 20, 100, 20 * kDegree},     // -30 degrees: 50 up to 20
-        {170 * kDegree, 150, -150, 170 * kDegree},  // a range through 180 degrees
+        {10 * kDegree, -30, 30, 10 * kDegree},           // inside
+        {350 * kDegree, -30, 30, 350 * kDegree},         // -10 degrees: inside, kept as given
+        {180 * kDegree, -30, 30, 30 * kDegree},          // a tie goes to the upper bound
+        {200 * kDegree, 20, 100, 100 * kDegree},         // -160 degrees: 100 down the circle, 180 up to 20
+        {330 * kDegree, 20, 100, 20 * kDegree},          // -30 degrees: 50 up to 20
+        {170 * kDegree, 150, -150, 170 * kDegree},       // a range through 180 degrees
         {200 * kDegree, 150, -150, 200 * kDegree},
         {90 * kDegree, 150, -150, 150 * kDegree},
         {0, 150, -150, -150 * kDegree},
-        {90 * kDegree, 0, 360, 90 * kDegree},       // every hue
+        {90 * kDegree, 0, 360, 90 * kDegree}, // every hue
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Hue_FoldIntoRange(c.hue, c.lower, c.upper), c.expected)

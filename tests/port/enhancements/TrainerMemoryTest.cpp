@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -147,12 +148,47 @@ TEST(TrainerMemoryFile, MalformedFilesAreRefused) {
         std::vector<uint8_t> bytes;
     } cases[] = {
         {"short", std::vector<uint8_t>(good.begin(), good.begin() + 15)},
-        {"magic", [&] { auto b = good; b[0] = 'X'; Reseal(b); return b; }()},
-        {"version", [&] { auto b = good; Put16(b, 4, 2); Reseal(b); return b; }()},
-        {"record size", [&] { auto b = good; Put16(b, 6, 135); Reseal(b); return b; }()},
-        {"count", [&] { auto b = good; Put32(b, 8, 2); Reseal(b); return b; }()},
-        {"trailing byte", [&] { auto b = good; b.insert(b.end() - 4, 0); Reseal(b); return b; }()},
-        {"checksum", [&] { auto b = good; b[20] ^= 1; return b; }()},
+        {"magic",
+         [&] {
+             auto b = good;
+             b[0] = 'X';
+             Reseal(b);
+             return b;
+         }()},
+        {"version",
+         [&] {
+             auto b = good;
+             Put16(b, 4, 2);
+             Reseal(b);
+             return b;
+         }()},
+        {"record size",
+         [&] {
+             auto b = good;
+             Put16(b, 6, 135);
+             Reseal(b);
+             return b;
+         }()},
+        {"count",
+         [&] {
+             auto b = good;
+             Put32(b, 8, 2);
+             Reseal(b);
+             return b;
+         }()},
+        {"trailing byte",
+         [&] {
+             auto b = good;
+             b.insert(b.end() - 4, 0);
+             Reseal(b);
+             return b;
+         }()},
+        {"checksum",
+         [&] {
+             auto b = good;
+             b[20] ^= 1;
+             return b;
+         }()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -179,12 +215,16 @@ TEST(TrainerMemoryFile, AFailedRenameKeepsTheOldFileAndLeavesNoTemporary) {
     EXPECT_EQ(Enh_WriteFileAtomic(target.c_str(), bytes, 3), -1);
     EXPECT_EQ(dir.Read("blocked/keep"), "x");
     // Nothing but the folder is left beside it.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), std::filesystem::directory_iterator{}), 1);
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(dir.Path()), std::filesystem::directory_iterator{}),
+        1);
 
     const std::filesystem::path file = dir / "file";
     ASSERT_EQ(Enh_WriteFileAtomic(file.c_str(), bytes, 3), 0);
     EXPECT_EQ(dir.Read("file"), std::string("\x01\x02\x03", 3));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), std::filesystem::directory_iterator{}), 2);
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(dir.Path()), std::filesystem::directory_iterator{}),
+        2);
     uint8_t* read = nullptr;
     size_t size = 0;
     EXPECT_EQ(Enh_ReadWholeFile((dir / "missing").c_str(), &read, &size), 1);
@@ -215,12 +255,58 @@ TEST(TrainerMemoryFile, EntryPointsLoadOnceAndSaveWhenDirty) {
     Port::ResetTrainerMemoryForTests();
     testing::internal::CaptureStderr();
     EXPECT_EQ(TrainerMemoryStore_Count(TrainerMemory_Get()), 0u);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("could not be read (-2): trainer memory starts empty"),
-              std::string::npos);
+    EXPECT_NE(
+        testing::internal::GetCapturedStderr().find("could not be read (-2): trainer memory starts empty"),
+        std::string::npos);
     TrainerMemoryStore_MarkCardSeen(TrainerMemory_Get(), kKey, 25, 30);
     TrainerMemory_Save();
-    EXPECT_EQ(dir.Read("game.flash.memory.bad"), "QZTM damaged") << "the damaged file is kept, not overwritten";
+    EXPECT_EQ(dir.Read("game.flash.memory.bad"), "QZTM damaged")
+        << "the damaged file is kept, not overwritten";
     EXPECT_EQ(TrainerMemoryStore_Count(TrainerMemory_Get()), 1u);
+    Port::ResetTrainerMemoryForTests();
+}
+
+// A trainer memory kept elsewhere through a link keeps its role when it is damaged: its bytes are
+// copied aside, the link stays, and the next save writes the file it names. A save the disk refuses
+// says why, in the writer's words.
+TEST(TrainerMemoryFile, ADamagedFileBehindALinkIsCopiedAsideAndASaveSaysWhyItFailed) {
+    TempDir dir;
+    TempDir elsewhere;
+    ScopedEnv flash{"PORT_FLASH_FILE", (dir / "game.flash").string()};
+    Port::ResetTrainerMemoryForTests();
+    const std::filesystem::path kept = elsewhere.Write("memory", "QZTM damaged");
+    const std::filesystem::path path = dir / "game.flash.memory";
+    std::filesystem::create_symlink(kept, path);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(TrainerMemoryStore_Count(TrainerMemory_Get()), 0u);
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("the unreadable file is kept as " + path.string() + ".bad"), std::string::npos) << log;
+    EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(path)));
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path.string() + ".bad")));
+    EXPECT_EQ(dir.Read("game.flash.memory.bad"), "QZTM damaged");
+
+    // The folder the link leads into cannot be written.
+    TrainerMemoryStore_MarkCardSeen(TrainerMemory_Get(), kKey, 25, 30);
+    std::filesystem::permissions(elsewhere.Path(),
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    testing::internal::CaptureStderr();
+    {
+        const KorvaneTest::WithoutFileOverride asAUser;
+        TrainerMemory_Save();
+    }
+    log = testing::internal::GetCapturedStderr();
+    std::filesystem::permissions(elsewhere.Path(), std::filesystem::perms::owner_all);
+    EXPECT_EQ(log, "[enhancements] could not write " + path.string() +
+                       ": cannot create a temporary file beside " + kept.string() + ": " +
+                       std::strerror(EACCES) + "\n");
+    EXPECT_TRUE(TrainerMemoryStore_IsDirty(TrainerMemory_Get()));
+    EXPECT_EQ(elsewhere.Read("memory"), "QZTM damaged") << "nothing written while refused";
+
+    TrainerMemory_Save();
+    EXPECT_FALSE(TrainerMemoryStore_IsDirty(TrainerMemory_Get()));
+    EXPECT_EQ(std::filesystem::read_symlink(path), kept);
+    Port::ResetTrainerMemoryForTests();
+    EXPECT_EQ(TrainerMemoryStore_Count(TrainerMemory_Get()), 1u) << "read back through the link";
     Port::ResetTrainerMemoryForTests();
 }
 
@@ -372,8 +458,8 @@ TEST(SpeedArithmetic, StatCompute) {
         uint32_t statExp;
         int level, expected;
     } cases[] = {
-        {255, 15, 0xFFFF, 100, 608}, {100, 0, 0, 50, 105}, {100, 0, 1, 50, 105},
-        {100, 0, 4, 100, 205},       {100, 0, 5, 100, 205}, {100, 0, 16, 100, 206},
+        {255, 15, 0xFFFF, 100, 608},  {100, 0, 0, 50, 105},  {100, 0, 1, 50, 105},
+        {100, 0, 4, 100, 205},        {100, 0, 5, 100, 205}, {100, 0, 16, 100, 206},
         {255, 255, 0xFFFF, 255, 999}, // g of 994 or more
     };
     for (const auto& c : cases) {
@@ -410,8 +496,8 @@ TEST(SpeedArithmetic, ReprojectMatchesBruteForce) {
             }
         }
         ASSERT_GE(high, low);
-        EXPECT_EQ(SpeedModel_Reproject(SpeedRange_Make(c.speedLow, c.speedHigh), c.base, c.level, c.oldLow, c.oldHigh,
-                                       c.newLow, c.newHigh),
+        EXPECT_EQ(SpeedModel_Reproject(SpeedRange_Make(c.speedLow, c.speedHigh), c.base, c.level, c.oldLow,
+                                       c.oldHigh, c.newLow, c.newHigh),
                   SpeedRange_Make(static_cast<uint16_t>(low), static_cast<uint16_t>(high)))
             << c.base << " " << c.level;
     }

@@ -4,8 +4,8 @@
 
 #include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
-#include "support/Unprivileged.h"
 #include "support/UniqueNames.h"
+#include "support/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -171,12 +171,12 @@ TEST(LauncherFileHelpers, NewFilesAreCreatedOnceAndRemovedWhenUnfinished) {
 
     const fs::path existing = dir / "a.bin";
     EXPECT_FALSE(L::WriteNewFileSynced(existing, BytesOf("xyz"), message));
-    EXPECT_EQ(message, "Cannot create file: " + existing.native());
+    EXPECT_EQ(message, "Cannot create file: " + existing.native() + ": " + std::strerror(EEXIST));
     EXPECT_EQ(dir.Read("a.bin"), "abc");
 
     const fs::path noFolder = dir / "missing" / "b.bin";
     EXPECT_FALSE(L::WriteNewFileSynced(noFolder, BytesOf("xyz"), message));
-    EXPECT_EQ(message, "Cannot create file: " + noFolder.native());
+    EXPECT_EQ(message, "Cannot create file: " + noFolder.native() + ": " + std::strerror(ENOENT));
 
     // A disk that fills up while the bytes go out, once in the write and once in the flush.
     for (const std::size_t size : {std::size_t{200000}, std::size_t{100}}) {
@@ -185,7 +185,7 @@ TEST(LauncherFileHelpers, NewFilesAreCreatedOnceAndRemovedWhenUnfinished) {
             KorvaneTest::ScopedFileSizeLimit limit(10);
             EXPECT_FALSE(L::WriteNewFileSynced(full, std::vector<std::uint8_t>(size, 0x5A), message)) << size;
         }
-        EXPECT_EQ(message, "Could not finish writing: " + full.native());
+        EXPECT_EQ(message, "Could not finish writing: " + full.native() + ": " + std::strerror(EFBIG));
         EXPECT_FALSE(fs::exists(full)) << size;
     }
 }

@@ -18,6 +18,7 @@
 #include <SDL3/SDL.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <map>
 #include <set>
@@ -463,9 +464,8 @@ TEST_F(PadPlayers, AMappingThatDoesNotFitLeavesTheDatabaseWholeForTheNext) {
         const KorvaneTest::ScopedFileSizeLimit full(old.size() + first.size() / 2);
         EXPECT_FALSE(L::AddControllerMapping(first, error));
     }
-    EXPECT_EQ(error,
-              "The controller works now, but gamecontrollerdb.txt could not be written: set it up again "
-              "next time.");
+    EXPECT_EQ(error, "The controller works now, but gamecontrollerdb.txt could not be written (" +
+                         std::string(std::strerror(EFBIG)) + "): set it up again next time.");
     EXPECT_EQ(mDir.Read("gamecontrollerdb.txt"), old);
 
     const std::string second = "03000000341200007856000000000000,Second Pad,a:b1,b:b0,";
@@ -491,9 +491,8 @@ TEST_F(PadPlayers, AMappingThatCannotBeStoredStillWorksForThisRun) {
     std::string error;
     EXPECT_FALSE(L::AddControllerMapping(unmapped[0].guid + ",Test Unknown Pad,a:b0,b:b1,", error));
 
-    EXPECT_EQ(error,
-              "The controller works now, but gamecontrollerdb.txt could not be written: set it up again "
-              "next time.");
+    EXPECT_EQ(error, "The controller works now, but gamecontrollerdb.txt could not be written (" +
+                         std::string(std::strerror(ENOENT)) + "): set it up again next time.");
     EXPECT_TRUE(SDL_IsGamepad(unmapped[0].id));
 }
 

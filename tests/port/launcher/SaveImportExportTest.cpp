@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -108,13 +110,15 @@ TEST(SaveImportExport, ImportsThatCannotBeMadeSayWhyAndLeaveNoFile) {
         KorvaneTest::ScopedFileSizeLimit limit(1000);
         EXPECT_FALSE(L::ImportRawSave(picked, app, newPath, message));
     }
-    EXPECT_EQ(message, "Could not finish writing the imported save.");
+    EXPECT_EQ(message,
+              "Could not finish writing the imported save (" + std::string(std::strerror(EFBIG)) + ").");
     EXPECT_TRUE(Entries(app / "saves").empty());
 
     // A name longer than the file system takes.
     const fs::path longName = dir.Write(std::string(250, 'n') + ".sav", Image(131072));
     EXPECT_FALSE(L::ImportRawSave(longName, app, newPath, message));
-    EXPECT_EQ(message, "Cannot write the imported save beside the launcher.");
+    EXPECT_EQ(message, "Cannot write the imported save beside the launcher (" +
+                           std::string(std::strerror(ENAMETOOLONG)) + ").");
 
     for (int attempt = 1; attempt <= 10000; ++attempt) {
         const std::string number = attempt == 1 ? "" : "-" + std::to_string(attempt);

@@ -242,8 +242,8 @@ TEST(SettingsRecovery, EveryCaseReportsAndLeavesTheThreeFilesAsExpected) {
         {"neither kept nor restored", Folder(), Holds(good), Folder(),
          "korvane.cfg.json is a folder; could not keep a copy ({E}); korvane.cfg.json.bak could not be "
          "restored "
-         "(Cannot replace {dir}/korvane.cfg.json)" +
-             defaults,
+         "(Cannot replace {dir}/korvane.cfg.json: " +
+             std::string(std::strerror(EISDIR)) + ")" + defaults,
          Folder(), Holds(good), Folder()},
         // A file whose status cannot be read is unreadable like any other: the start goes on. The loop
         // moved aside names the settings file again.
@@ -401,7 +401,7 @@ TEST(SettingsRecovery, ReplacementGoesThroughANewFileBesideTheTarget) {
     fs::create_directory(dir / "folder");
     std::ofstream(dir / "folder" / "inside") << "x";
     EXPECT_FALSE(L::ReplaceFileViaTemp(dir / "folder", bytes, message));
-    EXPECT_EQ(message, "Cannot replace " + (dir / "folder").native());
+    EXPECT_EQ(message, "Cannot replace " + (dir / "folder").native() + ": " + std::strerror(EISDIR));
     EXPECT_FALSE(HasTemporaryFile(dir.Path()));
 
     EXPECT_FALSE(L::ReplaceFileViaTemp(dir / "missing" / "korvane.cfg.json", bytes, message));

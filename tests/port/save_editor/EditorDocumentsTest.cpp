@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -241,7 +243,7 @@ TEST(EditorDocuments, AFailedLaterWriteKeepsTheFilesWrittenBeforeItAsLoaded) {
     e.state.Save();
 
     EXPECT_EQ(e.state.mError, std::string(kFailed) + "cannot write " + e.files.morvicSave +
-                                  ".bak (korvane.flash were saved)");
+                                  ".bak: " + std::strerror(EISDIR) + " (korvane.flash were saved)");
     // The flash save is what its file now holds; the Lumetta save keeps its edit and stays dirty.
     EXPECT_EQ(e.state.mLoaded, velodra_save::DecodeFlash(ReadFileBytesOf(e.files.flash)));
     EXPECT_EQ(e.state.mDoc, e.state.mLoaded);

@@ -9,9 +9,9 @@
 
 #include "kit/config/ConsoleVariable.h"
 #include "kit/log/Log.h"
+#include "kit/resource/archive/ArchiveManager.h"
 #include "kit/resource/File.h"
 #include "kit/resource/ResourceManager.h"
-#include "kit/resource/archive/ArchiveManager.h"
 #include "kit/utils/filesystemtools/AtomicFile.h"
 #include "kit/utils/filesystemtools/RegularFile.h"
 #include "orro/backends/vulkan/VkCheck.h"
@@ -33,7 +33,8 @@ namespace {
 using VulkanDetail::NowMs;
 
 std::int64_t NowNs() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
@@ -103,7 +104,8 @@ void VulkanBackendCore::LoadPipelineCache() {
         check = {"unreadable (started empty)", false};
     }
     if (!read.Read() && read.status != Kit::RegularFileStatus::Missing) {
-        KIT_LOG_WARN("Vulkan: the pipeline cache {} {}; the cache starts empty", mPipelineCachePath, read.Clause());
+        KIT_LOG_WARN("Vulkan: the pipeline cache {} {}; the cache starts empty", mPipelineCachePath,
+                     read.Clause());
     }
     mPipelineCacheStatus = check.status;
     if (!check.keep) {
@@ -111,8 +113,9 @@ void VulkanBackendCore::LoadPipelineCache() {
     }
     mInitialCacheBytes = data.size();
     if (CacheTrace()) {
-        std::fprintf(stderr, "[vkcache] pipeline cache %s: %zu KB %s; SPIR-V cache %s\n", mPipelineCachePath.c_str(),
-                     data.size() / 1024, check.status, std::getenv("PORT_NO_SHADER_DISK_CACHE") ? "off" : "on");
+        std::fprintf(stderr, "[vkcache] pipeline cache %s: %zu KB %s; SPIR-V cache %s\n",
+                     mPipelineCachePath.c_str(), data.size() / 1024, check.status,
+                     std::getenv("PORT_NO_SHADER_DISK_CACHE") ? "off" : "on");
     }
     VkPipelineCacheCreateInfo pci{};
     pci.sType = VK_STRUCTURE_TYPE_PIPELINE_CACHE_CREATE_INFO;
@@ -122,7 +125,8 @@ void VulkanBackendCore::LoadPipelineCache() {
         mPipelineCache = VK_NULL_HANDLE;
         pci.initialDataSize = 0;
         pci.pInitialData = nullptr;
-        if (const VkResult r = vkCreatePipelineCache(mDevice, &pci, nullptr, &mPipelineCache); r != VK_SUCCESS) {
+        if (const VkResult r = vkCreatePipelineCache(mDevice, &pci, nullptr, &mPipelineCache);
+            r != VK_SUCCESS) {
             mPipelineCache = VK_NULL_HANDLE;
             VkCheckFailed(r, "vkCreatePipelineCache(mDevice, &pci, nullptr, &mPipelineCache)", 60);
         }
@@ -166,10 +170,11 @@ void VulkanBackendCore::SavePipelineCache(bool wait) {
     }
     const std::string temporary = target + ".tmp";
     // The temporary is written, forced to disk and renamed over the file; it is gone on a failure.
-    if (Kit::WriteFileAtomicallyThrough(target, temporary, data.data(), data.size()) !=
+    std::string why;
+    if (Kit::WriteFileAtomicallyThrough(target, temporary, data.data(), data.size(), &why) !=
         Kit::AtomicWriteStatus::Written) {
-        KIT_LOG_WARN("Vulkan: could not save the pipeline cache to {}; the previous file was kept",
-                     mPipelineCachePath);
+        KIT_LOG_WARN("Vulkan: could not save the pipeline cache to {} ({}); the previous file was kept",
+                     mPipelineCachePath, why);
         mPipelineCacheDirty.store(true);
         return;
     }
@@ -194,8 +199,8 @@ void VulkanBackendCore::ReadPipelineList() {
     if (!read.Read()) {
         mPipelineListRefused = read.status != Kit::RegularFileStatus::Missing;
         if (mPipelineListRefused) {
-            KIT_LOG_WARN("Vulkan: the pipeline list {} {}; it is neither read nor added to", mPipelineListPath,
-                         read.Clause());
+            KIT_LOG_WARN("Vulkan: the pipeline list {} {}; it is neither read nor added to",
+                         mPipelineListPath, read.Clause());
         }
         return;
     }
@@ -282,7 +287,8 @@ bool VulkanBackendCore::PrebuildShadersAsync(const std::vector<ShaderIdPair>& sh
     std::lock_guard<std::mutex> lock(mPrebuildMutex);
     if (mResources != nullptr) {
         std::shared_ptr<Kit::ArchiveManager> archives = mResources->GetArchiveManager();
-        std::shared_ptr<Kit::File> file = archives ? archives->LoadFile("port/vulkan_pipeline_warmup.txt") : nullptr;
+        std::shared_ptr<Kit::File> file =
+            archives ? archives->LoadFile("port/vulkan_pipeline_warmup.txt") : nullptr;
         if (file && file->Buffer) {
             std::istringstream lines(std::string(file->Buffer->begin(), file->Buffer->end()));
             std::string line;
@@ -290,7 +296,8 @@ bool VulkanBackendCore::PrebuildShadersAsync(const std::vector<ShaderIdPair>& sh
                 unsigned long long id0 = 0;
                 unsigned long long id1 = 0;
                 unsigned state = 0;
-                if (line.empty() || line[0] == '#' || std::sscanf(line.c_str(), "%llx %llx %x", &id0, &id1, &state) != 3) {
+                if (line.empty() || line[0] == '#' ||
+                    std::sscanf(line.c_str(), "%llx %llx %x", &id0, &id1, &state) != 3) {
                     continue;
                 }
                 RememberPipelineKey(id0, id1, (state & 0xFu) <= 1 ? state : (state & ~0xFu));
@@ -314,8 +321,8 @@ bool VulkanBackendCore::PrebuildShadersAsync(const std::vector<ShaderIdPair>& sh
     mPrebuildSrgb = mSrgbOutput;
     if (mWorkers.empty() && !mPrebuildQueue.empty()) {
         const long cpus = ::sysconf(_SC_NPROCESSORS_ONLN);
-        const std::uint32_t count =
-            PrebuildWorkerCount(std::getenv("PORT_SHADER_THREADS"), cpus > 0 ? static_cast<unsigned>(cpus) : 1u);
+        const std::uint32_t count = PrebuildWorkerCount(std::getenv("PORT_SHADER_THREADS"),
+                                                        cpus > 0 ? static_cast<unsigned>(cpus) : 1u);
         mPrebuildStart = NowNs();
         mWorkersRunning = count;
         for (std::uint32_t i = 0; i < count; ++i) {
@@ -384,17 +391,19 @@ void VulkanBackendCore::PrebuildWorker() {
     const std::uint64_t hits = mPipelineCacheHits.load();
     const std::uint64_t created = mPipelinesCreated.load();
     if (CacheTrace()) {
-        const std::string hitText = mHasCreationFeedback ? std::to_string(hits) + " from the pipeline cache"
-                                                         : std::string("cache hits not reported by this driver");
-        std::fprintf(stderr,
-                     "[vkcache] warm-up done: %zu programs queued, %zu built ahead, in %.0f ms; SPIR-V cache %d hits, "
-                     "%d compiled; pipelines %d created, %s; pipeline cache saved %d times\n",
-                     queuedCount, static_cast<std::size_t>(builtAhead), ms, static_cast<int>(GetSpirvCacheHits()),
-                     static_cast<int>(GetSpirvCompilations()), static_cast<int>(created), hitText.c_str(),
-                     static_cast<int>(mCacheSaves.load()));
+        const std::string hitText = mHasCreationFeedback
+                                        ? std::to_string(hits) + " from the pipeline cache"
+                                        : std::string("cache hits not reported by this driver");
+        std::fprintf(
+            stderr,
+            "[vkcache] warm-up done: %zu programs queued, %zu built ahead, in %.0f ms; SPIR-V cache %d hits, "
+            "%d compiled; pipelines %d created, %s; pipeline cache saved %d times\n",
+            queuedCount, static_cast<std::size_t>(builtAhead), ms, static_cast<int>(GetSpirvCacheHits()),
+            static_cast<int>(GetSpirvCompilations()), static_cast<int>(created), hitText.c_str(),
+            static_cast<int>(mCacheSaves.load()));
     }
-    KIT_LOG_INFO("Vulkan warm-up: {} programs, {} built ahead, {:.0f} ms; pipeline cache hits {}/{}", queuedCount,
-                 builtAhead, ms, hits, created);
+    KIT_LOG_INFO("Vulkan warm-up: {} programs, {} built ahead, {:.0f} ms; pipeline cache hits {}/{}",
+                 queuedCount, builtAhead, ms, hits, created);
 }
 
 void VulkanBackendCore::StopPrebuildWorkers() {

@@ -10,7 +10,9 @@
 #include "kit/utils/filesystemtools/AtomicFile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 
 #include <sys/stat.h>
 
@@ -30,7 +32,7 @@ void WriteFileWithBackup(const std::string& path, const Bytes& bytes) {
         // Never rewritten in place: a backup cut off half way would only mislead whoever restores it.
         if (Kit::WriteFileAtomicallyThrough(backup, backup + ".tmp", old.data(), old.size()) !=
             Kit::AtomicWriteStatus::Written) {
-            throw Error("cannot write " + backup);
+            throw Error("cannot write " + backup + ": " + std::strerror(errno));
         }
     }
     if (!place.placeable) {
@@ -39,10 +41,10 @@ void WriteFileWithBackup(const std::string& path, const Bytes& bytes) {
     const std::string temporary = place.Temporary(path, path + ".tmp");
     if (Kit::WriteTemporaryFile(temporary, bytes.data(), bytes.size(), false, place.file) !=
         Kit::AtomicWriteStatus::Written) {
-        throw Error("cannot write " + temporary);
+        throw Error("cannot write " + temporary + ": " + std::strerror(errno));
     }
     if (!Kit::ReplaceWithTemporaryFile(temporary, place.file)) {
-        throw Error("cannot replace " + path);
+        throw Error("cannot replace " + path + ": " + std::strerror(errno));
     }
 }
 

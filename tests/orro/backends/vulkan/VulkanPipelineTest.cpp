@@ -6,6 +6,8 @@
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
+#include <cerrno>
+#include <cstring>
 #include <thread>
 
 namespace {
@@ -223,7 +225,12 @@ TEST_F(VulkanBackendTest, ASaveThatCannotBeWrittenKeepsNothingBehindAndRearms) {
     vk.mPipelineCachePath = (mHome.Path() / "blocked" / "vulkan_pipeline_cache.bin").string();
     KorvaneTest::LogCapture log;
     vk.SavePipelineCache(true);
-    EXPECT_TRUE(log.HasLine("warning", "Vulkan: could not save the pipeline cache to ")) << log.Text();
+    // With the writer's reason.
+    EXPECT_TRUE(log.HasLine("warning", "Vulkan: could not save the pipeline cache to " +
+                                           vk.mPipelineCachePath + " (cannot create " +
+                                           vk.mPipelineCachePath + ".tmp: " + std::strerror(ENOTDIR) +
+                                           "); the previous file was kept"))
+        << log.Text();
     EXPECT_TRUE(vk.mPipelineCacheDirty.load()) << "the next trigger tries again";
     EXPECT_EQ(vk.GetCacheSaves(), 0u);
     vk.mPipelineCachePath = (mHome.Path() / "vulkan_pipeline_cache.bin").string();
@@ -237,14 +244,12 @@ TEST_F(VulkanBackendTest, ASaveThatCannotBeWrittenKeepsNothingBehindAndRearms) {
 TEST_F(VulkanBackendTest, PrebuildWorkersBuildTheListAheadAndDrawingTakesTheirPrograms) {
     KorvaneTest::ScopedEnv threads("PORT_SHADER_THREADS", "2");
     // A list of an earlier run: the shade program drawn with depth.
-    mHome.Write("vulkan_pipelines.txt",
-                [] {
-                    char line[64];
-                    std::snprintf(line, sizeof line, "%016llx %016llx 31\n",
-                                  static_cast<unsigned long long>(kShadeId0),
-                                  static_cast<unsigned long long>(kNoCustom));
-                    return std::string(line);
-                }());
+    mHome.Write("vulkan_pipelines.txt", [] {
+        char line[64];
+        std::snprintf(line, sizeof line, "%016llx %016llx 31\n", static_cast<unsigned long long>(kShadeId0),
+                      static_cast<unsigned long long>(kNoCustom));
+        return std::string(line);
+    }());
     TestVk& vk = Start();
     EXPECT_EQ(vk.GetPrebuildProgress(), 1.0f);
     vk.SetTextureFilter(0);
@@ -373,10 +378,12 @@ TEST(VulkanPipelineRules, WorkerCounts) {
         unsigned cpus;
         std::uint32_t workers;
     };
-    for (const Case c : {Case{"0", 8, 1}, Case{"1", 8, 1}, Case{"3", 8, 3}, Case{"100", 8, 32}, Case{"x", 8, 1},
-                         Case{nullptr, 4, 2}, Case{nullptr, 5, 2}, Case{nullptr, 6, 3}, Case{nullptr, 8, 4},
-                         Case{nullptr, 12, 6}, Case{nullptr, 16, 6}, Case{nullptr, 1, 2}}) {
-        EXPECT_EQ(Orro::PrebuildWorkerCount(c.env, c.cpus), c.workers) << (c.env ? c.env : "unset") << " " << c.cpus;
+    for (const Case c :
+         {Case{"0", 8, 1}, Case{"1", 8, 1}, Case{"3", 8, 3}, Case{"100", 8, 32}, Case{"x", 8, 1},
+          Case{nullptr, 4, 2}, Case{nullptr, 5, 2}, Case{nullptr, 6, 3}, Case{nullptr, 8, 4},
+          Case{nullptr, 12, 6}, Case{nullptr, 16, 6}, Case{nullptr, 1, 2}}) {
+        EXPECT_EQ(Orro::PrebuildWorkerCount(c.env, c.cpus), c.workers)
+            << (c.env ? c.env : "unset") << " " << c.cpus;
     }
 }
 

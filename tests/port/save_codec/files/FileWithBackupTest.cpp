@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -42,14 +44,14 @@ TEST(FileWithBackup, KeepsThePreviousContentAsBak) {
                   velodra_save::WriteFileWithBackup(path, first);
                   return Bytes();
               }),
-              "cannot write " + path + ".bak");
+              "cannot write " + path + ".bak: " + std::strerror(EISDIR));
     std::filesystem::remove(path + ".bak");
     std::filesystem::create_directory(path + ".tmp");
     EXPECT_EQ(Result([&] {
                   velodra_save::WriteFileWithBackup(path, first);
                   return Bytes();
               }),
-              "cannot write " + path + ".tmp");
+              "cannot write " + path + ".tmp: " + std::strerror(EISDIR));
     EXPECT_EQ(velodra_save::ReadFlashFile(path), second);
 
     folder.Write("short.flash", "abc");
@@ -62,7 +64,7 @@ TEST(FileWithBackup, KeepsThePreviousContentAsBak) {
                   velodra_save::WriteFileWithBackup(missingFolder, first);
                   return Bytes();
               }),
-              "cannot write " + missingFolder + ".tmp");
+              "cannot write " + missingFolder + ".tmp: " + std::strerror(ENOENT));
 }
 
 // A save kept elsewhere through a link is written where the link points, its temporary beside it,
@@ -115,7 +117,8 @@ TEST(FileWithBackup, EveryReaderRefusesWhatIsNoSaveOfItsSizeAndChangesNothing) {
                               velodra_save::WriteFileWithBackup(path, velodra_save::Bytes(16, 1));
                               return Bytes();
                           }),
-                          dangling ? "cannot write " + KorvaneTest::DanglingTarget(path).string() + ".tmp"
+                          dangling ? "cannot write " + KorvaneTest::DanglingTarget(path).string() +
+                                         ".tmp: " + std::strerror(ENOENT)
                                    : refusal);
             }
             EXPECT_EQ(KorvaneTest::HostileFound(path, r.bound), KorvaneTest::HostileName(kind));
