@@ -147,48 +147,16 @@ TEST(TrainerMemoryFile, MalformedFilesAreRefused) {
         const char* what;
         std::vector<uint8_t> bytes;
     } cases[] = {
+        // One damage a line.
+        // clang-format off
         {"short", std::vector<uint8_t>(good.begin(), good.begin() + 15)},
-        {"magic",
-         [&] {
-             auto b = good;
-             b[0] = 'X';
-             Reseal(b);
-             return b;
-         }()},
-        {"version",
-         [&] {
-             auto b = good;
-             Put16(b, 4, 2);
-             Reseal(b);
-             return b;
-         }()},
-        {"record size",
-         [&] {
-             auto b = good;
-             Put16(b, 6, 135);
-             Reseal(b);
-             return b;
-         }()},
-        {"count",
-         [&] {
-             auto b = good;
-             Put32(b, 8, 2);
-             Reseal(b);
-             return b;
-         }()},
-        {"trailing byte",
-         [&] {
-             auto b = good;
-             b.insert(b.end() - 4, 0);
-             Reseal(b);
-             return b;
-         }()},
-        {"checksum",
-         [&] {
-             auto b = good;
-             b[20] ^= 1;
-             return b;
-         }()},
+        {"magic", [&] { auto b = good; b[0] = 'X'; Reseal(b); return b; }()},
+        {"version", [&] { auto b = good; Put16(b, 4, 2); Reseal(b); return b; }()},
+        {"record size", [&] { auto b = good; Put16(b, 6, 135); Reseal(b); return b; }()},
+        {"count", [&] { auto b = good; Put32(b, 8, 2); Reseal(b); return b; }()},
+        {"trailing byte", [&] { auto b = good; b.insert(b.end() - 4, 0); Reseal(b); return b; }()},
+        {"checksum", [&] { auto b = good; b[20] ^= 1; return b; }()},
+        // clang-format on
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
