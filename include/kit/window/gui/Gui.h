@@ -159,6 +159,7 @@ class Gui : public Component {
     std::string mImGuiLogPath;
     // Something that is no layout file stood at the layout's path at the start: it is left alone.
     bool mLayoutFileRefused = false;
+    std::string mLayoutSaveError;
     std::shared_ptr<GameOverlay> mGameOverlay;
     std::shared_ptr<GuiWindow> mMenuBar;
     std::shared_ptr<GuiWindow> mMenu;

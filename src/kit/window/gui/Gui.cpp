@@ -119,8 +119,13 @@ void Gui::SaveLayoutFile() {
         std::size_t size = 0;
         const char* text = ImGui::SaveIniSettingsToMemory(&size);
         std::string error;
-        if (!WriteFileAtomically(mImGuiIniPath, text, size, &error)) {
+        if (WriteFileAtomically(mImGuiIniPath, text, size, &error)) {
+            mLayoutSaveError.clear();
+        } else if (error != mLayoutSaveError) {
+            // The library asks for a save whenever a window moves: a refusal is said once, until
+            // it changes or a save goes through again.
             KIT_LOG_ERROR("Cannot save the window layout: {}", error);
+            mLayoutSaveError = error;
         }
     }
     mImGuiIo->WantSaveIniSettings = false;

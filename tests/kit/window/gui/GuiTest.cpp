@@ -104,7 +104,7 @@ TEST(Gui, TheLayoutFileIsReadAtTheStartAndReplacedWholeNeverWrittenInPlace) {
 // A FIFO, a link to a device, a folder, a huge file, a loop of links or a file the user cannot read
 // at the layout's path is said in one line at the start; the windows take their default places, and
 // neither a frame's save nor the last one replaces it. A link into a missing folder is no layout yet:
-// its saves are refused, each with its line, and it stays.
+// its saves are refused, said once however often the library asks, and it stays.
 TEST(Gui, ALayoutFileThatIsNoFileIsRefusedAtOnceAndLeftAsItIs) {
     const KorvaneTest::HostileStartFile row = KorvaneTest::StartFile("imgui.ini");
     for (const KorvaneTest::Hostile kind : KorvaneTest::HostileKindsFor(row)) {
@@ -125,11 +125,12 @@ TEST(Gui, ALayoutFileThatIsNoFileIsRefusedAtOnceAndLeftAsItIs) {
         harness.Window.reset();
         harness.Gui.reset();
         harness.Context.reset();
-        EXPECT_EQ(
-            log.HasLine("error", "Cannot save the window layout: cannot create a temporary file beside " +
-                                     KorvaneTest::DanglingTarget(path).string()),
-            dangling)
-            << log.Text();
+        const std::string refused =
+            "Cannot save the window layout: cannot create a temporary file beside " +
+            KorvaneTest::DanglingTarget(path).string();
+        EXPECT_EQ(log.HasLine("error", refused), dangling) << log.Text();
+        const std::string text = log.Text();
+        EXPECT_EQ(text.find(refused), text.rfind(refused)) << "said once:\n" << text;
         EXPECT_EQ(KorvaneTest::HostileFound(path, row.bound), KorvaneTest::HostileName(kind));
     }
 }
