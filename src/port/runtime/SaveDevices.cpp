@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,10 @@ struct Devices {
     Switch trace{"PORT_TRACE"};
     Switch traceFlash{"PORT_TRACE_FLASH"};
     std::string flashPathCString;
+    // The game's threads reach the devices one at a time under the run token; the program's end
+    // writes the images from its own thread while a game thread may be inside a device call. Never
+    // held across a message, which may hand the run token to another game thread.
+    std::mutex mutex;
 
     Devices() {
         flash.Reset();
@@ -277,6 +282,7 @@ std::int32_t port_osEPiLinkHandle(PiHandle* handle) {
 
 std::int32_t port_osEPiStartDma(PiHandle* handle, IoRequest* request, std::int32_t direction) {
     Devices& d = D();
+    std::unique_lock lock(d.mutex);
     const auto ram = reinterpret_cast<std::uintptr_t>(request->dramAddress);
     if (ram < (std::uintptr_t{1} << 32)) {
         if (d.badDmaCount++ < 4) {
@@ -298,6 +304,7 @@ std::int32_t port_osEPiStartDma(PiHandle* handle, IoRequest* request, std::int32
             SramDma(request, direction);
         }
     }
+    lock.unlock();
     Port_SendMesgNoBlock(request->header.returnQueue, reinterpret_cast<std::uintptr_t>(request));
     return 0;
 }
@@ -306,6 +313,7 @@ std::int32_t port_osEPiWriteIo(PiHandle* handle, std::uint32_t deviceAddress, st
     if (handle->type != PORT_PI_TYPE_FLASH) {
         return 0;
     }
+    const std::lock_guard lock(D().mutex);
     LoadFlash();
     if ((deviceAddress & 0x0FFF0000u) == 0) {
         return 0;
@@ -366,6 +374,7 @@ std::int32_t port_osEPiWriteIo(PiHandle* handle, std::uint32_t deviceAddress, st
 
 std::int32_t port_osEPiReadIo(PiHandle* handle, std::uint32_t, std::uint32_t* data) {
     Devices& d = D();
+    const std::lock_guard lock(d.mutex);
     const bool flash = handle->type == PORT_PI_TYPE_FLASH;
     *data = flash && d.chip.mode == 1 ? d.chip.status : 0;
     if (flash && d.traceFlash.On()) {
@@ -375,6 +384,7 @@ std::int32_t port_osEPiReadIo(PiHandle* handle, std::uint32_t, std::uint32_t* da
 }
 
 void Port_FlashBeginBatch(void) {
+    const std::lock_guard lock(D().mutex);
     // Begun again inside an open batch, the changes made so far are still to be written at its end.
     if (!D().chip.batchOpen) {
         D().chip.dirty = false;
@@ -383,6 +393,7 @@ void Port_FlashBeginBatch(void) {
 }
 
 int32_t Port_FlashEndBatch(void) {
+    const std::lock_guard lock(D().mutex);
     FlashChip& chip = D().chip;
     chip.batchOpen = false;
     if (!chip.dirty) {
@@ -446,6 +457,7 @@ std::int32_t Port_EepromWrite(PiHandle*, std::int32_t block, const std::uint8_t*
 namespace Port {
 int SaveImagesBehindFiles() {
     Devices& d = D();
+    const std::lock_guard lock(d.mutex);
     int unsaved = 0;
     const struct {
         BackedImage& image;
@@ -482,6 +494,7 @@ int SaveImagesBehindFiles() {
 
 void ResetSaveDevicesForTests() {
     Devices& d = D();
+    const std::lock_guard lock(d.mutex);
     d.flash.Reset();
     d.sram.Reset();
     d.chip = FlashChip{};

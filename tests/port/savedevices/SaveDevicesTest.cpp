@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -303,6 +304,47 @@ TEST_F(SaveDevices, AtProgramEndABatchUnderWayIsLeftUnwrittenAndSaidSo) {
     EXPECT_EQ(Port_FlashEndBatch(), 0);
     EXPECT_EQ(static_cast<std::uint8_t>(mDir.Read("saves/korvane.flash").at(3 * 128)), 0x0F)
         << "written at its end";
+}
+
+// The program's end writes the game's save from its own thread while a game thread may still be
+// programming the chip in its batches: each sees the other's work whole, and the file ends as the
+// chip.
+TEST_F(SaveDevices, TheProgramsEndWritesTheSaveWhileAGameThreadProgramsIt) {
+    mDir.Write("saves/korvane.flash", std::string(131072, '\xFF'));
+    constexpr std::uint16_t kPages = 64;
+    std::thread game([] {
+        MessageQueue queue{};
+        std::uint64_t messages[1]{};
+        port_osCreateMesgQueue(&queue, messages, 1);
+        PiHandle flash{};
+        flash.type = PORT_PI_TYPE_FLASH;
+        std::vector<std::uint8_t> buffer(128, 0x3C);
+        for (std::uint16_t page = 0; page < kPages; ++page) {
+            IoRequest request{};
+            request.header.returnQueue = &queue;
+            request.dramAddress = buffer.data();
+            request.size = buffer.size();
+            Port_FlashBeginBatch();
+            port_osEPiWriteIo(&flash, 0x08010000, 0xB4000000);
+            port_osEPiStartDma(&flash, &request, 1);
+            port_osEPiWriteIo(&flash, 0x08010000, 0xA5000000u | page);
+            (void)Port_RecvMesg64(&queue, nullptr, 0);
+            EXPECT_EQ(Port_FlashEndBatch(), 0);
+        }
+    });
+    // An end that meets a batch under way leaves it and says so; one between batches has nothing
+    // to write.
+    testing::internal::CaptureStderr();
+    for (int end = 0; end < 200; ++end) {
+        EXPECT_LE(Port::SaveImagesBehindFiles(), 1);
+    }
+    game.join();
+    (void)testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Port::SaveImagesBehindFiles(), 0);
+    const std::string file = mDir.Read("saves/korvane.flash");
+    ASSERT_EQ(file.size(), 131072u);
+    EXPECT_EQ(file.substr(0, kPages * 128), std::string(kPages * 128, '\x3C'));
+    EXPECT_EQ(file.substr(kPages * 128), std::string(131072 - kPages * 128, '\xFF'));
 }
 
 TEST_F(SaveDevices, UnreadableFlashFileIsNeverSavedOver) {
