@@ -75,6 +75,11 @@ TEST(Probe, IsKilled) {
     std::raise(SIGKILL);
 }
 
+// Ends as ThreadSanitizer does at a report, with the status scripts/test gives it.
+TEST(Probe, EndsAsAThreadSanitizerReportDoes) {
+    ::_exit(66);
+}
+
 // A failed run whose status is set to 0 after GoogleTest's end.
 TEST(Probe, FailsThenAnExitHandlerExitsWithZero) {
     std::atexit([] { ::_exit(0); });
