@@ -79,7 +79,8 @@ struct TowerSettings {
 };
 static_assert(sizeof(TowerSettings) == LUMO_PARAMS_SIZE);
 
-// The tower keeps its settings in the progress counters: u16 at 0, u16 at 4, bit 0 of byte 2.
+// The tower keeps its settings in the progress counters: u16 at 0, u16 at 4, bit 0 of byte 2. A
+// save that could not be read gives the emulator's defaults (all zero).
 TowerSettings ReadTowerSettings() {
     std::uint8_t counters[SAVE_PROGRESS_COUNTERS_SIZE];
     Save_GetProgressCounters(counters);
@@ -90,16 +91,32 @@ TowerSettings ReadTowerSettings() {
     return settings;
 }
 
-void WriteTowerSettings(const TowerSettings& settings) {
-    Save_EnsureBankLoaded(SAVE_BANK_OPTIONS);
+// Only what the emulator handed back changed is written, onto the save as read now: what it was
+// given is the save's as read before it ran, or its defaults where that read failed, and neither
+// may go over what the save holds. A change the save cannot take is told to the player.
+void WriteTowerSettings(const TowerSettings& given, const TowerSettings& back) {
+    const bool first = back.first != given.first;
+    const bool second = back.second != given.second;
+    if (!first && !second) {
+        return;
+    }
+    if (Save_LoadBankToRecord(SAVE_BANK_OPTIONS, "The handheld's button setting", nullptr) == 0) {
+        std::fputs("[tower] the save could not be loaded: the handheld's settings are not recorded\n",
+                   stderr);
+        return;
+    }
     std::uint8_t counters[SAVE_PROGRESS_COUNTERS_SIZE];
     Save_GetProgressCounters(counters);
-    std::memcpy(counters, &settings.first, 2);
-    const std::uint32_t widened = settings.second;
-    std::memcpy(counters + 4, &widened, 4);
+    if (first) {
+        std::memcpy(counters, &back.first, 2);
+    }
+    if (second) {
+        const std::uint32_t widened = back.second;
+        std::memcpy(counters + 4, &widened, 4);
+    }
     Save_SetProgressCounters(counters);
     Save_SealRecord(SAVE_KIND_PROGRESS, 0);
-    Save_WriteBank(SAVE_BANK_OPTIONS);
+    Save_WriteBankReported(SAVE_BANK_OPTIONS);
 }
 
 // Runs the emulator with the settings; its end code.
@@ -320,9 +337,13 @@ void GameFlow_RunTower(void) {
     TowerSettings settings{};
     {
         Game::HeapMark mark(GAME_TAG('e', 'm', 'b', 'k'));
-        Save_EnsureBankLoaded(SAVE_BANK_OPTIONS);
+        if (Save_EnsureBankLoaded(SAVE_BANK_OPTIONS) == 0) {
+            std::fputs("[tower] the save could not be read: the handheld starts with its default settings\n",
+                       stderr);
+        }
         settings = ReadTowerSettings();
     }
+    const TowerSettings given = settings;
     Heap_PushTag(GAME_TAG('e', 'm', 'u', 'l'));
     const std::uint64_t code = RunEmulator(settings);
     if (code != 0) {
@@ -346,7 +367,7 @@ void GameFlow_RunTower(void) {
                 Cartlink_VerifyOrRemove(p);
             }
         }
-        WriteTowerSettings(settings);
+        WriteTowerSettings(given, settings);
     }
     GameState_Set(GAME_STATE_HUB);
 }

@@ -7,17 +7,23 @@
 #include "../ModeFixture.h"
 
 #include "game/cartlink/Cartlink.h"
+#include "game/core/Dma.h"
 #include "game/core/GameFlow.h"
 #include "game/core/GameFlowValues.h"
 #include "game/core/Heap.h"
 #include "game/core/LumoEmu.h"
 #include "game/core/MatchSession.h"
+#include "game/core/Video.h"
 #include "game/fragments/main_menu/MainMenu.h"
+#include "game/save/Save.h"
 
 #include "port/runtime/MessageQueues.h"
+#include "port/runtime/SaveDevices.h"
+#include "port/runtime/SaveFileWriter.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -70,13 +76,19 @@ TEST_F(Handlers, TheMainMenuMapsItsResultToTheNextState) {
         bool continuePending;
     };
     const Case cases[] = {
-        {1, 0, 0, GAME_STATE_VERSUS, false},  {2, 0, 0, GAME_STATE_HUB, false},
-        {3, 0, 0, GAME_STATE_EVENT, false},   {4, 0, 0, GAME_STATE_GIFT, false},
+        {1, 0, 0, GAME_STATE_VERSUS, false},
+        {2, 0, 0, GAME_STATE_HUB, false},
+        {3, 0, 0, GAME_STATE_EVENT, false},
+        {4, 0, 0, GAME_STATE_GIFT, false},
         {5, 0, 0, GAME_STATE_DEBUG_OR_OPTIONS, false},
-        {6, 0, 1, GAME_STATE_MOBILE, false},  {6, 0, 0, GAME_STATE_TITLE, false}, // the enhancement off
-        {7, 0, 0, GAME_STATE_CUP, true},      {7, 3, 0, GAME_STATE_CASTLE, true},
-        {7, 5, 0, GAME_STATE_HUB, false},     {0, 0, 0, GAME_STATE_TITLE, false},
-        {8, 0, 0, GAME_STATE_TITLE, false},   {-1, 0, 0, GAME_STATE_TITLE, false},
+        {6, 0, 1, GAME_STATE_MOBILE, false},
+        {6, 0, 0, GAME_STATE_TITLE, false}, // the enhancement off
+        {7, 0, 0, GAME_STATE_CUP, true},
+        {7, 3, 0, GAME_STATE_CASTLE, true},
+        {7, 5, 0, GAME_STATE_HUB, false},
+        {0, 0, 0, GAME_STATE_TITLE, false},
+        {8, 0, 0, GAME_STATE_TITLE, false},
+        {-1, 0, 0, GAME_STATE_TITLE, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.result) + "/" + std::to_string(c.continueGroup));
@@ -167,45 +179,187 @@ TEST_F(Handlers, TheTowerRunsTheEmulatorAndShowsAnErrorForItsEndCode) {
     for (const std::uint64_t code : {0ull, 1ull}) {
         SCOPED_TRACE(code);
         const auto towerRun = [&] {
-                mOnIdle = [this, code] {
-                    static bool sPosted = false;
-                    LumoEmuRecord* control = LumoEmu_GetControl();
-                    if (control == nullptr || sPosted || Retraces() < 2) {
-                        return false;
-                    }
-                    sPosted = true;
-                    Port_SendMesgNoBlock(&control->reply, code);
-                    return true;
-                };
-                mOverlays.Script("fragment10", {2});
-                std::uint32_t errorPort = 99;
-                std::uintptr_t errorCode = 99;
-                mOverlays.OnRun("fragment23", [&](std::uint32_t argument, void* pointer) {
-                    errorPort = argument;
-                    errorCode = reinterpret_cast<std::uintptr_t>(pointer);
-                    return 0u;
-                });
-                RunGame(
-                    [&] {
-                        Heap_PushTag(GAME_TAG('G', 'A', 'M', 'E'));
-                        const std::int32_t before = Heap_GetFreeBytes();
-                        GameState_Set(GAME_STATE_TOWER);
-                        GameMain_Step();
-                        EXPECT_EQ(GameState_Get(), GAME_STATE_HUB);
-                        EXPECT_EQ(Heap_GetFreeBytes(), before) << "down to the run's mark, which stays";
-                        EXPECT_EQ(Cartlink_GetActivePort(), 2);
-                        EXPECT_EQ(LumoEmu_GetControl(), nullptr) << "stopped";
-                        Heap_PopTag(GAME_TAG('G', 'A', 'M', 'E'));
-                    },
-                    kScheduler | kVideo, 400, false);
-                EXPECT_EQ(Log(), (code == 0 ? std::vector<std::string>{"fragment10 0"}
-                                            : std::vector<std::string>{"fragment10 0", "fragment23 2"}));
-                if (code != 0) {
-                    EXPECT_EQ(errorPort, 2u);
-                    EXPECT_EQ(errorCode, code);
+            mOnIdle = [this, code] {
+                static bool sPosted = false;
+                LumoEmuRecord* control = LumoEmu_GetControl();
+                if (control == nullptr || sPosted || Retraces() < 2) {
+                    return false;
                 }
-                std::fflush(nullptr);
-                _exit(::testing::Test::HasFailure() ? 1 : 0);
+                sPosted = true;
+                Port_SendMesgNoBlock(&control->reply, code);
+                return true;
+            };
+            mOverlays.Script("fragment10", {2});
+            std::uint32_t errorPort = 99;
+            std::uintptr_t errorCode = 99;
+            mOverlays.OnRun("fragment23", [&](std::uint32_t argument, void* pointer) {
+                errorPort = argument;
+                errorCode = reinterpret_cast<std::uintptr_t>(pointer);
+                return 0u;
+            });
+            RunGame(
+                [&] {
+                    Heap_PushTag(GAME_TAG('G', 'A', 'M', 'E'));
+                    const std::int32_t before = Heap_GetFreeBytes();
+                    GameState_Set(GAME_STATE_TOWER);
+                    GameMain_Step();
+                    EXPECT_EQ(GameState_Get(), GAME_STATE_HUB);
+                    EXPECT_EQ(Heap_GetFreeBytes(), before) << "down to the run's mark, which stays";
+                    EXPECT_EQ(Cartlink_GetActivePort(), 2);
+                    EXPECT_EQ(LumoEmu_GetControl(), nullptr) << "stopped";
+                    Heap_PopTag(GAME_TAG('G', 'A', 'M', 'E'));
+                },
+                kScheduler | kVideo, 400, false);
+            EXPECT_EQ(Log(), (code == 0 ? std::vector<std::string>{"fragment10 0"}
+                                        : std::vector<std::string>{"fragment10 0", "fragment23 2"}));
+            if (code != 0) {
+                EXPECT_EQ(errorPort, 2u);
+                EXPECT_EQ(errorCode, code);
+            }
+            std::fflush(nullptr);
+            _exit(::testing::Test::HasFailure() ? 1 : 0);
+        };
+        EXPECT_EXIT(towerRun(), testing::ExitedWithCode(0), "");
+    }
+}
+
+// The host's flash chip with every read failing: the save cannot be read, writes go to the chip.
+std::int32_t NoReads(void* buffer, std::uint32_t firstPage, std::uint32_t count, std::int32_t write) {
+    return write == 0 ? -1 : Flash_TransferPages(buffer, firstPage, count, write);
+}
+const SaveFlashDevice kUnreadableFlash{NoReads, Flash_EraseSectorOf, Port_FlashBeginBatch,
+                                       Port_FlashEndBatch};
+
+using Counters = std::array<std::uint8_t, SAVE_PROGRESS_COUNTERS_SIZE>;
+
+// Bank 3's progress counters: read, or written first when given.
+Counters TowerCounters(const Counters* write = nullptr) {
+    Counters counters{};
+    Heap_PushTag(GAME_TAG('T', 'S', 'A', 'V'));
+    EXPECT_EQ(Save_EnsureBankLoaded(3), 1);
+    if (write != nullptr) {
+        Save_SetProgressCounters(write->data());
+        Save_SealRecord(SAVE_KIND_PROGRESS, 0);
+        EXPECT_EQ(Save_WriteBank(3), 1);
+    }
+    Save_GetProgressCounters(counters.data());
+    Heap_PopTag(GAME_TAG('T', 'S', 'A', 'V'));
+    return counters;
+}
+
+// The tower hands the emulator its settings from the save read before it runs and writes back only
+// what the emulator handed back changed, onto the save as read after it: a save the first read
+// could not take leaves the emulator its defaults, which never go over the save, whether the flash
+// could not be read then or the heap was full (the emulator cannot start either, and its error
+// screen gives the heap back); a change the second read cannot take is told to the player. Each
+// case in a child process, as the emulator's threads are never ended.
+TEST_F(Handlers, TheTowerRecordsOnlyTheSettingsChangedOntoTheSaveAsReadAfterTheEmulator) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Buttons 0x0102 (Start from L, Select from C-left) in bytes 0-1, the speed levels {2, 1} in 4-5,
+    // the port screen's switch in byte 2.
+    const Counters saved = {0x02, 0x01, 0x41, 0x00, 0x02, 0x01, 0x00, 0x00};
+    const Counters rebound = {0x00, 0x03, 0x41, 0x00, 0x02, 0x01, 0x00, 0x00}; // Start from C-left, Select L
+    const std::string untold;
+    const std::string notRead = "The handheld's button setting was not recorded in the game's save: the save "
+                                "could not be read from the flash memory.";
+    enum class Unread { Never, HeapFullBefore, FlashBefore, FlashAfter };
+    struct Case {
+        const char* name;
+        Unread unread;
+        // The buttons the emulator hands back; 0xFFFF: those it was given.
+        std::uint16_t back;
+        const Counters& after;
+        const std::string& told;
+    };
+    const Case cases[] = {
+        {"read, unchanged", Unread::Never, 0xFFFF, saved, untold},
+        {"read, rebound", Unread::Never, 0x0300, rebound, untold},
+        {"no room before", Unread::HeapFullBefore, 0xFFFF, saved, untold},
+        {"flash unread before, unchanged", Unread::FlashBefore, 0xFFFF, saved, untold},
+        {"flash unread before, rebound", Unread::FlashBefore, 0x0300, rebound, untold},
+        {"rebound, flash unread after", Unread::FlashAfter, 0x0300, saved, notRead},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto towerRun = [&] {
+            bool unreadable = false;
+            std::uint16_t given = 0xFFFF;
+            mOnIdle = [&] {
+                // The first read is over once the tower blanks the picture for the emulator.
+                if (unreadable && c.unread == Unread::FlashBefore && Video_GetBlankColour() == 1) {
+                    Save_SetFlashDeviceForTests(nullptr);
+                    unreadable = false;
+                }
+                static bool sPosted = false;
+                LumoEmuRecord* control = LumoEmu_GetControl();
+                if (control == nullptr || sPosted || Retraces() < 2) {
+                    return false;
+                }
+                sPosted = true;
+                LumoParams params{};
+                std::memcpy(&params, control->params, sizeof params);
+                given = params.buttons;
+                if (c.back != 0xFFFF) {
+                    params.buttons = c.back;
+                }
+                std::memcpy(control->params, &params, sizeof params);
+                if (c.unread == Unread::FlashAfter) {
+                    Save_SetFlashDeviceForTests(&kUnreadableFlash);
+                }
+                Port_SendMesgNoBlock(&control->reply, 0);
+                return true;
+            };
+            mOverlays.Script("fragment10", {2});
+            Counters after{};
+            std::string said;
+            RunGame(
+                [&] {
+                    Heap_PushTag(GAME_TAG('G', 'A', 'M', 'E'));
+                    const std::int32_t before = Heap_GetFreeBytes();
+                    TowerCounters(&saved);
+                    Port::ResetSaveFileWriterForTests();
+                    Video_FillBlankImage(0);
+                    if (c.unread == Unread::FlashBefore) {
+                        Save_SetFlashDeviceForTests(&kUnreadableFlash);
+                        unreadable = true;
+                    }
+                    // Room for the port screen and the tower's marks, none for the save's bank nor the
+                    // emulator's records; the error screen pops the heap back to the run's mark.
+                    if (c.unread == Unread::HeapFullBefore) {
+                        LeaveRoom(0x3000);
+                    }
+                    testing::internal::CaptureStderr();
+                    GameState_Set(GAME_STATE_TOWER);
+                    GameMain_Step();
+                    said = testing::internal::GetCapturedStderr();
+                    EXPECT_EQ(GameState_Get(), GAME_STATE_HUB);
+                    Save_SetFlashDeviceForTests(nullptr);
+                    after = TowerCounters();
+                    EXPECT_EQ(Heap_GetFreeBytes(), before);
+                    Heap_PopTag(GAME_TAG('G', 'A', 'M', 'E'));
+                },
+                kScheduler | kVideo, 400, false);
+            const bool noRoom = c.unread == Unread::HeapFullBefore;
+            std::vector<std::string> runs = {"fragment10 0"};
+            if (noRoom) {
+                runs.push_back("fragment23 2"); // the emulator's "no work area"
+            }
+            EXPECT_EQ(Log(), runs);
+            EXPECT_EQ(said.find("[save] no room in the game's memory for bank 3") != std::string::npos,
+                      noRoom)
+                << said;
+            EXPECT_EQ(said.find("[save] bank 3 could not be read from the flash") != std::string::npos,
+                      c.unread == Unread::FlashBefore || c.unread == Unread::FlashAfter)
+                << said;
+            if (!noRoom) {
+                EXPECT_EQ(given, c.unread == Unread::FlashBefore ? 0x0000 : 0x0102)
+                    << "the save's buttons, or the defaults";
+            }
+            EXPECT_EQ(after, c.after);
+            EXPECT_EQ(Port::TakeSaveFailure(), c.told);
+            PrintFailures();
+            std::fflush(nullptr);
+            _exit(::testing::Test::HasFailure() ? 1 : 0);
         };
         EXPECT_EXIT(towerRun(), testing::ExitedWithCode(0), "");
     }
@@ -241,10 +395,10 @@ TEST_F(Handlers, TheLabRunsItsScreensUntilOneEndsIt) {
         return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(entry) + 100);
     });
     EXPECT_EQ(Turn(GAME_STATE_LAB), GAME_STATE_HUB);
-    EXPECT_EQ(Log(), (std::vector<std::string>{
-                         "fragment10 -1", "fragment30 8", "fragment31 7", "fragment30 0", "fragment10 1",
-                         "fragment30 6", "fragment32 0", "fragment46 0", "fragment32 2", "fragment33 0",
-                         "fragment32 1", "fragment30 1", "fragment34 0"}));
+    EXPECT_EQ(Log(), (std::vector<std::string>{"fragment10 -1", "fragment30 8", "fragment31 7",
+                                               "fragment30 0", "fragment10 1", "fragment30 6", "fragment32 0",
+                                               "fragment46 0", "fragment32 2", "fragment33 0", "fragment32 1",
+                                               "fragment30 1", "fragment34 0"}));
     // The book's entries went 152, 153 (map) 163, 164 (zoom) 264.
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(mOverlays.Runs()[6].pointer), 152u);
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(mOverlays.Runs()[8].pointer), 163u);

@@ -11,13 +11,13 @@
 #include "../link/LumoLinkFixture.h"
 
 #include "game/cartlink/Cartlink.h"
+#include "game/core/Heap.h"
+#include "game/core/LumoEmu.h"
+#include "game/core/Pads.h"
+#include "game/core/Video.h"
 #include "game/fragments/lumo_tower_emulator/LumoCore.h"
 #include "game/fragments/lumo_tower_emulator/LumoRunner.h"
 #include "game/fragments/lumo_tower_emulator/LumoTower.h"
-#include "game/core/Heap.h"
-#include "game/core/Pads.h"
-#include "game/core/LumoEmu.h"
-#include "game/core/Video.h"
 
 #include "port/cartlink/Cartlink.h"
 #include "port/runtime/VideoInterface.h"
@@ -68,17 +68,6 @@ inline CartridgeSpec Runnable(std::uint32_t gameId, std::uint32_t banks, std::ui
         .Colour(0xC0)
         .Code(0x100, {0x00, 0xC3, 0x50, 0x01})
         .Code(0x150, Program(bank));
-}
-
-// The child's failures, to its error stream, which the parent shows.
-inline void PrintFailures() {
-    const testing::TestResult* result = testing::UnitTest::GetInstance()->current_test_info()->result();
-    for (int i = 0; i < result->total_part_count(); ++i) {
-        const testing::TestPartResult& part = result->GetTestPartResult(i);
-        if (part.failed()) {
-            std::fprintf(stderr, "%s:%d: %s\n", part.file_name(), part.line_number(), part.message());
-        }
-    }
 }
 
 class LumoTowerRunTest : public EngineTest {
