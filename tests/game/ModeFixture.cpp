@@ -2,10 +2,13 @@
 
 #include "game/audio/AudioCmdQueue.h"
 #include "game/core/BattleModeHandlers.h"
+#include "game/core/Dma.h"
 #include "game/core/GameFlow.h"
 #include "game/core/Heap.h"
 #include "game/core/MatchSession.h"
 #include "game/core/ModeHandlers.h"
+
+#include "port/runtime/SaveDevices.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +91,15 @@ std::int32_t ModeTest::Turn(std::int32_t state, std::int32_t previous) {
         after = GameState_Get();
     });
     return after;
+}
+
+const SaveFlashDevice* UnreadableFlash() {
+    static const SaveFlashDevice kDevice{
+        [](void* buffer, std::uint32_t firstPage, std::uint32_t count, std::int32_t write) {
+            return write == 0 ? -1 : Flash_TransferPages(buffer, firstPage, count, write);
+        },
+        Flash_EraseSectorOf, Port_FlashBeginBatch, Port_FlashEndBatch};
+    return &kDevice;
 }
 
 void* LeaveRoom(std::int32_t room) {

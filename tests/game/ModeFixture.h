@@ -9,6 +9,7 @@
 #include "support/TempDir.h"
 
 #include "game/core/Application.h"
+#include "game/save/SaveBanks.h"
 
 #include <cstdint>
 #include <functional>
@@ -47,6 +48,10 @@ class ModeTest : public EngineTest {
     std::vector<std::pair<std::int16_t, std::int16_t>> mLineUps;
     std::vector<std::int32_t> mResults;
 };
+
+// The host's flash chip with every read failing (the save cannot be read) and every write going to
+// the chip, for Save_SetFlashDeviceForTests.
+const SaveFlashDevice* UnreadableFlash();
 
 // On the game thread: the heap filled from its top so that room bytes stay free; the filler to free
 // (null when room is negative or no more is free).

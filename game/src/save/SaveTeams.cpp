@@ -139,6 +139,16 @@ int32_t Save_ReadContinueTeam(void* state, MonRecord* monsters) {
     return count;
 }
 
+int32_t Save_ReadContinueState(void* state) {
+    const std::uint8_t* r = Continue();
+    if (r == nullptr) {
+        std::memset(state, 0xFF, SAVE_CONTINUE_STATE_SIZE);
+        return 0;
+    }
+    std::memcpy(state, r + kStateOffset, SAVE_CONTINUE_STATE_SIZE);
+    return 1;
+}
+
 void Save_WriteContinueTeam(const void* state, const MonRecord* monsters, int32_t count) {
     std::uint8_t* r = Continue();
     if (r == nullptr) {

@@ -42,6 +42,10 @@ void Save_SetBoxName(int32_t box, const char* name);
  * rebuilt with full HP; the number of members (0..6). 0 without touching anything while bank 3 is
  * not loaded. */
 int32_t Save_ReadContinueTeam(void* state, MonRecord* monsters);
+/* The state block (SAVE_CONTINUE_STATE_SIZE bytes) into state and 1; while bank 3 is not loaded a
+ * block of 0xFF, whose mode code 0xFFFF says that no continue is stored, and 0: a save that could
+ * not be read holds no suspended round its reader knows of. */
+int32_t Save_ReadContinueState(void* state);
 /* The state block and the first min(count, 6) members (none for null monsters); the caller seals
  * and writes. Nothing while bank 3 is not loaded. */
 void Save_WriteContinueTeam(const void* state, const MonRecord* monsters, int32_t count);

@@ -7,7 +7,6 @@
 #include "../ModeFixture.h"
 
 #include "game/cartlink/Cartlink.h"
-#include "game/core/Dma.h"
 #include "game/core/GameFlow.h"
 #include "game/core/GameFlowValues.h"
 #include "game/core/Heap.h"
@@ -18,7 +17,6 @@
 #include "game/save/Save.h"
 
 #include "port/runtime/MessageQueues.h"
-#include "port/runtime/SaveDevices.h"
 #include "port/runtime/SaveFileWriter.h"
 
 #include <gtest/gtest.h>
@@ -223,13 +221,6 @@ TEST_F(Handlers, TheTowerRunsTheEmulatorAndShowsAnErrorForItsEndCode) {
     }
 }
 
-// The host's flash chip with every read failing: the save cannot be read, writes go to the chip.
-std::int32_t NoReads(void* buffer, std::uint32_t firstPage, std::uint32_t count, std::int32_t write) {
-    return write == 0 ? -1 : Flash_TransferPages(buffer, firstPage, count, write);
-}
-const SaveFlashDevice kUnreadableFlash{NoReads, Flash_EraseSectorOf, Port_FlashBeginBatch,
-                                       Port_FlashEndBatch};
-
 using Counters = std::array<std::uint8_t, SAVE_PROGRESS_COUNTERS_SIZE>;
 
 // Bank 3's progress counters: read, or written first when given.
@@ -304,7 +295,7 @@ TEST_F(Handlers, TheTowerRecordsOnlyTheSettingsChangedOntoTheSaveAsReadAfterTheE
                 }
                 std::memcpy(control->params, &params, sizeof params);
                 if (c.unread == Unread::FlashAfter) {
-                    Save_SetFlashDeviceForTests(&kUnreadableFlash);
+                    Save_SetFlashDeviceForTests(UnreadableFlash());
                 }
                 Port_SendMesgNoBlock(&control->reply, 0);
                 return true;
@@ -320,7 +311,7 @@ TEST_F(Handlers, TheTowerRecordsOnlyTheSettingsChangedOntoTheSaveAsReadAfterTheE
                     Port::ResetSaveFileWriterForTests();
                     Video_FillBlankImage(0);
                     if (c.unread == Unread::FlashBefore) {
-                        Save_SetFlashDeviceForTests(&kUnreadableFlash);
+                        Save_SetFlashDeviceForTests(UnreadableFlash());
                         unreadable = true;
                     }
                     // Room for the port screen and the tower's marks, none for the save's bank nor the

@@ -58,6 +58,8 @@ constexpr std::int32_t kFadeFrames = 5;
 // The unlock flag word holding the alternative switch in bit 0.
 constexpr std::size_t kSwitchWord = 2;
 
+static_assert(sizeof(MainMenuResult::continueHeader) == SAVE_CONTINUE_STATE_SIZE, "the save's state block");
+
 // Entry codes 0..7 to the item the figure starts on.
 constexpr std::int16_t kEntryItems[] = {-1, 0, 1, 2, 3, 4, 5, 1};
 
@@ -177,7 +179,8 @@ void MainMenu_Setup(MainMenuScene* scene, int32_t entryItem) {
     m.leaveCounter = 0;
     m.promptNode = nullptr;
     m.mobileItemShown = mobile;
-    Save_ReadContinueTeam(result.continueHeader, nullptr);
+    // Unread, the save shows no continue: the cleared record would read as a cup's.
+    Save_ReadContinueState(result.continueHeader);
 
     m.subChoiceLevel = 0;
     m.switchAvailable = Save_IsPlayerEntryFlagSet(0);

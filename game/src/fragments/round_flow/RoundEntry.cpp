@@ -47,6 +47,8 @@ const FragmentRegistryEntry gRoundFlowFragment = {ROUND_FLOW_ROM_START, 0, Round
 RoundState gRoundState;
 }
 
+static_assert(ROUND_CONTINUE_HEADER_BYTES == SAVE_CONTINUE_STATE_SIZE, "the save's state block");
+
 namespace {
 
 constexpr std::int32_t kOverlayTag = GAME_TAG('E', 'Y', 'E', 'C');
@@ -344,12 +346,7 @@ void Round_InitState(RoundState* state) {
         side.slot[1] = kNobody;
         side.faceVariantBit = static_cast<std::uint8_t>((block->variantBits >> 1) & 1);
     }
-    // A save that could not be read holds no suspended round the round knows of.
-    if (Save_GetBankCopy(SAVE_BANK_OPTIONS, 0) != nullptr) {
-        Save_ReadContinueTeam(state->continueHeader, nullptr);
-    } else {
-        std::memset(state->continueHeader, 0xFF, sizeof state->continueHeader);
-    }
+    Save_ReadContinueState(state->continueHeader);
     RoundTrails_Init();
 }
 

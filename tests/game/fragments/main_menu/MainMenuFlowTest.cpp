@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace KorvaneTest {
@@ -206,6 +207,34 @@ TEST_F(MainMenuFlow, FromTheTitleItemOneStartsAnewOrContinuesTheStoredRun) {
                   (std::vector<std::int32_t>{51, 52, 54, 55}))
             << "A on the check screen, the opening, the landing, A on spot 1";
         EXPECT_EQ(mBlank, 0xFFFF) << "every exit but B fades to white";
+    }
+}
+
+// With a continue stored, item 1 opens its dialog and A goes on with it; where the save cannot be
+// read on a later visit the menu knows of no continue: item 1 starts anew, with no dialog and no
+// continue's header left in the result record.
+TEST_F(MainMenuFlow, ASaveThatCannotBeReadShowsNoContinue) {
+    PrepareSave(0, 0, 0x0300);
+    const struct {
+        bool readable;
+        std::uint32_t result;
+        std::uint16_t mode;
+    } visits[] = {{true, 7, 0x0300}, {false, 2, MAIN_MENU_NO_CONTINUE}};
+    for (const auto& v : visits) {
+        SCOPED_TRACE(v.readable);
+        MainMenu_ResetForTests();
+        if (!v.readable) {
+            Save_SetFlashDeviceForTests(UnreadableFlash());
+        }
+        EXPECT_EQ(RunMenu(2, KeepPressing(kA)), v.result);
+        Save_SetFlashDeviceForTests(nullptr);
+        EXPECT_EQ(gMainMenuScene.dialogOpened, v.readable ? 1 : 0);
+        std::uint16_t mode = 0;
+        std::memcpy(&mode, mResult.continueHeader, 2);
+        EXPECT_EQ(mode, v.mode);
+        EXPECT_TRUE(std::all_of(mResult.continueHeader, std::end(mResult.continueHeader),
+                                [&](std::uint8_t b) { return v.readable || b == 0xFF; }))
+            << "the whole header says none";
     }
 }
 
