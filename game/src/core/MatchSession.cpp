@@ -135,18 +135,26 @@ extern "C" {
 // ---- 2. Creation and end ----------------------------------------------------------------------
 MatchSession* MatchSession_Create(int32_t loadUnlockFlag, ContinueHeader* header, MonRecord* members) {
     const bool pending = GameFlow_GetContinuePending() != 0;
+    bool resumed = pending;
     bool unlocked = false;
     if (loadUnlockFlag != 0 || header != nullptr) {
         Heap_PushTag(kRecordTag);
-        Save_EnsureBankLoaded(SAVE_BANK_OPTIONS);
+        const bool read =
+            pending && header != nullptr
+                ? Save_LoadBankOrSay(SAVE_BANK_OPTIONS, "The suspended round could not be resumed",
+                                     "It stays in the save for another try.") != 0
+                : Save_EnsureBankLoaded(SAVE_BANK_OPTIONS) != 0;
         uint8_t flags[SAVE_UNLOCK_FLAGS_SIZE];
         Save_GetUnlockFlags(flags);
         unlocked = loadUnlockFlag != 0 && (flags[2] & 1) != 0;
         if (header != nullptr) {
             Save_ReadContinueTeam(header, members);
+            // A continue the save could not be read for is no continue: its header and team are
+            // not there, and the round starts anew.
+            resumed = pending && read;
         }
         // A continue is taken once: the stored one goes as soon as it has been read.
-        if (pending) {
+        if (resumed) {
             Save_ResetRecord(SAVE_RECORD_CONTINUE, 0);
             Save_WriteBank(SAVE_BANK_OPTIONS);
         }
@@ -159,7 +167,7 @@ MatchSession* MatchSession_Create(int32_t loadUnlockFlag, ContinueHeader* header
     std::memset(s, 0, sizeof *s);
     s->mode = 0xFFFF;
     s->flags =
-        static_cast<uint16_t>((unlocked ? MATCH_FLAG_UNLOCKED : 0) | (pending ? MATCH_FLAG_CONTINUE : 0));
+        static_cast<uint16_t>((unlocked ? MATCH_FLAG_UNLOCKED : 0) | (resumed ? MATCH_FLAG_CONTINUE : 0));
     s->kind = -1;
     std::memset(s->players, MATCH_PLAYER_NONE, sizeof s->players);
     s->table = -1;
@@ -775,8 +783,9 @@ void MatchSession_LoadContinue(const ContinueHeader* header, const MonRecord* me
 
 uint16_t MatchMode_GetTeamModeCode(int32_t teamMode) {
     static constexpr uint16_t kCodes[] = {0x220, 0x000, 0x001, 0x003, 0x300, 0x600};
-    return teamMode >= 0 && teamMode < static_cast<int32_t>(sizeof kCodes / sizeof kCodes[0]) ? kCodes[teamMode]
-                                                                                               : 0xFFFF;
+    return teamMode >= 0 && teamMode < static_cast<int32_t>(sizeof kCodes / sizeof kCodes[0])
+               ? kCodes[teamMode]
+               : 0xFFFF;
 }
 
 } // extern "C"

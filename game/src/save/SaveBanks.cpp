@@ -140,11 +140,11 @@ int32_t Save_EnsureBankLoaded(int32_t bank) {
     return 1;
 }
 
-int32_t Save_LoadBankToRecord(int32_t bank, const char* what, const char* advice) {
+int32_t Save_LoadBankOrSay(int32_t bank, const char* failure, const char* advice) {
     if (Save_EnsureBankLoaded(bank) != 0) {
         return 1;
     }
-    std::string message = std::string(what) + " was not recorded in the game's save: " +
+    std::string message = std::string(failure) + ": " +
                           (sLastReadFoundNoRoom ? "the game's memory had no room left to read the save."
                                                 : "the save could not be read from the flash memory.");
     if (advice != nullptr) {
@@ -152,6 +152,11 @@ int32_t Save_LoadBankToRecord(int32_t bank, const char* what, const char* advice
     }
     Port::RecordSaveFailure(message);
     return 0;
+}
+
+int32_t Save_LoadBankToRecord(int32_t bank, const char* what, const char* advice) {
+    return Save_LoadBankOrSay(bank, (std::string(what) + " was not recorded in the game's save").c_str(),
+                              advice);
 }
 
 int32_t Save_EnsureAllBanksLoaded(void) {

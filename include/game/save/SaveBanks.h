@@ -48,6 +48,9 @@ int32_t Save_EnsureBankLoaded(int32_t bank);
  * the game's save: the game's memory had no room left to read the save." (or "...: the save could
  * not be read from the flash memory."), then " <advice>" when advice is not null. */
 int32_t Save_LoadBankToRecord(int32_t bank, const char* what, const char* advice);
+/* Save_EnsureBankLoaded telling the player "<failure>: " and the cause as above, then " <advice>"
+ * when advice is not null, when the bank cannot be loaded. */
+int32_t Save_LoadBankOrSay(int32_t bank, const char* failure, const char* advice);
 /* Banks 0..3 in order; the result of bank 3. */
 int32_t Save_EnsureAllBanksLoaded(void);
 /* Takes the block and reads both copies without checking them: 1, or 0 when the bank is already

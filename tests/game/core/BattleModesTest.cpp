@@ -26,6 +26,7 @@
 #include "game/save/SaveBanks.h"
 #include "game/save/SaveProgress.h"
 #include "game/save/SaveRecords.h"
+#include "game/save/SaveTeams.h"
 
 #include "port/runtime/RuntimeTesting.h"
 #include "port/runtime/SaveFileWriter.h"
@@ -80,6 +81,45 @@ class BattleModes : public ModeTest {
         GameFlow_SetEntryValue(0);
     }
 };
+
+// A cup continued from the main menu takes its header and team from the save as read then: where the
+// save cannot be read, the cup starts anew at its choice, the player is told, and the stored
+// continue stays in the save for another try.
+TEST_F(BattleModes, ACupContinueTheSaveCannotBeReadForStartsTheCupAnewAndStaysStored) {
+    static constexpr std::uint16_t kStoredMode = 0x0001;
+    const auto storedMode = [this](bool store) {
+        std::uint16_t mode = 0;
+        OnGameThread([&] {
+            Heap_PushTag(GAME_TAG('T', 'E', 'S', 'T'));
+            ASSERT_EQ(Save_EnsureBankLoaded(3), 1);
+            std::uint8_t header[SAVE_CONTINUE_STATE_SIZE] = {};
+            if (store) {
+                std::memcpy(header, &kStoredMode, 2);
+                Save_WriteContinueTeam(header, nullptr, 0);
+                Save_SealRecord(SAVE_KIND_CONTINUE, 0);
+                EXPECT_EQ(Save_WriteBank(3), 1);
+            }
+            Save_ReadContinueState(header);
+            std::memcpy(&mode, header, 2);
+            Heap_PopTag(GAME_TAG('T', 'E', 'S', 'T'));
+        });
+        return mode;
+    };
+    storedMode(true);
+    Port::ResetSaveFileWriterForTests();
+    mOverlays.Script("fragment19", {0});
+    GameFlow_SetContinuePending();
+    Save_SetFlashDeviceForTests(UnreadableFlash());
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Turn(GAME_STATE_CUP), GAME_STATE_HUB);
+    testing::internal::GetCapturedStderr();
+    Save_SetFlashDeviceForTests(nullptr);
+    EXPECT_EQ(Log(), std::vector<std::string>{"fragment19 2"}) << "the cup's choice, no line-up";
+    EXPECT_EQ(GameFlow_GetContinuePending(), 0);
+    EXPECT_EQ(Port::TakeSaveFailure(), "The suspended round could not be resumed: the save could not be read "
+                                       "from the flash memory. It stays in the save for another try.");
+    EXPECT_EQ(storedMode(false), kStoredMode);
+}
 
 // A cup of two rounds: the choice and the entry, both rounds, the last row's ending with the
 // credits, then the cup choice again, whose 0 goes back to the hub.

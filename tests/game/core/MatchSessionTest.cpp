@@ -6,6 +6,8 @@
 #include "game/core/GameFlowValues.h"
 #include "game/core/Heap.h"
 
+#include "port/runtime/SaveFileWriter.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -155,23 +157,39 @@ TEST_F(MatchSessions, AFullHeapGivesNoRecordAndMissingBlocksGiveNoBuilders) {
     MatchSession_Clear();
 }
 
-// The stored series itself is read and cleared in the save's tests, over a flash of their own.
+// A pending continue is taken by the next record: without a header to read it into it is flag bit
+// 2 as it stands. The stored series itself is read, resumed and cleared in the modes' tests, over
+// the host's flash.
 TEST_F(MatchSessions, APendingContinueBecomesFlagBit2) {
+    GameFlow_SetContinuePending();
+    ASSERT_NE(MatchSession_CreateSimple(1), nullptr);
+    EXPECT_EQ(MatchSession_TestFlags(MATCH_FLAG_CONTINUE), MATCH_FLAG_CONTINUE);
+    EXPECT_EQ(GameFlow_GetContinuePending(), 0);
+    MatchSession_CreateSimple(0);
+    EXPECT_EQ(MatchSession_TestFlags(MATCH_FLAG_CONTINUE), 0) << "taken once";
+}
+
+// No save can be read here: a continue whose header and team the save cannot give is no continue,
+// and the player is told.
+TEST_F(MatchSessions, AContinueTheSaveCannotBeReadForIsNotResumedAndIsTold) {
+    Port::ResetSaveFileWriterForTests();
     const std::uint32_t marks = Heap_GetState()->markDepth;
     GameFlow_SetContinuePending();
     ContinueHeader header;
     std::memset(&header, 0x5A, sizeof header);
     MonRecord members[6] = {};
+    testing::internal::CaptureStderr();
     MatchSession* s = MatchSession_CreateFromContinue(1, &header, members);
+    const std::string said = testing::internal::GetCapturedStderr();
     ASSERT_NE(s, nullptr);
-    EXPECT_EQ(header.mode, 0x5A5A) << "no save could be loaded here: nothing read";
-    EXPECT_EQ(MatchSession_TestFlags(MATCH_FLAG_CONTINUE), MATCH_FLAG_CONTINUE);
-    EXPECT_EQ(MatchSession_GetFlag0(), 0) << "nothing unlocked in an empty save";
-    EXPECT_EQ(GameFlow_GetContinuePending(), 0);
+    EXPECT_NE(said.find("[save] bank 3 could not be read"), std::string::npos) << said;
+    EXPECT_EQ(header.mode, 0x5A5A) << "nothing read";
+    EXPECT_EQ(MatchSession_TestFlags(MATCH_FLAG_CONTINUE), 0);
+    EXPECT_EQ(MatchSession_GetFlag0(), 0) << "nothing unlocked in a save not read";
+    EXPECT_EQ(GameFlow_GetContinuePending(), 0) << "taken all the same";
     EXPECT_EQ(Heap_GetState()->markDepth, marks) << "its save tag popped";
-
-    MatchSession_CreateSimple(0);
-    EXPECT_EQ(MatchSession_TestFlags(MATCH_FLAG_CONTINUE), 0) << "taken once";
+    EXPECT_EQ(Port::TakeSaveFailure(), "The suspended round could not be resumed: the save could not be read "
+                                       "from the flash memory. It stays in the save for another try.");
 }
 
 TEST_F(MatchSessions, PoppingTheHandlersTagForgetsTheRecord) {
