@@ -12,9 +12,11 @@
 #include "port/runtime/SaveDevices.h"
 #include "port/runtime/SaveFileWriter.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 SaveBank gSaveBanks[SAVE_BANK_COUNT] = {};
@@ -71,20 +73,61 @@ bool WriteBothAreas(std::int32_t bank) {
            });
 }
 
-// Whether the last bank write failed only because the flash file could not be written: the file's
-// writer has told the user so already, naming the file and the cause.
-bool sOnlyFileRefused = false;
-
 // Why the last bank read left its bank out of memory: the heap had no room, or the flash could not
 // be read.
 bool sLastReadFoundNoRoom = false;
 
-// The user hears of a failed write once per save; the bank stays dirty for the next one.
-void ReportWriteFailure(const std::string& banks) {
-    const std::string message = "The game's save could not be written to the flash memory (bank " + banks +
-                                "). The progress is kept in memory and written again at the next save.";
-    std::fprintf(stderr, "[save] %s\n", message.c_str());
-    Port::RecordSaveFailure(message);
+// The banks of the last batch whose own steps failed on the flash chip; the others of a failed batch
+// are in the chip's image, which its file takes at the next write.
+std::uint32_t sChipFailedMask = 0;
+
+// Banks whose reported write failed on the chip: the change is in the working copy alone, which
+// goes with its caller's mark. The player hears of it as it goes; a later write that takes it, or
+// a caller that keeps the change itself, says nothing.
+bool sUnwritten[SAVE_BANK_COUNT] = {};
+
+std::string BankList(std::uint32_t mask) {
+    std::string banks;
+    for (std::int32_t bank = 0; bank < SAVE_BANK_COUNT; ++bank) {
+        if ((mask & (1u << bank)) != 0) {
+            banks += (banks.empty() ? "" : ", ") + std::to_string(bank);
+        }
+    }
+    return banks;
+}
+
+std::string CouldNotWrite(const std::string& banks) {
+    return "The game's save could not be written to the flash memory (bank " + banks + ").";
+}
+
+// A write the chip failed: the bank stays dirty for the next write of it while it is in memory.
+// Kept, the caller writes its change again itself and the player hears so at once; otherwise the
+// player hears of it once the bank leaves memory unwritten.
+void ReportWriteFailure(std::uint32_t mask, bool kept) {
+    const std::string banks = BankList(mask);
+    std::fprintf(
+        stderr,
+        "[save] bank %s could not be written to the flash memory; it stays dirty for its next write\n",
+        banks.c_str());
+    if (kept) {
+        Port::RecordSaveFailure(CouldNotWrite(banks) +
+                                " The progress is kept in memory and written again at the next save.");
+        return;
+    }
+    for (std::int32_t bank = 0; bank < SAVE_BANK_COUNT; ++bank) {
+        if ((mask & (1u << bank)) != 0) {
+            sUnwritten[bank] = true;
+        }
+    }
+}
+
+// A single bank's write, reported.
+std::int32_t WriteReported(std::int32_t bank, bool kept) {
+    const int32_t result = Save_WriteBank(bank);
+    if (result == -1 && sChipFailedMask != 0) {
+        ReportWriteFailure(sChipFailedMask, kept);
+    }
+    return result;
 }
 
 } // namespace
@@ -188,7 +231,7 @@ int32_t Save_WriteBanksTogether(uint32_t mask) {
     // One batch around every bank: the chip takes every step at once and writes its file at the
     // end, so the file holds all of the banks' new copies or none.
     sFlash->beginBatch();
-    sOnlyFileRefused = false;
+    sChipFailedMask = 0;
     int32_t result = 0;
     bool wrote[SAVE_BANK_COUNT] = {};
     for (int32_t bank = 0; bank < SAVE_BANK_COUNT; ++bank) {
@@ -201,14 +244,18 @@ int32_t Save_WriteBanksTogether(uint32_t mask) {
         wrote[bank] = true;
         if (!WriteBothAreas(bank)) {
             result = -1;
-        } else if (result == 0) {
+            sChipFailedMask |= 1u << bank;
+            continue;
+        }
+        // In the chip's image now, which its file takes with this batch or a later one.
+        sUnwritten[bank] = false;
+        if (result == 0) {
             result = 1;
         }
     }
     // A file the chip could not write fails every bank as a step that failed for good would.
     if (sFlash->endBatch() == -1 && result == 1) {
         result = -1;
-        sOnlyFileRefused = true;
     }
     // A bank is clean only once all of them are on disk: a retry writes them together again.
     for (int32_t bank = 0; result == 1 && bank < SAVE_BANK_COUNT; ++bank) {
@@ -221,30 +268,26 @@ int32_t Save_WriteBanksTogether(uint32_t mask) {
 
 int32_t Save_WriteAllBanks(void) {
     int32_t mask = 0;
-    std::string failed;
-    bool chipFailed = false;
+    std::uint32_t chipFailed = 0;
     for (int32_t bank = 0; bank < SAVE_BANK_COUNT; ++bank) {
         const int32_t result = Save_WriteBank(bank);
         if (result != 0) {
             mask |= 1 << bank;
         }
-        if (result == -1) {
-            failed += (failed.empty() ? "" : ", ") + std::to_string(bank);
-            chipFailed = chipFailed || !sOnlyFileRefused;
-        }
+        chipFailed |= sChipFailedMask;
     }
-    if (chipFailed) {
-        ReportWriteFailure(failed);
+    if (chipFailed != 0) {
+        ReportWriteFailure(chipFailed, false);
     }
     return mask;
 }
 
 int32_t Save_WriteBankReported(int32_t bank) {
-    const int32_t result = Save_WriteBank(bank);
-    if (result == -1 && !sOnlyFileRefused) {
-        ReportWriteFailure(std::to_string(bank));
-    }
-    return result;
+    return WriteReported(bank, false);
+}
+
+int32_t Save_WriteBankKept(int32_t bank) {
+    return WriteReported(bank, true);
 }
 
 uint32_t Save_GetBankSize(int32_t bank) {
@@ -284,11 +327,18 @@ void SaveBank_OnFree(void* block, uint64_t userWord) {
     if ((word & ~3u) != static_cast<std::uint32_t>(kFirstBankTag)) {
         return;
     }
-    SaveBank& b = gSaveBanks[word & 3u];
+    const std::uint32_t bank = word & 3u;
+    SaveBank& b = gSaveBanks[bank];
     // Only the bank's own block forgets it.
     if (b.working != block) {
         return;
     }
+    if (sUnwritten[bank] && (b.flags & SAVE_BANK_DIRTY) != 0) {
+        const std::string message = CouldNotWrite(std::to_string(bank)) + " The progress was not recorded.";
+        std::fprintf(stderr, "[save] %s\n", message.c_str());
+        Port::RecordSaveFailure(message);
+    }
+    sUnwritten[bank] = false;
     b.working = nullptr;
     b.backup = nullptr;
     b.flags &= ~(SAVE_BANK_LOADED | SAVE_BANK_DIRTY);
@@ -309,6 +359,8 @@ void Save_ResetForTests(void) {
     }
     sFlash = &kChip;
     sLastReadFoundNoRoom = false;
+    sChipFailedMask = 0;
+    std::fill(std::begin(sUnwritten), std::end(sUnwritten), false);
     Save::ResetRecordsForTests();
 }
 

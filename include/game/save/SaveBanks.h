@@ -68,11 +68,19 @@ int32_t Save_WriteBank(int32_t bank);
  * the file holds all of them or none of them, and none is clean unless all were written. 1 when
  * all were written, 0 when none was loaded and dirty, -1 otherwise (all stay dirty). */
 int32_t Save_WriteBanksTogether(uint32_t mask);
-/* Banks 0..3, each in its own batch: bit n set when Save_WriteBank(n) was not 0. A failed bank is
- * also reported to the user once per call. */
+/* Banks 0..3, each in its own batch: bit n set when Save_WriteBank(n) was not 0. A bank whose
+ * write failed on the flash chip stays dirty for its next write while it is in memory; should it
+ * leave memory unwritten (its block freed), the player is told "The game's save could not be written
+ * to the flash memory (bank n). The progress was not recorded." A file the disk refused is told by
+ * the file's writer: the chip's image keeps the change and its file takes it at a later write. */
 int32_t Save_WriteAllBanks(void);
 /* Save_WriteBank, with a failure reported to the user as Save_WriteAllBanks reports it. */
 int32_t Save_WriteBankReported(int32_t bank);
+/* Save_WriteBankReported for a caller that keeps what it changed and puts it into the bank again at
+ * its next write: a write the chip failed is told at once, "The game's save could not be written to
+ * the flash memory (bank n). The progress is kept in memory and written again at the next save.",
+ * and not again when the bank leaves memory. */
+int32_t Save_WriteBankKept(int32_t bank);
 /* 0 for a bank above 3. */
 uint32_t Save_GetBankSize(int32_t bank);
 /* The working (useBackup 0) or backup copy of a loaded bank; null otherwise. */
@@ -85,7 +93,8 @@ void Save_CopyAndMarkDirty(const void* source, void* destination, uint32_t lengt
 /* Zeroes the block, sets the dirty bit of its first byte (a record's flag byte) and marks the bank
  * dirty. */
 void Save_ClearBlock(void* block, uint32_t length, int32_t bank);
-/* The free callback of a bank's block: forgets the bank (changes not written are lost). */
+/* The free callback of a bank's block: forgets the bank (changes not written are lost, and told as
+ * not recorded when a reported write of them failed on the chip). */
 void SaveBank_OnFree(void* block, uint64_t userWord);
 
 /* Tests only: the flash the banks go through (null: the real chip through the DMA service), and

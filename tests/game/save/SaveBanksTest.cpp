@@ -164,7 +164,7 @@ TEST_F(SaveBanks, WritesOnlyTheDirtyBanksEachInItsOwnBatch) {
     EXPECT_EQ(Save_WriteAllBanks(), 0);
 }
 
-TEST_F(SaveBanks, AMirrorThatCannotBeErasedFailsTheWriteAndIsReportedOnce) {
+TEST_F(SaveBanks, AMirrorThatCannotBeErasedFailsTheWriteAndTheBankStaysToBeWritten) {
     Format();
     ASSERT_EQ(Save_EnsureAllBanksLoaded(), 1);
     Save_CopyAndMarkDirty("abc", Working(1) + 12700, 3, 1);
@@ -178,7 +178,8 @@ TEST_F(SaveBanks, AMirrorThatCannotBeErasedFailsTheWriteAndIsReportedOnce) {
     EXPECT_EQ(std::memcmp(gSaveBanks[1].backup + 12700, "abc", 3), 0) << "the backup already took the change";
     EXPECT_EQ(Port::TakeSaveFailure(), "") << "a single bank write reports only its result";
 
-    // Through the write of all banks the failure reaches the user, once for the call.
+    // Through the write of all banks the failure is said in one line for the call; the banks stay in
+    // memory to be written, so the player has nothing to hear yet.
     Save_CopyAndMarkDirty("d", Working(3) + 16100, 1, 3);
     mFlash.failProgramSector = 3;
     mFlash.programRuns = 0;
@@ -186,16 +187,82 @@ TEST_F(SaveBanks, AMirrorThatCannotBeErasedFailsTheWriteAndIsReportedOnce) {
     EXPECT_EQ(Save_WriteAllBanks(), 2 | 8) << "a failed bank still sets its bit";
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(mFlash.programRuns, 1 + 4) << "bank 1's primary, then four runs on bank 3";
-    const std::string failure = Port::TakeSaveFailure();
-    EXPECT_NE(failure.find("bank 1, 3"), std::string::npos) << failure;
-    EXPECT_NE(err.find(failure), std::string::npos);
+    EXPECT_NE(err.find("[save] bank 1, 3 could not be written to the flash memory"), std::string::npos)
+        << err;
+    EXPECT_EQ(Port::TakeSaveFailure(), "");
     EXPECT_EQ(gSaveBanks[3].flags & SAVE_BANK_DIRTY, SAVE_BANK_DIRTY);
 
-    // Once the flash works again the dirty banks go out.
+    // Once the flash works again the dirty banks go out, and leave memory with nothing lost.
     mFlash.failEraseSector = mFlash.failProgramSector = -1;
     EXPECT_EQ(Save_WriteAllBanks(), 2 | 8);
     EXPECT_EQ(std::memcmp(InFlash(1, 12700, true), "abc", 3), 0);
+    DropBanks();
     EXPECT_EQ(Port::TakeSaveFailure(), "");
+}
+
+// A reported write the chip failed leaves its change in the working copy alone: the player hears it
+// was not recorded once the bank leaves memory unwritten (its caller's mark popped), and nothing
+// when a later write took it first. A caller that keeps its change itself says so at once, and an
+// unreported write leaves the telling to its caller.
+TEST_F(SaveBanks, AChangeTheChipCouldNotWriteIsToldAsNotRecordedOnceItsBankLeavesMemory) {
+    const std::string notRecorded =
+        "The game's save could not be written to the flash memory (bank 3). The progress was not recorded.";
+    const std::string kept =
+        "The game's save could not be written to the flash memory (bank 3). The progress "
+        "is kept in memory and written again at the next save.";
+    enum class Write { Reported, All, Kept, Unreported };
+    const struct {
+        const char* name;
+        Write write;
+        bool retried;
+        std::string atOnce, onLeaving;
+    } cases[] = {
+        {"reported", Write::Reported, false, "", notRecorded},
+        {"all banks", Write::All, false, "", notRecorded},
+        {"reported, then written", Write::Reported, true, "", ""},
+        {"kept by its caller", Write::Kept, false, kept, ""},
+        {"unreported", Write::Unreported, false, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        mFlash.image.assign(FakeFlash::kSize, 0xFF);
+        Format();
+        Port::ResetSaveFileWriterForTests();
+        Heap_PushTag(GAME_TAG('S', 'C', 'R', 'N'));
+        ASSERT_EQ(Save_EnsureBankLoaded(3), 1);
+        Save_SetProgressBit(4);
+        Save_SealRecord(SAVE_KIND_PROGRESS, 0);
+        mFlash.failProgramSector = 3;
+        ::testing::internal::CaptureStderr();
+        switch (c.write) {
+        case Write::Reported:
+            EXPECT_EQ(Save_WriteBankReported(3), -1);
+            break;
+        case Write::All:
+            EXPECT_EQ(Save_WriteAllBanks(), 8);
+            break;
+        case Write::Kept:
+            EXPECT_EQ(Save_WriteBankKept(3), -1);
+            break;
+        case Write::Unreported:
+            EXPECT_EQ(Save_WriteBank(3), -1);
+            break;
+        }
+        mFlash.failProgramSector = -1;
+        EXPECT_EQ(Port::TakeSaveFailure(), c.atOnce);
+        if (c.retried) {
+            EXPECT_EQ(Save_WriteBank(3), 1);
+        }
+        Heap_PopTag(GAME_TAG('S', 'C', 'R', 'N'));
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(Port::TakeSaveFailure(), c.onLeaving);
+        if (!c.onLeaving.empty()) {
+            EXPECT_NE(said.find("[save] " + c.onLeaving), std::string::npos) << said;
+        }
+        ASSERT_EQ(Save_EnsureBankLoaded(3), 1);
+        EXPECT_EQ(Save_TestProgressBit(4), c.retried ? 1 : 0) << "read back from the flash";
+        DropBanks();
+    }
 }
 
 // Each step has four attempts and stops at the first that works.

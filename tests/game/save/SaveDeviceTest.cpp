@@ -115,5 +115,49 @@ TEST_F(SaveDevice, ABankWhoseFlashFileIsRefusedFailsAndStaysDirty) {
     EXPECT_NE(after, before) << "written at the second try";
 }
 
+// A file the disk refused leaves the change in the chip's image, whatever becomes of its bank: the
+// player hears the file's writer, whose advice holds, and not that the progress was lost; the next
+// write the disk takes, of another bank, puts the change into the file.
+TEST_F(SaveDevice, AChangeWhoseFileWasRefusedReachesTheFileWithALaterWriteAfterItsBankLeftMemory) {
+    FormatBlankFlash();
+    Port::ResetSaveDevicesForTests();
+    Save_ResetForTests();
+    constexpr std::size_t kBank3 = 16384 * 3;
+    std::uint8_t changed = 0;
+    std::int32_t refused = 0;
+    std::int32_t later = 0;
+    testing::internal::CaptureStderr();
+    RunOnGameThread([&] {
+        Heap_PushTag(GAME_TAG('S', 'C', 'R', 'N'));
+        EXPECT_EQ(Save_EnsureBankLoaded(3), 1);
+        std::uint8_t* working = Save_GetBankCopy(3, 0);
+        changed = static_cast<std::uint8_t>(working[0] ^ 0x01);
+        Save_CopyAndMarkDirty(&changed, working, 1, 3);
+        {
+            const ScopedFileSizeLimit limit(64 * 1024);
+            refused = Save_WriteBankReported(3);
+        }
+        Heap_PopTag(GAME_TAG('S', 'C', 'R', 'N'));
+        Heap_PushTag(GAME_TAG('S', 'C', 'R', 'N'));
+        EXPECT_EQ(Save_EnsureBankLoaded(0), 1);
+        std::uint8_t* other = Save_GetBankCopy(0, 0);
+        const std::uint8_t flipped = static_cast<std::uint8_t>(other[0] ^ 0x01);
+        Save_CopyAndMarkDirty(&flipped, other, 1, 0);
+        later = Save_WriteBankReported(0);
+        Heap_PopTag(GAME_TAG('S', 'C', 'R', 'N'));
+    });
+    (void)testing::internal::GetCapturedStderr();
+    EXPECT_EQ(refused, -1);
+    EXPECT_EQ(later, 1);
+    const Port::SaveFailure told = Port::BeginShowingSaveFailure();
+    Port::EndShowingSaveFailure();
+    EXPECT_NE(told.message.find((mDir / "game.flash").native()), std::string::npos) << told.message;
+    EXPECT_EQ(told.kind, Port::SaveFailureKind::WriteRefused);
+    EXPECT_EQ(Port::TakeSaveFailure(), "") << "the change was not lost";
+    const std::vector<std::uint8_t> file = ReadFlashFile();
+    ASSERT_EQ(file.size(), 131072u);
+    EXPECT_EQ(file[kBank3], changed);
+}
+
 } // namespace
 } // namespace KorvaneTest

@@ -50,8 +50,9 @@ void WriteBits(std::uint8_t bits, bool lastTry) {
     block[0] = static_cast<std::uint8_t>(block[0] | sOwedBits);
     Save_SetSettingsBlock(block);
     Save_SealRecord(kProgressRecord, 0);
-    // A bank already holding the bits has nothing to write (0).
-    if (Save_WriteBankReported(kBank) < 0) {
+    // A bank already holding the bits has nothing to write (0); bits it could not write stay owed,
+    // and go with the next write whatever becomes of the bank.
+    if (Save_WriteBankKept(kBank) < 0) {
         std::fprintf(stderr, "[minigame] the unlock bits could not be saved\n");
         return;
     }

@@ -92,12 +92,18 @@ TEST_F(ItemFillSave, StartReplacesBothListsWithEveryItemAndWritesBankThree) {
     }
 }
 
+// The bank stays in memory for the next try; left unwritten, the player hears the fill was lost.
 TEST_F(ItemFillSave, AFailedFlashWriteIsReportedAndNotTakenForDone) {
     mFlash.failNextPrograms = 100;
+    testing::internal::CaptureStderr();
     ItemFill_HandleInput(PAD_BUTTON_START);
+    const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(gItemFill.result, ITEM_FILL_FAILED);
-    EXPECT_NE(Port::TakeSaveFailure().find("could not be written"), std::string::npos);
+    EXPECT_NE(said.find("[save] bank 3 could not be written to the flash memory"), std::string::npos) << said;
     EXPECT_NE(gSaveBanks[3].flags & SAVE_BANK_DIRTY, 0u) << "kept for the next write";
+    mFlash.failNextPrograms = 0;
+    DropBanks();
+    EXPECT_NE(Port::TakeSaveFailure().find("could not be written"), std::string::npos);
 }
 
 std::vector<std::int32_t> sCues;
@@ -113,7 +119,8 @@ TEST_F(ItemFillSave, WithoutItsItemTableStartRefusesAndKeepsTheUsersItems) {
     Sound_SetCueListenerForTests(nullptr);
     EXPECT_EQ(gItemFill.result, ITEM_FILL_NO_TABLE);
     EXPECT_EQ(sCues, std::vector<std::int32_t>{5});
-    EXPECT_NE(err.find("[item fill] no item table in the cartridge image: nothing filled\n"), std::string::npos);
+    EXPECT_NE(err.find("[item fill] no item table in the cartridge image: nothing filled\n"),
+              std::string::npos);
     EXPECT_EQ(LabStorage_GetItemCount(2), 3);
     EXPECT_EQ(mFlash.fileWrites, before);
     EXPECT_EQ(StoredList(0), (Pairs{7, 3, 8, 1, 9, 2}));
@@ -165,7 +172,7 @@ TEST(ItemFillFades, LastFramesPerSecondTimesTheFactorOverTwoWithinWhatAScreenCou
         std::int32_t fps;
         float factor;
         std::int32_t frames;
-    } cases[] = {{60, 1.0f, 30}, {50, 1.0f, 25}, {60, 0.5f, 15}, {60, 0.0f, 1},
+    } cases[] = {{60, 1.0f, 30}, {50, 1.0f, 25},    {60, 0.5f, 15},        {60, 0.0f, 1},
                  {60, -3.0f, 1}, {60, 100.0f, 255}, {60, std::nanf(""), 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.fps << " " << c.factor);
