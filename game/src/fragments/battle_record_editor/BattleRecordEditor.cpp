@@ -622,7 +622,10 @@ int32_t BattleRecordEditor_Save(void) {
     const std::uint16_t sum = BattleRecordEditor_Checksum(bytes);
     std::memcpy(bytes + BATTLE_RECORD_CHECKSUM, &sum, sizeof sum);
     AiEditor_Rom()->write(bytes, BATTLE_RECORD_IMAGE_START, BATTLE_RECORD_IMAGE_END);
-    Save_EnsureBankLoaded(3);
+    if (Save_LoadBankToRecord(3, "The battle record", nullptr) == 0) {
+        Sound_PlayCue(5);
+        return 0;
+    }
     // The write mode empties the kind: the saved record is the only battle record left.
     RecordStream* stream = RecordStream_Open(BATTLE_RECORD_KIND, 0, 0, RECORD_STREAM_REWRITE);
     const bool stored = stream != nullptr && RecordStream_Write(bytes, 1, stream) == 1;

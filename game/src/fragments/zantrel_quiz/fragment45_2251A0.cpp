@@ -8,9 +8,9 @@
 //   5. the frame loop and the frame
 
 #include "game/fragments/zantrel_quiz/Quiz.h"
+#include "game/fragments/zantrel_quiz/QuizAcademy.h"
 #include "game/fragments/zantrel_quiz/QuizTieBreak.h"
 #include "game/fragments/zantrel_quiz/QuizTimeAttack.h"
-#include "game/fragments/zantrel_quiz/QuizAcademy.h"
 
 #include "QuizInternal.h"
 
@@ -58,7 +58,8 @@ static_assert(offsetof(QuizInfo, mode) == offsetof(QuizRequest, kind) &&
                   offsetof(QuizInfo, context) == offsetof(QuizRequest, game) &&
                   offsetof(QuizInfo, context) + 4 == sizeof(QuizRequest),
               "the mini-game dispatcher's request");
-static_assert(offsetof(QuizInfo, mode) == ACADEMY_QUIZ_KIND && offsetof(QuizInfo, course) == ACADEMY_QUIZ_COURSE &&
+static_assert(offsetof(QuizInfo, mode) == ACADEMY_QUIZ_KIND &&
+                  offsetof(QuizInfo, course) == ACADEMY_QUIZ_COURSE &&
                   offsetof(QuizInfo, question) == ACADEMY_QUIZ_LESSON &&
                   offsetof(QuizInfo, courseDone) == ACADEMY_QUIZ_TEST,
               "the academy's quiz buffer");
@@ -82,22 +83,25 @@ GameFunction Code(Function f) {
 
 // In the order of gQuizCallbackAddresses.
 const GameFunction kCallbacks[QUIZ_CODE_ADDRESSES] = {
-    Code(&Quiz_TextNodeCallback),          Code(&Quiz_NumberNodeCallback),  Code(&QuizAcademy_TimeNumberCallback),
-    Code(&QuizRetest_TimeNumberCallback), Code(&Quiz_PulseImageCallback), Code(&Quiz_PortraitCallback),
+    Code(&Quiz_TextNodeCallback),          Code(&Quiz_NumberNodeCallback),
+    Code(&QuizAcademy_TimeNumberCallback), Code(&QuizRetest_TimeNumberCallback),
+    Code(&Quiz_PulseImageCallback),        Code(&Quiz_PortraitCallback),
 };
 
 } // namespace
 
 CodeAddressEntry gQuizCodeAddresses[QUIZ_CODE_ADDRESSES] = {
-    {QUIZ_ROM_START, 0, kCallbacks[0]}, {QUIZ_ROM_START, 0, kCallbacks[1]}, {QUIZ_ROM_START, 0, kCallbacks[2]},
-    {QUIZ_ROM_START, 0, kCallbacks[3]}, {QUIZ_ROM_START, 0, kCallbacks[4]}, {QUIZ_ROM_START, 0, kCallbacks[5]},
+    {QUIZ_ROM_START, 0, kCallbacks[0]}, {QUIZ_ROM_START, 0, kCallbacks[1]},
+    {QUIZ_ROM_START, 0, kCallbacks[2]}, {QUIZ_ROM_START, 0, kCallbacks[3]},
+    {QUIZ_ROM_START, 0, kCallbacks[4]}, {QUIZ_ROM_START, 0, kCallbacks[5]},
 };
 
-const FragmentRegistryEntry gQuizFragment = {QUIZ_ROM_START, QUIZ_CONSOLE_BASE, Quiz_Main, QUIZ_NAME, QUIZ_ROM_END};
+const FragmentRegistryEntry gQuizFragment = {QUIZ_ROM_START, QUIZ_CONSOLE_BASE, Quiz_Main, QUIZ_NAME,
+                                             QUIZ_ROM_END};
 
 void Quiz_BindCodeAddresses(void) {
-    MgLibrary_BindGameCodeAddresses(gQuizCodeAddresses, QUIZ_CODE_ADDRESSES, QUIZ_ROM_START, gQuizCallbackAddresses,
-                                    kCallbacks);
+    MgLibrary_BindGameCodeAddresses(gQuizCodeAddresses, QUIZ_CODE_ADDRESSES, QUIZ_ROM_START,
+                                    gQuizCallbackAddresses, kCallbacks);
 }
 
 // ---- 2. node helpers ----------------------------------------------------------------------------
@@ -128,13 +132,15 @@ UiImageNode* ImageNodeAt(UiNode* node, const char* source, std::int32_t line) {
 
 void SetActive(UiNode* node, bool active) {
     if (node != nullptr) {
-        node->flags = static_cast<std::uint16_t>(active ? node->flags | UI_NODE_ACTIVE : node->flags & ~UI_NODE_ACTIVE);
+        node->flags =
+            static_cast<std::uint16_t>(active ? node->flags | UI_NODE_ACTIVE : node->flags & ~UI_NODE_ACTIVE);
     }
 }
 
 void SetShown(UiNode* node, bool shown) {
     if (node != nullptr) {
-        node->flags = static_cast<std::uint16_t>(shown ? node->flags | UI_NODE_SHOWN : node->flags & ~UI_NODE_SHOWN);
+        node->flags =
+            static_cast<std::uint16_t>(shown ? node->flags | UI_NODE_SHOWN : node->flags & ~UI_NODE_SHOWN);
     }
 }
 
@@ -171,7 +177,8 @@ UiNode* BindCopy(std::uint32_t name, AcademyStripImage* copy) {
 }
 
 void SetCallback(UiNode* node, UiNodeCallback callback, const void* value) {
-    UiNode_SetCallback(node, reinterpret_cast<std::uintptr_t>(callback), reinterpret_cast<std::uintptr_t>(value));
+    UiNode_SetCallback(node, reinterpret_cast<std::uintptr_t>(callback),
+                       reinterpret_cast<std::uintptr_t>(value));
 }
 
 const std::uint8_t* NodeColour(const UiNode* node) {
@@ -599,7 +606,7 @@ uint32_t Quiz_Main(uint32_t /*argument*/, void* info) {
         Sound_StopEffect(4094);
     }
     Save_SealRecord(19, 0);
-    Save_WriteBank(3);
+    Save_WriteBankReported(3);
     Text_Free();
     Assets_Forget();
     Gfx_FreeDynamicBuffers();

@@ -29,6 +29,7 @@
 #include "game/graphics/GraphicsServices.h"
 #include "game/graphics/Messages.h"
 #include "game/graphics/SceneDraw.h"
+#include "game/save/SaveBanks.h"
 #include "game/save/SaveProgress.h"
 #include "port/runtime/GameLibrary.h"
 
@@ -51,8 +52,8 @@ constexpr std::uint32_t kBlack = 0xFF000000u;
 constexpr std::uint32_t kPaperColour = 0xFFDCFFFFu;
 constexpr std::uint32_t kScoreColour = 0xFF0000C8u;
 // The answers' buttons in the order they are tried: C-up, C-right, C-down, C-left.
-constexpr std::uint16_t kAnswerButtons[QUIZ_ANSWERS] = {PAD_BUTTON_C_UP, PAD_BUTTON_C_RIGHT, PAD_BUTTON_C_DOWN,
-                                                       PAD_BUTTON_C_LEFT};
+constexpr std::uint16_t kAnswerButtons[QUIZ_ANSWERS] = {PAD_BUTTON_C_UP, PAD_BUTTON_C_RIGHT,
+                                                        PAD_BUTTON_C_DOWN, PAD_BUTTON_C_LEFT};
 
 void SetImageColours(UiNode* node, std::uint32_t first, std::uint32_t second, const char* source,
                      const std::int32_t lines[2]) {
@@ -87,7 +88,8 @@ void BuildLayout(QuizAcademyState& s, bool retest) {
     UiLayout_Prepare(layout, nullptr);
     if (Arena* arena = Arena_Create(static_cast<std::uint32_t>(Heap_GetFreeBytes()), 0)) {
         gQuiz.root = UiNode_BuildTree(arena, layout);
-        s.countdown = gQuizData.countdownGeoList != 0 ? Geo_Build(arena, gQuizData.countdownGeoList) : nullptr;
+        s.countdown =
+            gQuizData.countdownGeoList != 0 ? Geo_Build(arena, gQuizData.countdownGeoList) : nullptr;
         Arena_ShrinkToFit(arena);
     }
     UiNode* root = gQuiz.root;
@@ -111,8 +113,8 @@ void BuildLayout(QuizAcademyState& s, bool retest) {
     }
     s.countdownNode = FindNode(Id("gooo"));
     s.timeFrame = FindNode(Id("fki1"));
-    SetCallback(FindNode(Id("cdnb")), retest ? &QuizRetest_TimeNumberCallback : &QuizAcademy_TimeNumberCallback,
-                s.timeFrame);
+    SetCallback(FindNode(Id("cdnb")),
+                retest ? &QuizRetest_TimeNumberCallback : &QuizAcademy_TimeNumberCallback, s.timeFrame);
     SetShown(s.timeFrame, false);
 
     static constexpr std::int32_t kPaperLines[2][2] = {{169, 170}, {136, 137}};
@@ -202,7 +204,8 @@ void EnterInterlude(QuizAcademyState& s) {
     } else {
         SetActive(gQuiz.questionNode, true);
         Message_SetArgNumber(2, gQuiz.position + 1);
-        Quiz_SetQuestionText(57, gQuiz.position > 8 ? 386 : 377 + static_cast<std::int32_t>(Quiz_RandomBelow(9)));
+        Quiz_SetQuestionText(57,
+                             gQuiz.position > 8 ? 386 : 377 + static_cast<std::int32_t>(Quiz_RandomBelow(9)));
     }
     Quiz_HideAnswers();
     SetActive(s.revealNode, false);
@@ -417,7 +420,10 @@ void Enter(std::int32_t step) {
     case kPassed:
         Quiz_SetQuestionText(57, 9);
         Sound_PlayMusic(74);
-        Save_SetAcademyClassResult(gQuiz.mode + 2, 1);
+        // A pass the save cannot take is told; the quiz goes on all the same.
+        if (Save_LoadBankToRecord(3, "This test's pass", "Pass the test again to record it.") != 0) {
+            Save_SetAcademyClassResult(gQuiz.mode + 2, 1);
+        }
         break;
     case kClosing:
         Quiz_SetQuestionText(57, ClosingText());
@@ -531,7 +537,8 @@ std::int32_t StepPassed() {
     if (n % 5 == 0 && n < kFireworkFrames) {
         const auto x = static_cast<std::int16_t>(250 + Quiz_RandomBelow(80));
         const auto y = static_cast<std::int16_t>(180 + Quiz_RandomBelow(60));
-        const std::uint8_t(&colours)[2][3] = gQuizAcademyData.fireworkColours[Random_LibNext() % QUIZ_FIREWORK_COLOURS];
+        const std::uint8_t(&colours)[2][3] =
+            gQuizAcademyData.fireworkColours[Random_LibNext() % QUIZ_FIREWORK_COLOURS];
         if (AcademyLib_AddMarker(x, y, colours[0], colours[1]) != 0) {
             Sound_PlayCue(207);
         }

@@ -221,10 +221,12 @@ void EnterGameOver() {
 // The score, beside the level's best in the academy record; a new best is written at once.
 void EnterNewBest() {
     const std::int32_t slot = gQuiz.info->level - 1;
-    Save_SetAcademyExtra(slot,
-                         static_cast<std::uint8_t>(std::clamp<std::int16_t>(ControllingScore(), 0, 255)));
-    Save_SealRecord(kAcademyRecord, 0);
-    Save_WriteBank(kAcademyBank);
+    if (Save_LoadBankToRecord(kAcademyBank, "This best score", nullptr) != 0) {
+        Save_SetAcademyExtra(slot,
+                             static_cast<std::uint8_t>(std::clamp<std::int16_t>(ControllingScore(), 0, 255)));
+        Save_SealRecord(kAcademyRecord, 0);
+        Save_WriteBankReported(kAcademyBank);
+    }
     Quiz_SetQuestionText(57, 7);
     SetActive(gQuiz.questionNode, true);
     Quiz_SetWindowStyle5();

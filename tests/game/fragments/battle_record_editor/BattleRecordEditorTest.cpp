@@ -9,6 +9,8 @@
 #include "game/fragments/battle_record_editor/BattleRecordEditor.h"
 #include "game/save/RecordStreams.h"
 
+#include "port/runtime/SaveFileWriter.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -241,6 +243,23 @@ TEST_F(BattleRecordEditor, ASavedRecordIsTheOnlyBattleRecordWithItsMarkAndChecks
     RecordStream_Close(stream);
     // The save keeps its own footer in the last four bytes.
     EXPECT_TRUE(std::equal(image.bytes.begin(), image.bytes.begin() + BATTLE_RECORD_MARK, stored.begin()));
+}
+
+// A save that cannot be read takes no record: the refusal is heard and the player told.
+TEST_F(BattleRecordEditor, ARecordTheSaveCannotBeReadForIsRefusedAndTold) {
+    Complete();
+    gBattleRecordEditor.status = BattleRecordEditor_ComputeStatus();
+    ASSERT_EQ(gBattleRecordEditor.status, 0);
+    DropBanks();
+    mFlash.failReadSector = 3;
+    const int runs = mFlash.programRuns;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(BattleRecordEditor_Save(), 0);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(mFlash.programRuns, runs);
+    EXPECT_EQ(Port::TakeSaveFailure(),
+              "The battle record was not recorded in the game's save: the save could not "
+              "be read from the flash memory.");
 }
 
 TEST_F(BattleRecordEditor, AnItemNamingAnotherAddressStaysInert) {

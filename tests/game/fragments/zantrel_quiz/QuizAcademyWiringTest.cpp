@@ -24,6 +24,8 @@
 
 #include "support/GameGraphicsData.h"
 
+#include "port/runtime/SaveFileWriter.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -40,7 +42,8 @@ namespace {
 constexpr std::size_t kPersonReads = 20000;
 
 constexpr std::uint16_t kRight = 9, kWrong = 6, kNodeImages = 60;
-constexpr std::uint16_t kButtons[4] = {PAD_BUTTON_C_UP, PAD_BUTTON_C_RIGHT, PAD_BUTTON_C_DOWN, PAD_BUTTON_C_LEFT};
+constexpr std::uint16_t kButtons[4] = {PAD_BUTTON_C_UP, PAD_BUTTON_C_RIGHT, PAD_BUTTON_C_DOWN,
+                                       PAD_BUTTON_C_LEFT};
 
 // The academy's questions (tests and retests): a text, one right answer and three wrong ones.
 Bytes BankArchive() {
@@ -138,8 +141,9 @@ class QuizAcademyWiring : public MgWiringTest {
     }
 
     // A person who presses A at every prompt and answers every question (wrongly at the positions
-    // given; the retest has counted its one question to position 1 when it is answered); buttons are let go every other read, so that each press is a new one. With a limit,
-    // B instead of the answer once that many questions have been asked.
+    // given; the retest has counted its one question to position 1 when it is answered); buttons are let go
+    // every other read, so that each press is a new one. With a limit, B instead of the answer once that many
+    // questions have been asked.
     static ScriptedPads::Reaction Person(std::set<int> wrongAt, int breakAfter = 0) {
         return [wrongAt, breakAfter](std::size_t read) {
             PadFrame frame{};
@@ -212,6 +216,27 @@ TEST_F(QuizAcademyWiring, ATestIsTalliedAndPassedWithEightOrLeftToRetest) {
     }
 }
 
+// A pass the save cannot be read for is played to its end all the same and told as not recorded.
+TEST_F(QuizAcademyWiring, APassTheSaveCannotBeReadForIsToldAsNotRecorded) {
+    Port::ResetSaveFileWriterForTests();
+    mFlash.failReadSector = 3;
+    ScriptedPads pads({}, Person({1, 6}), kPersonReads);
+    testing::internal::CaptureStderr();
+    RunFromTheAcademy([](QuizInfo& info) {
+        info.mode = QUIZ_MODE_KENTEI_2;
+        info.level = 2;
+        info.course = 1;
+        info.retestCourse = QUIZ_NO_ITEM;
+    });
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::string(gQuiz.questionBuffer), "line 11") << "passed";
+    EXPECT_EQ(Port::TakeSaveFailure(),
+              "This test's pass was not recorded in the game's save: the save could not "
+              "be read from the flash memory. Pass the test again to record it.");
+    mFlash.failReadSector = -1;
+    WithSaveBank([] { EXPECT_EQ(Save_GetAcademyClassResult(ACADEMY_RESULT_QUIZ + 1), 0); });
+}
+
 // Mode 0 asks question after question from the pool's first place and never ends by itself; B
 // during the thirteenth question breaks it off with nothing left to retest.
 TEST_F(QuizAcademyWiring, AllQuestionsRunsUntilBrokenOffDuringAQuestion) {
@@ -240,8 +265,9 @@ TEST_F(QuizAcademyWiring, ARightRetestSetsItsProgressAndClearsItsItemsOnlyForIts
         std::uint8_t courseDone;
     };
     const std::vector<std::uint8_t> before{3, 5, 3, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-    const Case cases[] = {
-        {true, 1, {0, 5, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, 1}, {true, 0, before, 0}, {false, 1, before, 0}};
+    const Case cases[] = {{true, 1, {0, 5, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, 1},
+                          {true, 0, before, 0},
+                          {false, 1, before, 0}};
     for (const Case& c : cases) {
         Quiz_ResetForTests();
         if (c.courseDone == 1) {

@@ -8,9 +8,11 @@
 
 #include "game/audio/SoundEffects.h"
 #include "game/core/Video.h"
-#include "game/graphics/AssetSet.h"
 #include "game/fragments/zantrel_quiz/QuizTimeAttack.h"
+#include "game/graphics/AssetSet.h"
 #include "game/save/Save.h"
+
+#include "port/runtime/SaveFileWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -171,6 +173,24 @@ TEST_F(QuizTimeAttack, OnlyABeatenBestScoreIsWrittenAndItIsWrittenOnce) {
     mFlash.Install();
     ASSERT_EQ(Save_EnsureBankLoaded(3), 1);
     EXPECT_EQ(Save_GetAcademyExtra(0), 8);
+}
+
+// A new best the save cannot be read for is told as not recorded, and nothing goes to the flash.
+TEST_F(QuizTimeAttack, ABestScoreTheSaveCannotBeReadForIsToldAsNotRecorded) {
+    Port::ResetSaveFileWriterForTests();
+    Save_ResetForTests();
+    mFlash.Install();
+    mFlash.failReadSector = 3;
+    gQuiz.players[0].score = 8;
+    const int runs = mFlash.programRuns;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunStep(59, 200), 60);
+    EXPECT_EQ(RunStep(60, 400), 58);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(mFlash.programRuns, runs);
+    EXPECT_EQ(Port::TakeSaveFailure(),
+              "This best score was not recorded in the game's save: the save could not "
+              "be read from the flash memory.");
 }
 
 } // namespace
