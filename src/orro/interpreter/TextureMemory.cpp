@@ -395,7 +395,8 @@ void Interpreter::SetTile(std::uint8_t format, std::uint8_t size, std::uint16_t 
     t.shiftT = shiftt;
     t.line = static_cast<std::uint32_t>(line) * 8;
     t.tmem = tmem;
-    t.palette = palette;
+    // The console's field is four bits; a background record hands over a whole word.
+    t.palette = palette & 0x0F;
     t.slot = tmem != 0 ? 1 : 0;
     mDisplay->texturesChanged[0] = true;
     mDisplay->texturesChanged[1] = true;

@@ -413,6 +413,26 @@ TEST_F(Rectangles, BackgroundsBecomeTextureRectangles) {
         In().DrawBackgroundCopy(reinterpret_cast<std::uintptr_t>(&bg));
         EXPECT_EQ(Dp().textureImage.address, reinterpret_cast<const std::uint8_t*>(image));
     }
+
+    // A record's palette is a whole word, the tile's palette field four bits: a colour-indexed
+    // background with a wider word draws with the field's palette, and nothing reads past the two
+    // palette halves.
+    bg.image = reinterpret_cast<std::uintptr_t>(pixels.data());
+    bg.format = 2;
+    bg.size = 0;
+    Modes(2u << 14);
+    for (const std::uint16_t palette : {std::uint16_t{0x1F}, std::uint16_t{0xFFFF}}) {
+        SCOPED_TRACE(palette);
+        bg.palette = palette;
+        for (const bool copy : {false, true}) {
+            RecordedSeams().clear();
+            copy ? In().DrawBackgroundCopy(reinterpret_cast<std::uintptr_t>(&bg))
+                 : In().DrawBackground1Cycle(reinterpret_cast<std::uintptr_t>(&bg));
+            EXPECT_EQ(SeamsNamed("TextureRectangle").size(), 1u);
+            EXPECT_EQ(Dp().tiles[0].palette, 0x0F);
+            In().ImportTexture(0, 0, false);
+        }
+    }
 }
 
 TEST_F(Rectangles, ObjectSpritesScaleInFloatsAndAZeroScaleDrawsNothing) {
