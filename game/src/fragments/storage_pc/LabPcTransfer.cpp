@@ -942,8 +942,13 @@ LabSetAsidePutBack LabPc_PutBackSetAside(const std::string& path, const LabSetAs
     }
 
     // Items into the game's first item box, what its pairs take.
-    std::vector<Item> putItems;
     if (!record.items.empty() && Save_EnsureBankLoaded(kItemBank) != 0) {
+        // What each item was to have back, and how much of it found no room.
+        struct Placed {
+            std::uint8_t id;
+            std::uint32_t wanted, missing, target;
+        };
+        std::vector<Placed> placed;
         Totals held{};
         GameItemTotals(held);
         std::vector<std::uint8_t> pairs(2 * kSaveItemCapacity + 2);
@@ -986,27 +991,29 @@ LabSetAsidePutBack LabPc_PutBackSetAside(const std::string& path, const LabSetAs
                 ++count;
                 missing -= add;
             }
-            const auto entry = [&](std::uint32_t n) {
-                return Item{id, 0, static_cast<std::uint16_t>(std::min<std::uint32_t>(n, UINT16_MAX)),
-                            target};
-            };
-            if (wanted > missing) {
-                putItems.push_back(entry(wanted - missing));
+            if (wanted > 0) {
+                placed.push_back(Placed{id, wanted, missing, target});
                 done.items += wanted - missing;
-            }
-            if (missing > 0) {
-                left.items.push_back(entry(missing));
             }
         }
         // A list its record did not take whole is not put back: what it was to hold stays in the
         // record, and the list as it was is written back so that the bank holds what its file holds.
+        bool written = true;
         if (done.items > 0) {
             if (RewriteList(kSaveItemKind, pairs.data(), static_cast<std::int32_t>(count))) {
                 banks[kItemBank] = true;
             } else {
-                left.items.insert(left.items.end(), putItems.begin(), putItems.end());
                 RewriteList(kSaveItemKind, storedPairs.data(), static_cast<std::int32_t>(storedCount));
+                written = false;
                 done.items = 0;
+            }
+        }
+        // An entry holds at most 65,535 units: more stay as several entries, never cut to one.
+        for (const Placed& p : placed) {
+            for (std::uint32_t n = written ? p.missing : p.wanted; n > 0;) {
+                const std::uint32_t part = std::min<std::uint32_t>(n, UINT16_MAX);
+                left.items.push_back(Item{p.id, 0, static_cast<std::uint16_t>(part), p.target});
+                n -= part;
             }
         }
     } else {
