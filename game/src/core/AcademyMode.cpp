@@ -81,8 +81,13 @@ void GameFlow_RunAcademy(void) {
             step = RunAcademyScreen(mode, academy, last);
             break;
         case kLineUp:
-            Game::RunLineUpStep({.store = Game::StoreTeams::Always, .keepCategory = true});
-            step = kOrder;
+            if (Game::RunLineUpStep({.store = Game::StoreTeams::Always, .keepCategory = true})) {
+                step = kOrder;
+            } else {
+                // Told to the academy screen as a cancelled order.
+                academy->lastOrderResult = 1;
+                step = kAcademy;
+            }
             break;
         case kOrder:
             // The academy screen learns whether the order was cancelled.

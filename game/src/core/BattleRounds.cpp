@@ -4,13 +4,14 @@
 
 #include "ModeFlow.h"
 
+#include "game/audio/Sound.h"
 #include "game/core/Application.h"
 #include "game/core/BattleMode.h"
 #include "game/core/BattleModeHandlers.h"
-#include "game/core/MatchSession.h"
 #include "game/core/GameFlow.h"
+#include "game/core/MatchSession.h"
 #include "game/core/ModeHandlers.h"
-#include "game/audio/Sound.h"
+#include "game/fragments/round_flow/RoundFlow.h"
 
 #include <cstdint>
 #include <cstring>
@@ -79,16 +80,19 @@ std::int32_t RunEntryStep() {
     return RunOverlay("fragment14", 0, entry);
 }
 
-void RunLineUpStep(const LineUp& options) {
+bool RunLineUpStep(const LineUp& options) {
     Sound_SetScene(9, 0, 0);
     if (options.computerTeams) {
         MapOverlays({"fragment81"});
     }
     RoundRecord* round = MatchSession_BuildRoundRecord(0);
     if (round == nullptr) {
-        return;
+        return false;
     }
-    RunOverlay("fragment20", 1, round);
+    if (static_cast<std::uint32_t>(RunOverlay("fragment20", 1, round)) == ROUND_LINEUP_CANCELLED) {
+        // Neither the row, its count nor the category of a line-up never built is taken.
+        return false;
+    }
     MatchSession_SetRow(round->round);
     MatchSession_SetRowCount(round->roundCount);
     if (!options.keepCategory) {
@@ -101,6 +105,7 @@ void RunLineUpStep(const LineUp& options) {
     if (StoresTeams(options.store)) {
         MatchSession_StoreEntryTeams();
     }
+    return true;
 }
 
 std::int32_t RunOrderStep() {

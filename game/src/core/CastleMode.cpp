@@ -391,8 +391,8 @@ void GameFlow_RunCastle(void) {
             step = Game::RunEntryStep() == 1 ? kLineUp : kScreen;
             break;
         case kLineUp:
-            Game::RunLineUpStep({.category = RoundCategory});
-            step = kOrder;
+            // A line-up never built goes back as a backed-out order screen does.
+            step = Game::RunLineUpStep({.category = RoundCategory}) ? kOrder : kEntry;
             break;
         case kOrder:
             step = Game::RunOrderStep() == 1 ? kBattle : kEntry;

@@ -69,6 +69,12 @@ std::int32_t ChooseCup(std::uint16_t& cursor, std::int32_t cameBack) {
     return mode == 2 ? kLineUp : kEntry;
 }
 
+// Where a round that could not be built goes: back to the team entry, or to the choice of the cup
+// whose teams are given.
+std::int32_t NotPlayed() {
+    return MatchSession_GetMode() == 2 ? kChoice : kEntry;
+}
+
 std::int32_t RunEnding() {
     Sound_ResetScene();
     Sound_SetScene(10, 0, 0);
@@ -197,12 +203,12 @@ void GameFlow_RunCup(void) {
             step = GameFlow_RunCupSelect(step, &cursor);
             break;
         case kLineUp:
-            Game::RunLineUpStep({.computerTeams = true});
-            step = kOrder;
+            step = Game::RunLineUpStep({.computerTeams = true}) ? kOrder : NotPlayed();
             break;
         case kOrder:
-            Game::RunOrderStep();
-            step = kBattle;
+            // No cup lets its players quit the order screen: one without room for its screen hands
+            // over no order, and no battle is fought without it.
+            step = Game::RunOrderStep() == 1 ? kBattle : NotPlayed();
             break;
         case kBattle:
             Game::RunBattleStep(Game::SceneVariant(), MatchSession_GetRow() + 1);

@@ -145,8 +145,8 @@ void GameFlow_RunEvent(void) {
         Game::HeapMark mark(Game::kBattleTurnTag);
         switch (step) {
         case kLineUp:
-            Game::RunLineUpStep({.computerTeams = true});
-            step = kOrder;
+            // A line-up never built goes back as a backed-out order screen does.
+            step = Game::RunLineUpStep({.computerTeams = true}) ? kOrder : kChoice;
             break;
         case kOrder:
             // Any other result is a way back: to the event choice, as after a result.

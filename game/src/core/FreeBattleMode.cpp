@@ -129,8 +129,9 @@ void GameFlow_RunFreeBattle(void) {
             step = Game::RunEntryStep() == 1 ? kLineUp : kChoice;
             break;
         case kLineUp:
-            Game::RunLineUpStep({.computerTeams = true, .store = Game::StoreTeams::Always});
-            step = kOrder;
+            // A line-up never built goes back as a backed-out order screen does.
+            step = Game::RunLineUpStep({.computerTeams = true, .store = Game::StoreTeams::Always}) ? kOrder
+                                                                                                   : kEntry;
             break;
         case kOrder:
             step = Game::RunOrderStep() == 1 ? kBattle : kEntry;

@@ -189,11 +189,16 @@ void GameFlow_RunMobile(void) {
         switch (step) {
         case kLineUp:
             WriteNames(memory);
-            Game::RunLineUpStep({.computerTeams = true, .category = RoundCategory});
-            step = kBattle;
+            step =
+                Game::RunLineUpStep({.computerTeams = true, .category = RoundCategory}) ? kBattle : kMobile;
             break;
         case kBattle:
-            Game::RunOrderStep();
+            // The order screen offers no quit here: one without room for its screen hands over no
+            // order, and no battle is fought without it.
+            if (Game::RunOrderStep() != 1) {
+                step = kMobile;
+                break;
+            }
             step = Game::RunBattleStep(Game::SceneVariant(), kMobileSceneSecond) == 1 ? kMobile : kResult;
             break;
         case kResult:

@@ -77,8 +77,12 @@ void GameFlow_RunVersus(void) {
         Game::HeapMark mark(Game::kBattleTurnTag);
         switch (step) {
         case kLineUp:
-            Game::RunLineUpStep({.store = Game::StoreTeams::Always});
-            step = kOrder;
+            // A line-up never built ends the mode as a backed-out order screen does.
+            if (Game::RunLineUpStep({.store = Game::StoreTeams::Always})) {
+                step = kOrder;
+            } else {
+                mode.Leave();
+            }
             break;
         case kOrder:
             if (Game::RunOrderStep() == 1) {
@@ -126,8 +130,8 @@ void GameFlow_RunFinalChallenge(void) {
             }
             break;
         case kLineUp:
-            Game::RunLineUpStep({.store = Game::StoreTeams::Never, .keepCategory = true});
-            step = kOrder;
+            step = Game::RunLineUpStep({.store = Game::StoreTeams::Never, .keepCategory = true}) ? kOrder
+                                                                                                 : kEntry;
             break;
         case kOrder:
             step = Game::RunOrderStep() == 1 ? kBattle : kEntry;

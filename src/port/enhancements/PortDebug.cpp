@@ -220,6 +220,12 @@ Stage RunEntry() {
     return entry != nullptr && Run("fragment14", 0, entry) == 1 ? Stage::Prepare : Stage::Stop;
 }
 
+// Where a backed-out order screen, or a line-up that built nothing, takes the battle: back to the
+// entry choice, or out in the modes that have none.
+Stage Back(const DebugBattleSpec& spec) {
+    return spec.mode == 2 || spec.mode == kAcademyMode ? Stage::Stop : Stage::Entry;
+}
+
 Stage RunPrepare(const DebugBattleSpec& spec) {
     const std::uint16_t mode = spec.mode;
     if (mode <= 0x00FF) {
@@ -227,7 +233,10 @@ Stage RunPrepare(const DebugBattleSpec& spec) {
     }
     Sound_SetScene(9, 0, 0);
     if (RoundRecord* round = MatchSession_BuildRoundRecord(0); round != nullptr) {
-        Run("fragment20", 1, round);
+        if (static_cast<std::uint32_t>(Run("fragment20", 1, round)) == ROUND_LINEUP_CANCELLED) {
+            // Nothing of the round was built: no battle is fought without its teams.
+            return Back(spec);
+        }
         if (mode != kAcademyMode) {
             MatchSession_SetRow(round->round);
             MatchSession_SetRowCount(round->roundCount);
@@ -248,10 +257,7 @@ Stage RunOrder(const DebugBattleSpec& spec) {
     }
     Fragment_LoadNamed("fragment80");
     Fragment_LoadNamed("fragment11");
-    if (Run("fragment12", 0, order) == 1) {
-        return Stage::Battle;
-    }
-    return spec.mode == 2 || spec.mode == kAcademyMode ? Stage::Stop : Stage::Entry;
+    return Run("fragment12", 0, order) == 1 ? Stage::Battle : Back(spec);
 }
 
 void SceneValues(const DebugBattleSpec& spec, std::int32_t& kind, std::int32_t& variant) {

@@ -134,7 +134,7 @@ TEST_F(BattleModes, ACupPlaysItsRoundsAndItsEndingAfterTheLastRow) {
     });
     mOverlays.OnRun("fragment12", [&](std::uint32_t, void*) {
         EXPECT_TRUE(mOverlays.Loaded("fragment80"));
-        return 0u; // the cup goes on whatever the order screen answers
+        return 1u;
     });
     mOverlays.OnRun("fragment67", [&](std::uint32_t, void* pointer) {
         EXPECT_EQ(static_cast<const CreditsRecord*>(pointer)->mode, 0);
@@ -176,6 +176,7 @@ TEST_F(BattleModes, WithoutItsOverlayTheCeremonySavesTheWinWhoeverAsksForIt) {
     clears(true);
     mOverlays.Script("fragment19", {2u << 16 | 1, 0});
     mOverlays.Script("fragment14", {1});
+    mOverlays.Script("fragment12", {1, 1});
     ScriptRounds({{0, 2}, {1, 2}}, {2, 2});
     EXPECT_EQ(Turn(GAME_STATE_CUP), GAME_STATE_HUB);
     EXPECT_EQ(clears(false), (std::pair<int, int>{0x0F, 0})) << "the cup's win";
@@ -823,7 +824,7 @@ TEST_F(BattleModes, MobileModeBattlesTheExchangedRecordAndTheTeamBuffers) {
                          reinterpret_cast<const char*>(s->round->playerInfo[0]) + " " +
                          std::to_string(s->round->faceOverride[0]) + " source " +
                          std::to_string(s->teamSource));
-        return 0u;
+        return 1u;
     });
     mOverlays.Script("fragment79", {0, 1});
     ScriptRounds({{0, 1}, {0, 1}}, {});
@@ -861,7 +862,7 @@ TEST_F(BattleModes, MobileModeRecordBattleOnThePlayersSideTakesThePlayerVariant)
         const MatchSession* s = MatchSession_Get();
         pictures.push_back(std::to_string(s->round->faceOverride[0]) + "/" +
                            std::to_string(s->round->variantOverride[0]));
-        return 0u;
+        return 1u;
     });
     mOverlays.Script("fragment79", {0, 1});
     ScriptRounds({{0, 1}}, {});

@@ -291,6 +291,13 @@ void WriteFaces(const RoundState& state) {
     }
 }
 
+// The round has a table (or, in mode group 7 with table variant 3, a second one) that did not load.
+bool TableMissing(const RoundState& state) {
+    const RoundRecord* block = state.block;
+    return (block->tableIndex >= 0 && state.table == nullptr) ||
+           (Group(block) == 7 && block->tableVariant == kSecondTableVariant && state.table2 == nullptr);
+}
+
 bool OpenScreen() {
     GameScreen* screen = Screen_OpenWithBuffers(kDisplayListBytes, 1, 0, 2, 0, 2);
     if (screen == nullptr) {
@@ -440,15 +447,19 @@ uint32_t Round_Entry(uint32_t state, void* pointer) {
         BattleMode_IsVariantEnabled(kDebugSelectMode) != 0) {
         current = ROUND_STATE_SELECT;
     }
+    const bool lineup = current == ROUND_STATE_BEFORE || current == ROUND_STATE_SELECT;
     if (!OpenScreen()) {
-        // Nothing can be shown: the round goes on as if its screens had been passed, and records
-        // what they would have once the heap is back.
-        std::fprintf(stderr, "[round] no room for the round screens\n");
         Gfx_FreeDynamicBuffers();
         Heap_PopTag(kOverlayTag);
-        if (current == ROUND_STATE_BEFORE || current == ROUND_STATE_SELECT) {
-            RecordBefore(block);
-        } else if (current == ROUND_STATE_AFTER) {
+        if (lineup) {
+            // Nothing is built: no battle may be fought without the round's teams and count.
+            std::fputs("[round] no room for the round screens: the round is not played\n", stderr);
+            return ROUND_LINEUP_CANCELLED;
+        }
+        // The battle was fought: the result goes on as if its screens had been passed, and records
+        // what they would have once the heap is back.
+        std::fputs("[round] no room for the round screens\n", stderr);
+        if (current == ROUND_STATE_AFTER) {
             RecordAfter(block);
         }
         WriteRecords();
@@ -465,9 +476,15 @@ uint32_t Round_Entry(uint32_t state, void* pointer) {
     RoundState& s = gRoundState;
     s.block = block;
     Round_InitState(&s);
+    // A line-up without its round table would send the battle out without the opponent's team and
+    // with no round count.
+    const bool cancelled = lineup && TableMissing(s);
+    if (cancelled) {
+        std::fputs("[round] the round table could not be loaded: the round is not played\n", stderr);
+    }
     // States 0 (the debug select, then the build) to 3; the others end the loop too, since nothing
     // would ever change them.
-    bool running = true;
+    bool running = !cancelled;
     while (running) {
         Heap_PushTag(kPassTag);
         switch (current) {
@@ -491,7 +508,9 @@ uint32_t Round_Entry(uint32_t state, void* pointer) {
         }
         Heap_PopTag(kPassTag);
     }
-    WriteFaces(s);
+    if (!cancelled) {
+        WriteFaces(s);
+    }
 
     Screen_Close();
     Text_Free();
@@ -501,6 +520,9 @@ uint32_t Round_Entry(uint32_t state, void* pointer) {
     // The save is written once the screens have given the heap back: inside them there may have
     // been no room to read it.
     WriteRecords();
+    if (cancelled) {
+        return ROUND_LINEUP_CANCELLED;
+    }
     return static_cast<std::uint32_t>(state == ROUND_STATE_AFTER ? s.result : 0);
 }
 

@@ -55,6 +55,11 @@ enum {
     ROUND_STATE_END = 3,
 };
 
+/* The entry's answer before the battle when nothing of the line-up could be built: no room for its
+ * screens, or its round table not loaded. The round is not to be fought (its teams, rows and count
+ * are not there): the mode goes back as from a backed-out order screen. A built line-up answers 0. */
+#define ROUND_LINEUP_CANCELLED 1u
+
 /* One trainer of a round table (152 bytes, as the ROM stores it): its texts, its team's member
  * count and six big-endian member templates (the 24-byte records of MonTemplates.h). The first
  * four bytes are the trainer identity the battle set-up takes. */
@@ -149,9 +154,9 @@ extern uint8_t gRoundSelectWindowColors[2][3];
 /* ---- 3. Entry, state and frame helpers -------------------------------------------------------- */
 
 /* The overlay's entry: state 1 before the battle, 2 after it, with the mode's RoundRecord; the
- * result code (always 0 before the battle). What the round records in the game's save is written
- * once its heap region is given back, also when there was no room for its screens; a save that
- * cannot be read then is told to the player. */
+ * result code (before the battle 0, or ROUND_LINEUP_CANCELLED with nothing built). What the round
+ * records in the game's save is written once its heap region is given back, also when there was no
+ * room for the result's screens; a save that cannot be read then is told to the player. */
 uint32_t Round_Entry(uint32_t state, void* block);
 void Round_InitState(RoundState* state);
 

@@ -353,7 +353,7 @@ TEST_F(MobileMode, ARecordBattleIsFoughtAndTheModeComesBackToTheRecord) {
     mOverlays.OnRun("fragment12", [&](std::uint32_t, void*) {
         const MatchSession* m = MatchSession_Get();
         battles.push_back(std::to_string(m->mode) + " " + std::to_string(m->teamPair->sides[0].members[1].head[0]));
-        return 0u;
+        return 1u; // the order handed over
     });
     mOverlays.Script("fragment79", {0, 1});
     ScriptRounds({{0, 1}}, {});

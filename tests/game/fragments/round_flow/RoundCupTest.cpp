@@ -3,7 +3,8 @@
 // reach the next round, and the result code leads on to the ending. Then the cup and the castle
 // over the real round screens, their menus answered with A: a lost round retried, a won castle
 // round leading to the room's next one; and what the rounds record in the save, over heaps left
-// with less and less room for their screens and their save.
+// with less and less room for their screens, their round table and their save, where a line-up
+// without room for its screens or its table is not played at all.
 
 #include "RoundFixture.h"
 
@@ -218,6 +219,10 @@ class RoundRecords : public RealRoundScreens {
         // One round a room: its line-up is the first round's and its result the last's.
         PutTable(0, Table({{.members = {{50, 7}}}}));
         mOverlays.Link("fragment20", &OverAFullHeap);
+        // The result menus: a won round goes on, a lost one leaves the mode.
+        Answer(1, 2);
+        Answer(2, 5);
+        Answer(5, 5);
     }
     ~RoundRecords() override {
         sRoom = -1;
@@ -265,134 +270,238 @@ class RoundRecords : public RealRoundScreens {
         Heap_PopTag(GAME_TAG('C', 'L', 'E', 'R'));
     }
 
+    // On the game thread: what the rounds record in the save, as it is stored: the progress bits,
+    // both player entries and the suspended round's header.
+    static std::vector<std::uint8_t> Progress() {
+        Heap_PushTag(GAME_TAG('P', 'R', 'O', 'G'));
+        Save_EnsureBankLoaded(SAVE_BANK_OPTIONS);
+        std::vector<std::uint8_t> progress;
+        for (std::int32_t bit = 0; bit < 32; ++bit) {
+            progress.push_back(Save_TestProgressBit(bit) != 0 ? 1 : 0);
+        }
+        for (std::int32_t series = 0; series < 2; ++series) {
+            std::uint8_t entry[SAVE_PLAYER_ENTRY_SIZE] = {};
+            Save_GetPlayerEntry(entry, series);
+            progress.insert(progress.end(), std::begin(entry), std::end(entry));
+        }
+        ContinueHeader header{};
+        Save_ReadContinueTeam(&header, nullptr);
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(&header);
+        progress.insert(progress.end(), bytes, bytes + sizeof header);
+        Heap_PopTag(GAME_TAG('P', 'R', 'O', 'G'));
+        return progress;
+    }
+
+    using Scripts = std::vector<std::pair<const char*, std::vector<std::uint32_t>>>;
+    struct Played {
+        std::int32_t next = 0;
+        std::string said, failure;
+        bool recorded = false, untouched = false;
+    };
+    // One turn of the mode from a save with nothing recorded, the overlays scripted, the battles won
+    // by the winners given, and the round entry's run of the state filled in the first round over a
+    // heap left with room free bytes: the state after it, what was printed, what the player was
+    // told, whether the save then holds what recorded looks for, and whether it holds nothing new.
+    Played PlayOver(std::int32_t state, std::uint32_t filled, std::int32_t room, const Scripts& scripts,
+                    std::vector<std::uint8_t> winners, const std::function<bool()>& recorded) {
+        for (const auto& [name, script] : scripts) {
+            mOverlays.Script(name, script);
+        }
+        mWinners = std::move(winners);
+        mBattles.clear();
+        mOverlays.Clear();
+        Port::ResetSaveFileWriterForTests();
+        Played played;
+        std::vector<std::uint8_t> cleared;
+        played.next = Play(
+            state,
+            [&] {
+                ClearTheSave();
+                cleared = Progress();
+                sFilledState = filled;
+                sRoom = room;
+                testing::internal::CaptureStderr();
+            },
+            [&] {
+                played.said = testing::internal::GetCapturedStderr();
+                Heap_PushTag(GAME_TAG('R', 'E', 'A', 'D'));
+                Save_EnsureBankLoaded(SAVE_BANK_OPTIONS);
+                played.recorded = recorded();
+                Heap_PopTag(GAME_TAG('R', 'E', 'A', 'D'));
+                played.untouched = Progress() == cleared;
+            });
+        sRoom = -1;
+        played.failure = Port::TakeSaveFailure();
+        return played;
+    }
+
+    // Byte n of the first player entry, on the game thread with the save loaded.
+    static std::uint8_t EntryByte(int n) {
+        std::uint8_t entry[SAVE_PLAYER_ENTRY_SIZE] = {};
+        Save_GetPlayerEntry(entry, 0);
+        return entry[n];
+    }
+
     static constexpr const char* kNoScreens = "[round] no room for the round screens\n";
     static constexpr const char* kNoSave =
         "[save] no room in the game's memory for bank 3; it stays unloaded\n";
     static constexpr const char* kNoTable = "[rom] the file at ROM 0x";
+    static constexpr const char* kScreensNotPlayed =
+        "[round] no room for the round screens: the round is not played\n";
+    static constexpr const char* kTableNotPlayed =
+        "[round] the round table could not be loaded: the round is not played\n";
 };
 
-// The round screens of the castle's last round, the final challenge and the castle's and the
-// random-team cup's first line-up played over a heap left with less and less room: for the save
-// after them too (both fit), for their screens but not their save, only for their save (the screens
-// are passed), and for neither. Wherever the save could not be read while the screens held the heap,
-// it is read once they have given it back, and only what the round changed is made to it; with no
-// room for it then either, the player is told what was not recorded. A line-up passed without its
-// screens rolls no random team, and counts no use of the cup.
-TEST_F(RoundRecords, WhateverRoomItsScreensLeaveARoundRecordsWhatItWonOrThePlayerIsTold) {
+// The result screens of the castle's last round and of the final challenge played over a heap left
+// with less and less room: for the save after them too (both fit), for their screens but not their
+// save, only for their save (the screens are passed), and for neither. The battle was fought: wherever
+// the save could not be read while the screens held the heap, it is read once they have given it
+// back, and only what the round won is made to it; with no room for it then either, the player is
+// told what was not recorded.
+TEST_F(RoundRecords, WhateverRoomItsResultScreensLeaveARoundRecordsWhatItWonOrThePlayerIsTold) {
     const Rooms rooms = Measure();
     ASSERT_GT(rooms.screens, 0x10000);
     ASSERT_GT(rooms.save, rooms.screens + 0x8000);
-    const std::int32_t category = BattleMode_GetCategory(0x300, 5, 0);
-    ASSERT_GE(category, 0);
-    struct Mode {
+    const struct {
         const char* what;
         std::int32_t state;
-        std::uint32_t filled;
-        std::vector<std::pair<const char*, std::vector<std::uint32_t>>> scripts;
-        std::vector<std::uint8_t> winners;
-        bool builtOnly;
+        Scripts scripts;
         std::function<bool()> recorded;
-    };
-    const auto entry = [](int byte) {
-        std::uint8_t e[SAVE_PLAYER_ENTRY_SIZE] = {};
-        Save_GetPlayerEntry(e, 0);
-        return e[byte];
-    };
-    const Mode modes[] = {
+    } modes[] = {
         {"the castle room cleared",
          GAME_STATE_CASTLE,
-         ROUND_STATE_AFTER,
          {{"fragment21", {1}}, {"fragment14", {1}}, {"fragment12", {1}}},
-         {0},
-         false,
-         [&] { return (entry(0) & 1) != 0; }},
+         [] { return (EntryByte(0) & 1) != 0; }},
         {"the single battle won",
          GAME_STATE_FINAL_CHALLENGE,
-         ROUND_STATE_AFTER,
          {{"fragment14", {1}}, {"fragment12", {1}}},
-         {0},
-         false,
-         [&] { return entry(10) == 1; }},
-        {"the arena unlocked for free battles",
-         GAME_STATE_CASTLE,
-         ROUND_STATE_BEFORE,
-         {{"fragment21", {1}}, {"fragment14", {1}}, {"fragment12", {1}}},
-         {1},
-         false,
-         [&] { return Save_TestProgressBit(category) != 0; }},
-        {"the use of the random-team cup",
-         GAME_STATE_CUP,
-         ROUND_STATE_BEFORE,
-         {{"fragment19", {1u << 16 | 4u, 0}}, {"fragment12", {1}}},
-         {1},
-         true,
-         [&] { return entry(16) == 1; }},
+         [] { return EntryByte(10) == 1; }},
     };
     // The round table is read after the save: with the save read the table finds no room.
     const struct {
         const char* what;
         std::int32_t room;
         const char* line;
-        bool screens, saveAfter;
+        bool saveAfter;
     } heaps[] = {
-        {"room to spare", rooms.save + 0x10000, nullptr, true, true},
-        {"room for the screens and the save, not for the round table", rooms.save, kNoTable, true, true},
-        {"room for the screens, not quite for the save too", rooms.save - 16, kNoSave, true, true},
-        {"room for the screens only", rooms.screens, kNoSave, true, true},
-        {"room for the save only", rooms.screens - 16, kNoScreens, false, true},
-        {"room for neither", 0x4000, kNoScreens, false, false},
+        {"room to spare", rooms.save + 0x10000, nullptr, true},
+        {"room for the screens and the save, not for the round table", rooms.save, kNoTable, true},
+        {"room for the screens, not quite for the save too", rooms.save - 16, kNoSave, true},
+        {"room for the screens only", rooms.screens, kNoSave, true},
+        {"room for the save only", rooms.screens - 16, kNoScreens, true},
+        {"room for neither", 0x4000, kNoScreens, false},
     };
-    Answer(1, 2);
-    Answer(2, 5);
-    Answer(5, 5);
-    for (const Mode& mode : modes) {
+    for (const auto& mode : modes) {
         for (const auto& heap : heaps) {
             SCOPED_TRACE(testing::Message()
                          << mode.what << ", " << heap.what << " (" << heap.room << " bytes)");
-            for (const auto& [name, script] : mode.scripts) {
-                mOverlays.Script(name, script);
-            }
-            mWinners = mode.winners;
-            Port::ResetSaveFileWriterForTests();
-            bool recorded = false;
-            std::string said;
-            Play(
-                mode.state,
-                [&] {
-                    ClearTheSave();
-                    sFilledState = mode.filled;
-                    sRoom = heap.room;
-                    testing::internal::CaptureStderr();
-                },
-                [&] {
-                    said = testing::internal::GetCapturedStderr();
-                    Heap_PushTag(GAME_TAG('R', 'E', 'A', 'D'));
-                    Save_EnsureBankLoaded(SAVE_BANK_OPTIONS);
-                    recorded = mode.recorded();
-                    Heap_PopTag(GAME_TAG('R', 'E', 'A', 'D'));
-                });
-            sRoom = -1;
-            const std::string failure = Port::TakeSaveFailure();
+            const Played played =
+                PlayOver(mode.state, ROUND_STATE_AFTER, heap.room, mode.scripts, {0}, mode.recorded);
+            EXPECT_EQ(mBattles.size(), 1u) << "the round was fought";
             if (heap.line != nullptr) {
-                EXPECT_NE(said.find(heap.line), std::string::npos) << said;
+                EXPECT_NE(played.said.find(heap.line), std::string::npos) << played.said;
             }
-            if (mode.builtOnly && !heap.screens) {
-                EXPECT_FALSE(recorded) << "no team was rolled";
-                EXPECT_EQ(failure, "");
-            } else if (heap.saveAfter) {
-                EXPECT_TRUE(recorded) << said;
-                EXPECT_EQ(failure, "");
+            if (heap.saveAfter) {
+                EXPECT_TRUE(played.recorded) << played.said;
+                EXPECT_EQ(played.failure, "");
             } else {
-                EXPECT_FALSE(recorded);
-                EXPECT_EQ(failure, "This round's progress (" + std::string(mode.what) +
-                                       ") was not recorded in the game's save: the game's memory had no room "
-                                       "left to read the save.");
+                EXPECT_FALSE(played.recorded);
+                EXPECT_EQ(played.failure,
+                          "This round's progress (" + std::string(mode.what) +
+                              ") was not recorded in the game's save: the game's memory had no "
+                              "room left to read the save.");
                 EXPECT_NE(
-                    said.find(
+                    played.said.find(
                         "[round] the save could not be loaded: this round's progress is not recorded\n"),
                     std::string::npos)
-                    << said;
+                    << played.said;
             }
+        }
+    }
+}
+
+// The first line-up of a castle room, of the final challenge and of the random-team cup played over
+// a heap left with less and less room. Where its screens and its round table find room the round is
+// fought and the line-up records what it unlocked (the arena for free battles, the cup's use), read
+// into the save after the screens where there was no room for it inside them. Where there is no room
+// for its screens, or none for its round table once they are open, nothing of the round is built: it
+// is not fought, one line says so, the mode goes back as from a backed-out order screen (to its team
+// entry, or to the choice of cup) and on to its end, and the save holds nothing of the round.
+TEST_F(RoundRecords, ALineUpWithoutRoomForItsScreensOrItsRoundTableIsNotPlayedAndRecordsNothing) {
+    const Rooms rooms = Measure();
+    ASSERT_GT(rooms.screens, 0x10000);
+    ASSERT_GT(rooms.save, rooms.screens + 0x8000);
+    const std::int32_t castle = BattleMode_GetCategory(0x300, 5, 0);
+    const std::int32_t single = BattleMode_GetCategory(0x600, 0, 0);
+    ASSERT_GE(castle, 0);
+    ASSERT_GE(single, 0);
+    const struct {
+        const char* what;
+        std::int32_t state;
+        Scripts scripts;
+        std::function<bool()> recorded;
+        // The overlays run when the round is not played, and the state the mode ends in.
+        std::vector<std::string> back;
+        std::int32_t ends;
+    } modes[] = {
+        {"the castle's arena",
+         GAME_STATE_CASTLE,
+         {{"fragment21", {1}}, {"fragment14", {1}}, {"fragment12", {1}}},
+         [&] { return Save_TestProgressBit(castle) != 0; },
+         {"fragment21 0", "fragment14 0", "fragment14 0", "fragment21 0"},
+         GAME_STATE_HUB},
+        {"the final challenge's arena",
+         GAME_STATE_FINAL_CHALLENGE,
+         {{"fragment14", {1}}, {"fragment12", {1}}},
+         [&] { return Save_TestProgressBit(single) != 0; },
+         {"fragment67 3", "fragment14 0", "fragment14 0"},
+         GAME_STATE_HUB},
+        {"the use of the random-team cup",
+         GAME_STATE_CUP,
+         {{"fragment19", {1u << 16 | 4u, 0}}, {"fragment12", {1}}},
+         [] { return EntryByte(16) == 1; },
+         {"fragment19 2", "fragment19 4"},
+         GAME_STATE_HUB},
+    };
+    // The round table is read after the save: with the save read the table finds no room, with the
+    // save not read it does.
+    const struct {
+        const char* what;
+        std::int32_t room;
+        // The line of a round not played; none where it is played.
+        const char* line;
+    } heaps[] = {
+        {"room to spare", rooms.save + 0x10000, nullptr},
+        {"room for the screens and the round table, not quite for the save too", rooms.save - 16, nullptr},
+        {"room for the screens and the save, not for the round table", rooms.save, kTableNotPlayed},
+        {"room for the screens only", rooms.screens, kTableNotPlayed},
+        {"room for the save only", rooms.screens - 16, kScreensNotPlayed},
+        {"room for nothing", 0x4000, kScreensNotPlayed},
+    };
+    for (const auto& mode : modes) {
+        for (const auto& heap : heaps) {
+            SCOPED_TRACE(testing::Message()
+                         << mode.what << ", " << heap.what << " (" << heap.room << " bytes)");
+            // The battle lost: nothing but the line-up's own records could reach the save.
+            const Played played =
+                PlayOver(mode.state, ROUND_STATE_BEFORE, heap.room, mode.scripts, {1}, mode.recorded);
+            EXPECT_EQ(played.failure, "") << "nothing the player must be told of";
+            if (heap.line == nullptr) {
+                EXPECT_EQ(mBattles.size(), 1u) << "the round was fought";
+                EXPECT_TRUE(played.recorded) << played.said;
+                EXPECT_FALSE(played.untouched);
+                continue;
+            }
+            std::size_t lines = 0;
+            for (std::size_t at = played.said.find(heap.line); at != std::string::npos;
+                 at = played.said.find(heap.line, at + 1)) {
+                ++lines;
+            }
+            EXPECT_EQ(lines, 1u) << played.said;
+            EXPECT_TRUE(mBattles.empty()) << "no battle without the round's teams";
+            EXPECT_EQ(Log(), mode.back);
+            EXPECT_EQ(played.next, mode.ends);
+            EXPECT_TRUE(played.untouched) << "nothing of the round in the save";
         }
     }
 }
