@@ -20,6 +20,7 @@
 #include "game/fragments/battle/BattleState.h"
 #include "game/fragments/battle/MoveDamage.h"
 #include "game/fragments/battle/MoveScript.h"
+#include "game/fragments/round_flow/RoundFlow.h"
 #include "game/graphics/ModelLoader.h"
 #include "game/save/CreatureTables.h"
 #include "game/save/RecordStreams.h"
@@ -868,6 +869,115 @@ TEST_F(BattleModes, MobileModeRecordBattleOnThePlayersSideTakesThePlayerVariant)
     ScriptRounds({{0, 1}}, {});
     EXPECT_EQ(Turn(GAME_STATE_MOBILE), GAME_STATE_MAIN_MENU);
     EXPECT_EQ(pictures, std::vector<std::string>{"64/0"});
+}
+
+// A round whose line-up built nothing (its screens or its round table found no room), or whose order
+// screen handed over no order where its players cannot quit it, is not fought: each mode goes back
+// the way a backed-out order screen takes it, and here on to its end.
+TEST_F(BattleModes, ARoundNotBuiltIsNotFoughtAndItsModeGoesBackAsFromItsOrderScreen) {
+    mApp.Enh_GetMobileVelodra = [] { return 1; };
+    InstallApplication();
+    using Scripts = std::vector<std::pair<const char*, std::vector<std::uint32_t>>>;
+    const struct Case {
+        const char* what;
+        std::int32_t state;
+        Scripts scripts;
+        // Not the line-up but the order screen answers with nothing handed over.
+        bool order;
+        std::vector<std::string> log;
+        std::int32_t after;
+    } cases[] = {
+        {"a cup",
+         GAME_STATE_CUP,
+         {{"fragment19", {1, 0}}, {"fragment14", {1, 0}}},
+         false,
+         {"fragment19 2", "fragment14 0", "fragment20 1", "fragment14 0", "fragment19 1"},
+         GAME_STATE_HUB},
+        {"a cup whose order screen had no room",
+         GAME_STATE_CUP,
+         {{"fragment19", {1, 0}}, {"fragment14", {1, 0}}, {"fragment12", {0}}},
+         true,
+         {"fragment19 2", "fragment14 0", "fragment20 1", "fragment12 0", "fragment14 0", "fragment19 1"},
+         GAME_STATE_HUB},
+        {"the cup whose teams are given",
+         GAME_STATE_CUP,
+         {{"fragment19", {4, 0}}},
+         false,
+         {"fragment19 2", "fragment20 1", "fragment19 4"},
+         GAME_STATE_HUB},
+        {"the castle",
+         GAME_STATE_CASTLE,
+         {{"fragment21", {3, 0}}, {"fragment14", {1, 0}}},
+         false,
+         {"fragment21 0", "fragment14 0", "fragment20 1", "fragment14 0", "fragment21 0"},
+         GAME_STATE_HUB},
+        {"the final challenge",
+         GAME_STATE_FINAL_CHALLENGE,
+         {{"fragment14", {1, 0}}},
+         false,
+         {"fragment67 3", "fragment14 0", "fragment20 1", "fragment14 0"},
+         GAME_STATE_HUB},
+        {"versus battles", GAME_STATE_VERSUS, {}, false, {"fragment20 1"}, GAME_STATE_MAIN_MENU},
+        {"an event battle",
+         GAME_STATE_EVENT,
+         {{"fragment24", {0x20000, 0}}},
+         false,
+         {"fragment24 65536", "fragment20 1", "fragment24 131072"},
+         GAME_STATE_MAIN_MENU},
+        {"the academy",
+         GAME_STATE_ACADEMY,
+         {{"fragment44", {1, 0}}},
+         false,
+         {"fragment44 0", "fragment20 1", "fragment44 1"},
+         GAME_STATE_HUB},
+        {"a free battle",
+         GAME_STATE_FREE_BATTLE,
+         {{"fragment14", {1, 0}}},
+         false,
+         {"fragment6 0", "fragment14 0", "fragment20 1", "fragment14 0", "fragment6 0"},
+         GAME_STATE_HUB},
+        {"the mobile mode",
+         GAME_STATE_MOBILE,
+         {},
+         false,
+         {"fragment7 0", "fragment20 1", "fragment7 0"},
+         GAME_STATE_MAIN_MENU},
+        {"the mobile mode whose order screen had no room",
+         GAME_STATE_MOBILE,
+         {{"fragment12", {0}}},
+         true,
+         {"fragment7 0", "fragment20 1", "fragment12 0", "fragment7 0"},
+         GAME_STATE_MAIN_MENU},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mOverlays.Clear();
+        for (const auto& [name, results] : c.scripts) {
+            mOverlays.Script(name, results);
+        }
+        mOverlays.OnRun("fragment20", [&, lineUps = 0](std::uint32_t state, void*) mutable {
+            return state == 1 && ++lineUps == 1 && !c.order ? ROUND_LINEUP_CANCELLED : 0u;
+        });
+        // The free battle's choice of a mode with an entry, then its cancel.
+        mOverlays.OnRun("fragment6", [choices = 0](std::uint32_t, void* pointer) mutable {
+            auto* block = static_cast<FreeBattleChoice*>(pointer);
+            block->rules.freeBattleRow = 7;
+            block->word88 = ++choices == 1 ? 0 : 1;
+            return 0u;
+        });
+        // The mobile screen's battle of its team buffers, then its leave.
+        mOverlays.OnRun("fragment7", [screens = 0](std::uint32_t, void* pointer) mutable {
+            auto* block = static_cast<std::uint8_t*>(pointer);
+            const std::int32_t action = ++screens == 1 ? 3 : 0;
+            BattleRules* rules = nullptr;
+            std::memcpy(&rules, block + 88, sizeof rules);
+            rules->freeBattleRow = 14;
+            std::memcpy(block + 16, &action, 4);
+            return 0u;
+        });
+        EXPECT_EQ(Turn(c.state), c.after);
+        EXPECT_EQ(Log(), c.log) << "no battle";
+    }
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "game/core/Heap.h"
 #include "game/core/MatchSession.h"
 #include "game/core/Pads.h"
+#include "game/fragments/round_flow/RoundFlow.h"
 #include "kit/config/ConsoleVariable.h"
 #include "libtessaro/bridge/consolevariablebridge.h"
 #include "port/enhancements/Enhancements.h"
@@ -92,6 +93,24 @@ TEST_F(DebugBattle, ModesWithoutAnEntryChoiceStartAtThePreparation) {
         << "result 1 prepares another round";
     EXPECT_EQ(mSeen.mode, 0x0400);
     EXPECT_EQ(mSeen.room, 26);
+}
+
+// A line-up that built nothing (no room for its screens or its round table) is not fought: the
+// castle goes back to its entry choice, which ends here, as from a backed-out order; cup mode 2 and
+// the academy, which have none, stop.
+TEST_F(DebugBattle, ALineUpThatBuiltNothingIsNotFoughtAndGoesBackAsFromABackedOutOrder) {
+    mOverlays.OnRun("fragment20",
+                    [](std::uint32_t mode, void*) { return mode == 1 ? ROUND_LINEUP_CANCELLED : 0u; });
+    mOverlays.Script("fragment12", {1});
+    mOverlays.Script("fragment14", {1, 0});
+    Run({0x0300, 5, 1, -1, 13, 1, 2});
+    EXPECT_EQ(Log(), (std::vector<std::string>{"fragment14 0", "fragment20 1", "fragment14 0"}));
+    for (const std::uint16_t mode : {std::uint16_t{0x0002}, std::uint16_t{0x0400}}) {
+        mOverlays.Clear();
+        mOverlays.Script("fragment12", {1});
+        Run({mode, static_cast<std::int8_t>(mode == 2 ? 1 : 25), 0, -1, 1, 1, 1});
+        EXPECT_EQ(Log(), std::vector<std::string>{"fragment20 1"}) << mode;
+    }
 }
 
 // An extra castle trainer fights from its own one-row table 126 in its own category, which the
