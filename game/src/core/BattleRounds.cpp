@@ -89,8 +89,10 @@ bool RunLineUpStep(const LineUp& options) {
     if (round == nullptr) {
         return false;
     }
-    if (static_cast<std::uint32_t>(RunOverlay("fragment20", 1, round)) == ROUND_LINEUP_CANCELLED) {
-        // Neither the row, its count nor the category of a line-up never built is taken.
+    // An overlay that could not be loaded built nothing either. Neither the row, its count nor the
+    // category of a line-up never built is taken.
+    constexpr auto kNotBuilt = static_cast<std::int32_t>(ROUND_LINEUP_CANCELLED);
+    if (RunOverlay("fragment20", 1, round, kNotBuilt) == kNotBuilt) {
         return false;
     }
     MatchSession_SetRow(round->round);

@@ -115,8 +115,8 @@ struct LineUp {
 // Team entry (fragment14); its result, or -1 when the match record has no entry record.
 std::int32_t RunEntryStep();
 // The round line-up (fragment20 mode 1); false when nothing of it was built (its screens or its
-// round table found no room): the round is not to be fought, and the mode goes back as from a
-// backed-out order screen.
+// round table found no room, or the overlay could not be loaded): the round is not to be fought,
+// and the mode goes back as from a backed-out order screen.
 bool RunLineUpStep(const LineUp& options);
 // The battle order (fragment12); its result, or -1 without an order record.
 std::int32_t RunOrderStep();

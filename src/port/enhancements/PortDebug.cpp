@@ -233,8 +233,10 @@ Stage RunPrepare(const DebugBattleSpec& spec) {
     }
     Sound_SetScene(9, 0, 0);
     if (RoundRecord* round = MatchSession_BuildRoundRecord(0); round != nullptr) {
-        if (static_cast<std::uint32_t>(Run("fragment20", 1, round)) == ROUND_LINEUP_CANCELLED) {
-            // Nothing of the round was built: no battle is fought without its teams.
+        const auto built = static_cast<std::uint32_t>(Run("fragment20", 1, round));
+        if (built == ROUND_LINEUP_CANCELLED || built == FRAGMENT_ABSENT) {
+            // Nothing of the round was built, or no overlay could build it: no battle is fought
+            // without its teams.
             return Back(spec);
         }
         if (mode != kAcademyMode) {

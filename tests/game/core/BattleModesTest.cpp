@@ -871,9 +871,10 @@ TEST_F(BattleModes, MobileModeRecordBattleOnThePlayersSideTakesThePlayerVariant)
     EXPECT_EQ(pictures, std::vector<std::string>{"64/0"});
 }
 
-// A round whose line-up built nothing (its screens or its round table found no room), or whose order
-// screen handed over no order where its players cannot quit it, is not fought: each mode goes back
-// the way a backed-out order screen takes it, and here on to its end.
+// A round whose line-up built nothing (its screens or its round table found no room, or then again
+// its overlay could not be loaded), or whose order screen handed over no order where its players
+// cannot quit it, is not fought: each mode goes back the way a backed-out order screen takes it,
+// and here on to its end.
 TEST_F(BattleModes, ARoundNotBuiltIsNotFoughtAndItsModeGoesBackAsFromItsOrderScreen) {
     mApp.Enh_GetMobileVelodra = [] { return 1; };
     InstallApplication();
@@ -949,15 +950,11 @@ TEST_F(BattleModes, ARoundNotBuiltIsNotFoughtAndItsModeGoesBackAsFromItsOrderScr
          {"fragment7 0", "fragment20 1", "fragment12 0", "fragment7 0"},
          GAME_STATE_MAIN_MENU},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+    const auto play = [&](const Case& c, const std::vector<std::string>& log) {
         mOverlays.Clear();
         for (const auto& [name, results] : c.scripts) {
             mOverlays.Script(name, results);
         }
-        mOverlays.OnRun("fragment20", [&, lineUps = 0](std::uint32_t state, void*) mutable {
-            return state == 1 && ++lineUps == 1 && !c.order ? ROUND_LINEUP_CANCELLED : 0u;
-        });
         // The free battle's choice of a mode with an entry, then its cancel.
         mOverlays.OnRun("fragment6", [choices = 0](std::uint32_t, void* pointer) mutable {
             auto* block = static_cast<FreeBattleChoice*>(pointer);
@@ -976,7 +973,26 @@ TEST_F(BattleModes, ARoundNotBuiltIsNotFoughtAndItsModeGoesBackAsFromItsOrderScr
             return 0u;
         });
         EXPECT_EQ(Turn(c.state), c.after);
-        EXPECT_EQ(Log(), c.log) << "no battle";
+        EXPECT_EQ(Log(), log) << "no battle";
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mOverlays.OnRun("fragment20", [&, lineUps = 0](std::uint32_t state, void*) mutable {
+            return state == 1 && ++lineUps == 1 && !c.order ? ROUND_LINEUP_CANCELLED : 0u;
+        });
+        play(c, c.log);
+    }
+    // The line-ups without their overlay, whose runs are not logged.
+    mOverlays.Link("fragment20", nullptr);
+    for (const Case& c : cases) {
+        if (!c.order) {
+            SCOPED_TRACE(testing::Message() << c.what << " without the line-up's overlay");
+            std::vector<std::string> log = c.log;
+            std::erase(log, "fragment20 1");
+            // An order handed over would send the battle out.
+            mOverlays.Script("fragment12", {1});
+            play(c, log);
+        }
     }
 }
 

@@ -95,9 +95,9 @@ TEST_F(DebugBattle, ModesWithoutAnEntryChoiceStartAtThePreparation) {
     EXPECT_EQ(mSeen.room, 26);
 }
 
-// A line-up that built nothing (no room for its screens or its round table) is not fought: the
-// castle goes back to its entry choice, which ends here, as from a backed-out order; cup mode 2 and
-// the academy, which have none, stop.
+// A line-up that built nothing (no room for its screens or its round table, or no overlay to build
+// it) is not fought: the castle goes back to its entry choice, which ends here, as from a backed-out
+// order; cup mode 2 and the academy, which have none, stop.
 TEST_F(DebugBattle, ALineUpThatBuiltNothingIsNotFoughtAndGoesBackAsFromABackedOutOrder) {
     mOverlays.OnRun("fragment20",
                     [](std::uint32_t mode, void*) { return mode == 1 ? ROUND_LINEUP_CANCELLED : 0u; });
@@ -111,6 +111,13 @@ TEST_F(DebugBattle, ALineUpThatBuiltNothingIsNotFoughtAndGoesBackAsFromABackedOu
         Run({mode, static_cast<std::int8_t>(mode == 2 ? 1 : 25), 0, -1, 1, 1, 1});
         EXPECT_EQ(Log(), std::vector<std::string>{"fragment20 1"}) << mode;
     }
+    // Nor one whose overlay could not be loaded.
+    mOverlays.Clear();
+    mOverlays.Link("fragment20", nullptr);
+    mOverlays.Script("fragment12", {1});
+    mOverlays.Script("fragment14", {1, 0});
+    Run({0x0300, 5, 1, -1, 13, 1, 2});
+    EXPECT_EQ(Log(), (std::vector<std::string>{"fragment14 0", "fragment14 0"}));
 }
 
 // An extra castle trainer fights from its own one-row table 126 in its own category, which the
