@@ -247,18 +247,19 @@ void CheckNothingLost(const LabSetAside& record, const Held& before, const Held&
         record.mails, [](const LabSetAsideMail& m) -> const LabMailRecord& { return m.mail; }, before.mails,
         after.mails, left.mails, LabPc_SameSetAsideMail, "the put-back lost a mail",
         "the put-back added more mail than the record wants");
+    // Units of one item are alike: those owed outright (a want of 0) all go back, the others as far
+    // as the game's save holds fewer than their want.
     for (std::uint32_t id = 0; id < 256; ++id) {
-        std::uint32_t amount = 0;
+        std::uint32_t owed = 0;
+        std::uint32_t measured = 0;
         std::uint32_t want = 0;
-        bool unconditional = false;
         for (const LabSetAsideItem& item : record.items) {
             if (item.id == id) {
-                amount += item.amount;
+                (item.want == 0 ? owed : measured) += item.amount;
                 want = std::max(want, item.want);
-                unconditional = unconditional || item.want == 0;
             }
         }
-        if (amount == 0) {
+        if (owed + measured == 0) {
             continue;
         }
         std::uint32_t kept = 0;
@@ -266,12 +267,11 @@ void CheckNothingLost(const LabSetAside& record, const Held& before, const Held&
             kept += item.id == id ? item.amount : 0;
         }
         const std::uint32_t held = before.units[id];
-        const std::uint32_t target = unconditional ? std::max(want, held + amount) : want;
-        const std::uint32_t due = std::min(target, held + amount);
+        const std::uint32_t due = held + owed + (want > held ? std::min(want - held, measured) : 0);
         if (after.units[id] + kept < due) {
             Fail("the put-back lost units of an item");
         }
-        if (after.units[id] > std::max(held, due)) {
+        if (after.units[id] > due) {
             Fail("the put-back added more units than the record wants");
         }
     }

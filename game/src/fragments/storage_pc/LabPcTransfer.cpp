@@ -353,6 +353,10 @@ bool ReadRecord(const std::string& path, Record& record, bool& present, std::str
     for (std::uint32_t i = 0; i < header.mons; ++i, at += monSize) {
         Mon mon{};
         std::memcpy(&mon, at, monSize);
+        // The file has no checksum: what would go into the game's boxes is checked as the boxes would.
+        if (Mon_IsInRange(&mon.mon) == 0) {
+            return Refuse(reason, "a creature of it is damaged");
+        }
         parsed.mons.push_back(mon);
     }
     for (std::uint32_t i = 0; i < header.items; ++i, at += sizeof(Item)) {
@@ -361,7 +365,9 @@ bool ReadRecord(const std::string& path, Record& record, bool& present, std::str
         if (!current) {
             item.want = 0;
         }
-        if (item.pad != 0 || item.amount == 0 || (item.want != 0 && item.want < item.amount)) {
+        // The end marker of the item lists would cut the game's list short there.
+        if (item.pad != 0 || item.id == LAB_ITEM_END || item.amount == 0 ||
+            (item.want != 0 && item.want < item.amount)) {
             return Refuse(reason, "an item of it is damaged");
         }
         parsed.items.push_back(item);
@@ -462,6 +468,35 @@ bool MergeAlike(std::vector<Entry>& kept, const std::vector<Entry>& out, Same sa
             changed = true;
         }
     }
+    return changed;
+}
+
+// The items a transfer moves into those an earlier attempt of this run kept: measured from the same
+// stored sides, the larger amount and want hold the smaller ones. True when anything changed.
+bool MergeItems(std::vector<Item>& kept, const std::vector<Item>& out) {
+    bool changed = false;
+    for (const Item& item : out) {
+        auto k = std::find_if(kept.begin(), kept.end(), [&](const Item& e) { return e.id == item.id; });
+        if (k == kept.end()) {
+            kept.push_back(item);
+            changed = true;
+        } else if (item.amount > k->amount || item.want > k->want) {
+            k->amount = std::max(k->amount, item.amount);
+            k->want = std::max(k->want, item.want);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+// `merge` run over the entries after the first `inherited` ones, which stay as they are.
+template <typename Entry, typename Merge>
+bool MergeOwn(std::vector<Entry>& entries, std::size_t inherited, Merge merge) {
+    const std::size_t first = std::min(inherited, entries.size());
+    std::vector<Entry> own(entries.begin() + static_cast<std::ptrdiff_t>(first), entries.end());
+    const bool changed = merge(own);
+    entries.resize(first);
+    entries.insert(entries.end(), own.begin(), own.end());
     return changed;
 }
 
@@ -774,8 +809,10 @@ void LabPc_PutBackSetAsides(void) {
         }
         const LabSetAsidePutBack done = LabPc_PutBackSetAside(path, record, what, state.owedBanks);
         state.owedBanks = done.written ? 0 : done.banks;
-        if (done.written && (done.leftMons > 0 || done.leftItems > 0 || done.leftMails > 0) &&
-            !state.roomTold) {
+        // Only what the game's save was read for and found no room in is said to wait for room: a
+        // save that could not be read has said so itself.
+        if (done.written && done.saveRead &&
+            (done.leftMons > 0 || done.leftItems > 0 || done.leftMails > 0) && !state.roomTold) {
             state.roomTold = true;
             char told[256];
             std::snprintf(
@@ -854,24 +891,21 @@ LabSetAsideKept LabPc_KeepSetAside(LabSetAsideKeeper& keeper, const LabSetAside&
     } else if (!keeper.writtenHere) {
         keeper.inherited = record;
     }
-    bool changed =
-        MergeAlike(record.mons, out.mons, [](const Mon& a, const Mon& b) { return SameMon(a.mon, b.mon); });
-    changed = MergeAlike(record.mails, out.mails,
-                         [](const Mail& a, const Mail& b) { return SameMailInGame(a.mail, b.mail); }) ||
+    // What an earlier run set aside stands first and is never merged with: it is on neither side, so
+    // an alike entry this transfer moves is another one.
+    bool changed = MergeOwn(record.mons, keeper.inherited.mons.size(), [&](std::vector<Mon>& own) {
+        return MergeAlike(own, out.mons, [](const Mon& a, const Mon& b) { return SameMon(a.mon, b.mon); });
+    });
+    changed = MergeOwn(record.mails, keeper.inherited.mails.size(),
+                       [&](std::vector<Mail>& own) {
+                           return MergeAlike(own, out.mails, [](const Mail& a, const Mail& b) {
+                               return SameMailInGame(a.mail, b.mail);
+                           });
+                       }) ||
               changed;
-    for (const Item& item : out.items) {
-        auto kept = std::find_if(record.items.begin(), record.items.end(),
-                                 [&](const Item& k) { return k.id == item.id; });
-        if (kept == record.items.end()) {
-            record.items.push_back(item);
-            changed = true;
-        } else if (item.amount > kept->amount || item.want > kept->want) {
-            // Measured from the same stored sides, the larger amount holds the smaller one.
-            kept->amount = std::max(kept->amount, item.amount);
-            kept->want = std::max(kept->want, item.want);
-            changed = true;
-        }
-    }
+    changed = MergeOwn(record.items, keeper.inherited.items.size(),
+                       [&](std::vector<Item>& own) { return MergeItems(own, out.items); }) ||
+              changed;
     if (changed && !WriteRecord(keeper.path, record, error)) {
         return LAB_SET_ASIDE_REFUSED;
     }
@@ -939,42 +973,31 @@ LabSetAsidePutBack LabPc_PutBackSetAside(const std::string& path, const LabSetAs
         }
     } else {
         left.mons = record.mons;
+        done.saveRead = done.saveRead && record.mons.empty();
     }
 
     // Items into the game's first item box, what its pairs take.
     if (!record.items.empty() && Save_EnsureBankLoaded(kItemBank) != 0) {
-        // What each item was to have back, and how much of it found no room.
-        struct Placed {
-            std::uint8_t id;
-            std::uint32_t wanted, missing, target;
-        };
-        std::vector<Placed> placed;
         Totals held{};
         GameItemTotals(held);
         std::vector<std::uint8_t> pairs(2 * kSaveItemCapacity + 2);
         std::uint32_t count = ReadPairs(kSaveItemKind, 0, 0, pairs.data(), kSaveItemCapacity);
         const std::vector<std::uint8_t> storedPairs = pairs;
         const std::uint32_t storedCount = count;
-        std::vector<bool> seen(record.items.size());
-        for (std::size_t i = 0; i < record.items.size(); ++i) {
-            if (seen[i]) {
-                continue;
+        // Units that found no room, by item: they are owed outright.
+        std::vector<std::pair<std::uint8_t, std::uint32_t>> noRoom;
+        const auto sameId = [](const Item& a, const Item& b) { return a.id == b.id; };
+        for (const auto& [group, want] : GroupsOf(record.items, sameId)) {
+            const std::uint8_t id = group[0].id;
+            // A want of 0 is a unit owed outright (one that found no room before, or an earlier
+            // version's, which the game's save alone cannot tell); the others go back as far as the
+            // game's save holds fewer than their want.
+            std::uint32_t owed = 0;
+            std::uint32_t measured = 0;
+            for (const Item& item : group) {
+                (item.want == 0 ? owed : measured) += item.amount;
             }
-            const std::uint8_t id = record.items[i].id;
-            std::uint32_t amount = 0;
-            std::uint32_t want = 0;
-            bool unconditional = false;
-            for (std::size_t j = i; j < record.items.size(); ++j) {
-                if (!seen[j] && record.items[j].id == id) {
-                    seen[j] = true;
-                    amount += record.items[j].amount;
-                    want = std::max(want, record.items[j].want);
-                    unconditional = unconditional || record.items[j].want == 0;
-                }
-            }
-            // An earlier version's units, which the game's save alone cannot tell, all go back.
-            const std::uint32_t target = unconditional ? std::max(want, held[id] + amount) : want;
-            std::uint32_t missing = target > held[id] ? std::min(target - held[id], amount) : 0;
+            std::uint32_t missing = owed + (want > held[id] ? std::min(want - held[id], measured) : 0);
             const std::uint32_t wanted = missing;
             for (std::uint32_t p = 0; missing > 0 && p < count; ++p) {
                 if (pairs[2 * p] == id && pairs[2 * p + 1] < LAB_ITEM_MAX_COUNT) {
@@ -991,33 +1014,33 @@ LabSetAsidePutBack LabPc_PutBackSetAside(const std::string& path, const LabSetAs
                 ++count;
                 missing -= add;
             }
-            if (wanted > 0) {
-                placed.push_back(Placed{id, wanted, missing, target});
-                done.items += wanted - missing;
+            done.items += wanted - missing;
+            if (missing > 0) {
+                noRoom.emplace_back(id, missing);
             }
         }
-        // A list its record did not take whole is not put back: what it was to hold stays in the
-        // record, and the list as it was is written back so that the bank holds what its file holds.
-        bool written = true;
-        if (done.items > 0) {
-            if (RewriteList(kSaveItemKind, pairs.data(), static_cast<std::int32_t>(count))) {
+        // A list its record did not take whole is not put back: the record stays as it was, and the
+        // list as it was is written back so that the bank holds what its file holds.
+        if (done.items > 0 && !RewriteList(kSaveItemKind, pairs.data(), static_cast<std::int32_t>(count))) {
+            RewriteList(kSaveItemKind, storedPairs.data(), static_cast<std::int32_t>(storedCount));
+            done.items = 0;
+            left.items = record.items;
+        } else {
+            if (done.items > 0) {
                 banks[kItemBank] = true;
-            } else {
-                RewriteList(kSaveItemKind, storedPairs.data(), static_cast<std::int32_t>(storedCount));
-                written = false;
-                done.items = 0;
             }
-        }
-        // An entry holds at most 65,535 units: more stay as several entries, never cut to one.
-        for (const Placed& p : placed) {
-            for (std::uint32_t n = written ? p.missing : p.wanted; n > 0;) {
-                const std::uint32_t part = std::min<std::uint32_t>(n, UINT16_MAX);
-                left.items.push_back(Item{p.id, 0, static_cast<std::uint16_t>(part), p.target});
-                n -= part;
+            // An entry holds at most 65,535 units: more stay as several entries, never cut to one.
+            for (const auto& [id, units] : noRoom) {
+                for (std::uint32_t n = units; n > 0;) {
+                    const std::uint32_t part = std::min<std::uint32_t>(n, UINT16_MAX);
+                    left.items.push_back(Item{id, 0, static_cast<std::uint16_t>(part), 0});
+                    n -= part;
+                }
             }
         }
     } else {
         left.items = record.items;
+        done.saveRead = done.saveRead && record.items.empty();
     }
 
     // Mail into the game's mailbox.
@@ -1057,6 +1080,7 @@ LabSetAsidePutBack LabPc_PutBackSetAside(const std::string& path, const LabSetAs
         }
     } else {
         left.mails = record.mails;
+        done.saveRead = done.saveRead && record.mails.empty();
     }
 
     // One write of the flash file for every bank the put-back changed, and those an earlier refused

@@ -141,6 +141,9 @@ struct LabSetAsidePutBack {
      * is); `banks` the mask of those banks. */
     bool written = true;
     uint32_t banks = 0;
+    /* False when a bank the record needed could not be read (no room, or the flash): what it was to
+     * take stays in the record whole. */
+    bool saveRead = true;
 };
 /* Puts into the game's boxes, item box and mailbox what of `record` the game's save is short of, and
  * writes the banks that took it together with `owedBanks` (those of an earlier refused put-back), in

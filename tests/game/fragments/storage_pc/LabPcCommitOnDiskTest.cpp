@@ -1310,6 +1310,130 @@ TEST_F(LabPcItemTransferOnDisk, ASetAsideRecordOfAnyOtherSizeIsDamaged) {
     }
 }
 
+// The record has no checksum: an entry no game's save could hold (the item lists' end marker, a
+// creature out of the game's ranges) is damage, kept and told as any other.
+TEST_F(LabPcItemTransferOnDisk, ASetAsideEntryNoSaveCouldHoldIsDamaged) {
+    const std::string path = (mDir / "set-aside").string();
+    MonRecord sound{};
+    sound.species = 25;
+    sound.level = 10;
+    const struct {
+        const char* name;
+        std::uint8_t item;
+        std::uint8_t species, level;
+        bool readable;
+    } cases[] = {
+        {"sound", kItem, 25, 10, true},
+        {"the item lists' end marker", LAB_ITEM_END, 25, 10, false},
+        {"no species", kItem, 0, 10, false},
+        {"a species past the last", kItem, 252, 10, false},
+        {"level 0", kItem, 25, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LabSetAside record;
+        MonRecord mon = sound;
+        mon.species = c.species;
+        mon.level = c.level;
+        record.mons.push_back(LabSetAsideMon{mon, 1});
+        record.items.push_back(LabSetAsideItem{c.item, 0, 4, 14});
+        std::string error;
+        ASSERT_TRUE(LabPc_WriteSetAsideFile(path, record, error)) << error;
+        LabSetAside read;
+        bool present = false;
+        EXPECT_EQ(LabPc_ReadSetAside(path, read, present), c.readable);
+        EXPECT_TRUE(present);
+    }
+}
+
+// Units of one item are alike: those a put-back found no room for are owed outright, so units of
+// the item the game's save gains while they wait (moved in from the cartridge) are never taken for
+// them.
+TEST_F(LabPcItemTransferOnDisk, UnitsWaitingForRoomAreOwedWhateverUnitsOfTheItemTheGameGainsMeanwhile) {
+    const std::string path = (mDir / "set-aside").string();
+    const auto list = [&](std::uint8_t ownUnits) {
+        std::vector<std::uint8_t> pairs;
+        for (std::uint32_t i = 0; pairs.size() < 2 * 250 - (ownUnits != 0 ? 2 : 0); ++i) {
+            pairs.push_back(static_cast<std::uint8_t>(100 + i % 100));
+            pairs.push_back(99);
+        }
+        if (ownUnits != 0) {
+            pairs.push_back(kItem);
+            pairs.push_back(ownUnits);
+        }
+        ASSERT_EQ(Save_EnsureBankLoaded(3), 1);
+        RecordStream* stream = RecordStream_Open(0x12, 0, 0, 1);
+        ASSERT_NE(stream, nullptr);
+        ASSERT_EQ(RecordStream_Write(pairs.data(), 250, stream), 250);
+        RecordStream_CloseVoid(stream);
+        Save_SealBank(3);
+        ASSERT_EQ(Save_WriteBank(3), 1);
+    };
+    const auto units = [] {
+        std::uint8_t pairs[2 * 250] = {};
+        RecordStream* stream = RecordStream_Open(0x12, 0, 0, 0);
+        const std::int32_t n = stream != nullptr ? RecordStream_Read(pairs, 250, stream) : 0;
+        RecordStream_CloseVoid(stream);
+        int found = 0;
+        for (std::int32_t i = 0; i < n; ++i) {
+            found += pairs[2 * i] == kItem ? pairs[2 * i + 1] : 0;
+        }
+        return found;
+    };
+    const auto putBack = [&] {
+        LabSetAside record;
+        bool present = false;
+        ASSERT_TRUE(LabPc_ReadSetAside(path, record, present));
+        ASSERT_TRUE(present);
+        ::testing::internal::CaptureStderr();
+        EXPECT_TRUE(LabPc_PutBackSetAside(path, record, "a test").written);
+        (void)::testing::internal::GetCapturedStderr();
+    };
+    ASSERT_NO_FATAL_FAILURE(list(0));
+    LabSetAside record;
+    record.items.push_back(LabSetAsideItem{kItem, 0, 5, 5});
+    std::string error;
+    ASSERT_TRUE(LabPc_WriteSetAsideFile(path, record, error)) << error;
+    ASSERT_NO_FATAL_FAILURE(putBack());
+    EXPECT_EQ(units(), 0) << "no room";
+    // Four units move in from the cartridge, and a pair has room again.
+    ASSERT_NO_FATAL_FAILURE(list(4));
+    ASSERT_NO_FATAL_FAILURE(putBack());
+    EXPECT_EQ(units(), 4 + 5);
+    EXPECT_FALSE(std::filesystem::exists(path)) << "all of it is back";
+}
+
+// A transfer whose commit is refused keeps what it moves beside what an earlier run left in the
+// record: units of one item in both are two lots, never the larger one alone.
+TEST_F(LabPcItemTransferOnDisk, AKeptTransferAddsToWhatAnEarlierRunSetAsideAndGivesItBackAlone) {
+    const std::string path = (mDir / "set-aside").string();
+    LabSetAside earlier;
+    earlier.items.push_back(LabSetAsideItem{kItem, 0, 5, 104});
+    std::string error;
+    ASSERT_TRUE(LabPc_WriteSetAsideFile(path, earlier, error)) << error;
+    const auto heldUnits = [&] {
+        LabSetAside read;
+        bool present = false;
+        EXPECT_TRUE(LabPc_ReadSetAside(path, read, present));
+        int amount = 0;
+        for (const LabSetAsideItem& item : read.items) {
+            amount += item.id == kItem ? item.amount : 0;
+        }
+        return amount;
+    };
+    LabSetAsideKeeper keeper;
+    keeper.path = path;
+    LabSetAside out;
+    out.items.push_back(LabSetAsideItem{kItem, 0, 3, 99});
+    ASSERT_EQ(LabPc_KeepSetAside(keeper, out, error), LAB_SET_ASIDE_KEPT) << error;
+    EXPECT_EQ(heldUnits(), 5 + 3);
+    // A second refused attempt of the same transfer, measured from the same sides: no more.
+    ASSERT_EQ(LabPc_KeepSetAside(keeper, out, error), LAB_SET_ASIDE_KEPT) << error;
+    EXPECT_EQ(heldUnits(), 5 + 3);
+    LabPc_ReleaseSetAside(keeper);
+    EXPECT_EQ(heldUnits(), 5) << "what the earlier run left";
+}
+
 // A start that puts back a creature the game's save then refuses keeps the record for the rest
 // of its run, though its next load finds the creature in memory: the start after finds it again.
 TEST_F(LabPcTransferOnDisk, APutBackTheDiskRefusesKeepsTheRecord) {
