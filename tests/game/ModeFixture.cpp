@@ -102,6 +102,15 @@ const SaveFlashDevice* UnreadableFlash() {
     return &kDevice;
 }
 
+const SaveFlashDevice* UnwritableFlash() {
+    static const SaveFlashDevice kDevice{
+        [](void* buffer, std::uint32_t firstPage, std::uint32_t count, std::int32_t write) {
+            return write != 0 ? -1 : Flash_TransferPages(buffer, firstPage, count, write);
+        },
+        [](std::uint32_t) { return -1; }, Port_FlashBeginBatch, Port_FlashEndBatch};
+    return &kDevice;
+}
+
 void* LeaveRoom(std::int32_t room) {
     return room >= 0 && Heap_GetFreeBytes() > room
                ? Heap_Alloc(static_cast<std::uint32_t>(Heap_GetFreeBytes() - room), 1)

@@ -52,6 +52,9 @@ class ModeTest : public EngineTest {
 // The host's flash chip with every read failing (the save cannot be read) and every write going to
 // the chip, for Save_SetFlashDeviceForTests.
 const SaveFlashDevice* UnreadableFlash();
+// The host's flash chip with every erase and write failing (a chip that takes no more writes) and
+// every read going to the chip.
+const SaveFlashDevice* UnwritableFlash();
 
 // On the game thread: the heap filled from its top so that room bytes stay free; the filler to free
 // (null when room is negative or no more is free).

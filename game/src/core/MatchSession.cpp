@@ -156,7 +156,7 @@ MatchSession* MatchSession_Create(int32_t loadUnlockFlag, ContinueHeader* header
         // A continue is taken once: the stored one goes as soon as it has been read.
         if (resumed) {
             Save_ResetRecord(SAVE_RECORD_CONTINUE, 0);
-            Save_WriteBank(SAVE_BANK_OPTIONS);
+            Save_WriteBankReported(SAVE_BANK_OPTIONS);
         }
         Heap_PopTag(kRecordTag);
     }

@@ -70,7 +70,7 @@ int32_t AcademyLib_MarkCourseComplete(uint16_t course) {
         Save_SetAcademyClassResult(result, 1);
     }
     Save_SealRecord(ACADEMY_SAVE_KIND, 0);
-    Save_WriteBank(ACADEMY_SAVE_BANK);
+    Save_WriteBankReported(ACADEMY_SAVE_BANK);
     return 1;
 }
 

@@ -304,7 +304,7 @@ uint32_t MainMenu_Run(uint32_t entryCode, void* pointer) {
     }
 
     Screen_Close();
-    Save_WriteBank(kSaveBank);
+    Save_WriteBankReported(kSaveBank);
     Text_Free();
     Assets_Forget();
     Gfx_FreeDynamicBuffers();

@@ -290,10 +290,9 @@ uint32_t Options_Main(uint32_t /*argument*/, void* /*pointer*/) {
     Heap_PushTag(kTag);
     // The options show and change the save, and can erase it whole: every bank is read before the
     // screen takes the room, and without them the options are not shown.
-    Save_EnsureAllBanksLoaded();
     bool saveRead = true;
-    for (std::int32_t bank = 0; bank < SAVE_BANK_COUNT; ++bank) {
-        saveRead = saveRead && Save_GetBankCopy(bank, 0) != nullptr;
+    for (std::int32_t bank = 0; saveRead && bank < SAVE_BANK_COUNT; ++bank) {
+        saveRead = Save_EnsureBankLoaded(bank) != 0;
     }
     if (!saveRead) {
         std::fputs("[options] the save could not be read: the options are left unchanged\n", stderr);

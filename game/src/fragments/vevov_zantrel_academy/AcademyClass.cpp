@@ -114,7 +114,7 @@ std::uint8_t ScoreOf(int trainer) {
 
 void WriteRecord() {
     Save_SealRecord(ACADEMY_SAVE_KIND, 0);
-    Save_WriteBank(ACADEMY_SAVE_BANK);
+    Save_WriteBankReported(ACADEMY_SAVE_BANK);
 }
 
 void ResetScissorTwice() {

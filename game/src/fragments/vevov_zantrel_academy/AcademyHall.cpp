@@ -79,7 +79,7 @@ bool Pressed(std::uint16_t button) {
 void WriteLevel(std::uint8_t level) {
     Save_SetAcademyLevel(level);
     Save_SealRecord(ACADEMY_SAVE_KIND, 0);
-    Save_WriteBank(ACADEMY_SAVE_BANK);
+    Save_WriteBankReported(ACADEMY_SAVE_BANK);
 }
 
 void NoteMedal(std::int32_t level) {

@@ -742,7 +742,7 @@ uint32_t Academy_Main(uint32_t entryArg, void* link) {
     }
     // The academy record is written whenever the academy is left.
     Save_SealRecord(kAcademyRecord, 0);
-    Save_WriteBank(kAcademyBank);
+    Save_WriteBankReported(kAcademyBank);
     Text_Free();
     Assets_Forget();
     Gfx_FreeDynamicBuffers();

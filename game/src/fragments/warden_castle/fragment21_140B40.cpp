@@ -422,7 +422,7 @@ void Castle_MarkEventSeen(const CastleEvent* event) {
     }
     Save_SetPlayerEntry(gCastleState.progress.entry, Series());
     Save_SealRecord(SAVE_KIND_PROGRESS, 0);
-    Save_WriteBank(SAVE_BANK_OPTIONS);
+    Save_WriteBankReported(SAVE_BANK_OPTIONS);
 }
 
 // ---- 5. The windows -----------------------------------------------------------------------------

@@ -21,6 +21,7 @@
 #include "game/save/SaveProgress.h"
 #include "game/save/SaveRecords.h"
 #include "game/save/SaveTeams.h"
+#include "port/runtime/SaveFileWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -318,6 +319,28 @@ TEST_F(MainMenuFlow, TheAlternativeSwitchIsStoredOnlyWhenItChanged) {
         const std::vector<std::int32_t> cues = mCues.Take();
         EXPECT_EQ(std::count(cues.begin(), cues.end(), 18), c.entryFlag != 0 ? c.presses : 0);
     }
+}
+
+// A switch the flash chip cannot take is told to the player as not recorded once the menu has given
+// its save back, where before it went with the menu's heap without a word.
+TEST_F(MainMenuFlow, ASwitchTheFlashCannotTakeIsToldAsNotRecorded) {
+    MainMenu_ResetForTests();
+    PrepareSave(0x1234, 1, MAIN_MENU_NO_CONTINUE);
+    (void)Port::TakeSaveFailure();
+    std::vector<PadFrame> pads = Presses(14, {});
+    pads.push_back(Port1(kCRight));
+    pads.push_back(Port1(0));
+    pads.push_back(Port1(kA));
+    Save_SetFlashDeviceForTests(UnwritableFlash());
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(RunMenu(3, pads), 3u);
+    (void)::testing::internal::GetCapturedStderr();
+    Save_SetFlashDeviceForTests(nullptr);
+    EXPECT_EQ(mResult.alternativeSwitch, 1);
+    EXPECT_EQ(
+        Port::TakeSaveFailure(),
+        "The game's save could not be written to the flash memory (bank 3). The progress was not recorded.");
+    EXPECT_EQ(StoredUnlockWord(), 0x1234) << "the flash kept what it held";
 }
 
 // B backs out of the menu: result 0 (the title), faded to black.
