@@ -261,7 +261,7 @@ TEST_F(MobileMode, WithoutRoomForItsScreenTheModeEndsBeforeTheChoice) {
     testing::internal::CaptureStderr();
     OnGameThread([&after] {
         Pad_Init();
-        void* filler = Heap_Alloc(static_cast<std::uint32_t>(Heap_GetFreeBytes() - 0x90000), 1);
+        void* filler = LeaveRoom(0x90000);
         GameState_Set(GAME_STATE_MAIN_MENU);
         GameState_Set(GAME_STATE_MOBILE);
         GameMain_Step();

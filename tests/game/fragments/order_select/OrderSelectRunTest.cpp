@@ -154,7 +154,7 @@ TEST_F(OrderSelectRun, APlayerAndTheComputerHandTheirLineUpsToTheBattle) {
 std::int32_t sRoom = 0;
 std::vector<std::uint32_t> sResults;
 std::uint32_t OrderSelOverAFullHeap(std::uint32_t argument, void* pointer) {
-    void* filler = Heap_Alloc(static_cast<std::uint32_t>(Heap_GetFreeBytes() - sRoom), 1);
+    void* filler = LeaveRoom(sRoom);
     sResults.push_back(OrderSel_Entry(argument, pointer));
     Heap_Free(filler);
     return sResults.back();

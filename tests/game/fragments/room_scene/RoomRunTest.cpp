@@ -69,7 +69,7 @@ TEST_F(RoomRun, TheViewerRunsTheRoomForItsPortAndBLeavesWhenNothingChanged) {
 // left at once with one line, before it reads a controller, and the game goes back to the hub.
 std::int32_t sRoom = 0;
 std::uint32_t RoomOverAFullHeap(std::uint32_t argument, void* pointer) {
-    void* filler = Heap_Alloc(static_cast<std::uint32_t>(Heap_GetFreeBytes() - sRoom), 1);
+    void* filler = LeaveRoom(sRoom);
     const std::uint32_t result = gRoomSceneFragment.entry(argument, pointer);
     Heap_Free(filler);
     return result;

@@ -64,7 +64,6 @@ class CeremonyRun : public ModeTest {
                 ModelLoader_StartThread();
                 CreditsRecord record{};
                 record.mode = 0;
-                void* filler = nullptr;
                 if (leave >= 0) {
                     // No win in the save yet, and the bank out of memory again.
                     Heap_PushTag(GAME_TAG('C', 'L', 'E', 'R'));
@@ -77,9 +76,7 @@ class CeremonyRun : public ModeTest {
                     Save_WriteAllBanks();
                     Heap_PopTag(GAME_TAG('C', 'L', 'E', 'R'));
                 }
-                if (leave >= 0 && Heap_GetFreeBytes() > leave) {
-                    filler = Heap_Alloc(static_cast<std::uint32_t>(Heap_GetFreeBytes() - leave), 1);
-                }
+                void* filler = LeaveRoom(leave);
                 EXPECT_EQ(Fragment_RunNamed(SEQ_NAME, SEQ_MODE_CEREMONY, &record), 0u);
                 Heap_Free(filler);
                 ModelLoader_StopThreadForTests();
@@ -109,7 +106,7 @@ class CeremonyRun : public ModeTest {
                 Pad_Init();
                 CreditsRecord record{};
                 record.mode = 0;
-                void* filler = Heap_Alloc(static_cast<std::uint32_t>(Heap_GetFreeBytes() - room), 1);
+                void* filler = LeaveRoom(room);
                 EXPECT_EQ(Fragment_RunNamed(SEQ_NAME, SEQ_MODE_CEREMONY, &record), 0u);
                 Heap_Free(filler);
                 Save_EnsureBankLoaded(3);
