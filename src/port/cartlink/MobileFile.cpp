@@ -73,8 +73,9 @@ bool ValidFile(const std::vector<std::uint8_t>& file, std::uint32_t n1, std::uin
 
 // A file that is not a valid mobile file is set aside under the first free name of "<file>.broken",
 // "<file>.broken.1" and so on, so that neither the next save nor a later damaged file replaces a
-// copy kept before; a link to it keeps its role, its file's bytes copied aside (Kit::SetAside). The
-// player is told which file keeps it. When no name can be taken, nothing is saved over the file in
+// copy kept before; a link to it keeps its role, its file's bytes copied aside (Kit::SetAside), or,
+// where they cannot be copied, the link itself goes aside and the file it names stays untouched. The
+// player is told which name keeps it. When no name can be taken, nothing is saved over the file in
 // this run.
 void SetAsideInvalid(CartlinkPort& port, int controller) {
     const std::string path = MobilePath(port);

@@ -72,7 +72,8 @@ int SaveStoreFile(Store* store, const char* path, std::size_t (*serialize)(const
 // Moves a file that could not be read out of the way of the next save, to "<path>.bad" or, when an
 // earlier damaged copy holds that name, the first free "<path>.bad.N": no damaged file is ever
 // replaced. A link to the file keeps its role: the file's bytes are copied aside and the next save
-// goes through the link (Kit::SetAside). The new name, or empty when the file could not be moved.
+// goes through the link (Kit::SetAside); where they cannot be copied, the link itself goes aside and
+// the file it names stays untouched. The new name, or empty when the file could not be moved.
 inline std::string KeepDamagedFile(const char* path) {
     const std::string base = std::string(path) + ".bad";
     std::error_code error;

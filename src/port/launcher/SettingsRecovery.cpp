@@ -214,7 +214,9 @@ std::string Diagnosed(const std::string& path) {
 
     // Set aside: a rename where the file system allows it, else a copy. A link to a regular file is
     // the user's way to keep the settings elsewhere: its file is copied aside and the link stays, so
-    // that the backup is put back through it (Kit::SetAside).
+    // that the backup is put back through it (Kit::SetAside). Where its file cannot be copied (it
+    // cannot be read, the disk is full), the link itself is what is kept under the broken copy's name,
+    // still naming that file, which is left as it is: the backup is then put back as a file of its own.
     fs::remove(broken, error);
     std::string kept = "; kept it as " + broken.filename().native();
     bool linkToFile = false;

@@ -1,7 +1,9 @@
 #include "port/launcher/SettingsRecovery.h"
 
+#include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 #include "support/UniqueNames.h"
+#include "support/Unprivileged.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -12,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -385,6 +388,65 @@ TEST(SettingsRecovery, AZeroByteInTheFileIsDamageWithItsOwnReason) {
         EXPECT_EQ(dir.Read("korvane.cfg.json.bak"), good);
         EXPECT_EQ(dir.Read("korvane.cfg.json.broken"), damaged);
         EXPECT_EQ(dir.Read("korvane.cfg.json"), good);
+    }
+}
+
+// Settings kept elsewhere through a link, their file one that cannot be copied aside (its user cannot
+// read it, the disk has no room for a second copy): the link itself is kept as the broken copy, so
+// that neither the backup put back nor the defaults saved later go through it over the file it names,
+// which keeps its bytes. The settings path holds the backup's bytes as a file of its own.
+TEST(SettingsRecovery, ALinkToASettingsFileThatCannotBeCopiedIsKeptAndItsFileNeverWritten) {
+    const std::string good = R"({"Window": {"Width": 800}})";
+    for (const bool unreadable : {true, false}) {
+        for (const bool withBackup : {true, false}) {
+            SCOPED_TRACE(std::string(unreadable ? "a file the user cannot read" : "no room for a copy") +
+                         (withBackup ? ", a good backup" : ", no backup"));
+            TempDir dir;
+            const fs::path settings = dir / "korvane.cfg.json";
+            // Damaged either way: what the user cannot read is no settings the component could take.
+            const std::string theirs =
+                unreadable ? R"({"Window": {"Width": 801}})" : "[" + std::string(8190, ' ') + "]";
+            const fs::path named = dir.Write("elsewhere/settings.json", theirs);
+            if (unreadable) {
+                fs::permissions(named, fs::perms::none);
+            }
+            fs::create_symlink("elsewhere/settings.json", settings);
+            if (withBackup) {
+                dir.Write("korvane.cfg.json.bak", good);
+            }
+            const std::string reason =
+                unreadable ? "unreadable (" + std::string(std::strerror(EACCES)) + ")" : "not a JSON object";
+            const auto recover = [&] {
+                std::string report;
+                {
+                    // The cap on every file's size also holds for the test's own output.
+                    std::optional<KorvaneTest::ScopedFileSizeLimit> full;
+                    if (!unreadable) {
+                        full.emplace(4096);
+                    }
+                    report = L::LoadConfigWithRecovery(settings.native());
+                }
+                EXPECT_EQ(report,
+                          "korvane.cfg.json is " + reason + "; kept it as korvane.cfg.json.broken" +
+                              (withBackup ? "; restored the settings from korvane.cfg.json.bak."
+                                          : "; no korvane.cfg.json.bak, starting with default settings."));
+            };
+            if (unreadable) {
+                KorvaneTest::AsUnprivilegedUser({dir.Path()}, recover);
+            } else {
+                recover();
+            }
+
+            EXPECT_EQ(dir.Read("elsewhere/settings.json"), theirs);
+            EXPECT_EQ(Describe(dir / "korvane.cfg.json.broken"),
+                      Expected(Link("elsewhere/settings.json", Holds(theirs))));
+            EXPECT_EQ(Describe(settings), Expected(withBackup ? Holds(good) : Absent()));
+            if (unreadable) {
+                EXPECT_EQ(fs::status(named).permissions(), fs::perms::none);
+            }
+            EXPECT_FALSE(HasTemporaryFile(dir.Path()));
+            EXPECT_FALSE(HasTemporaryFile(dir / "elsewhere"));
+        }
     }
 }
 

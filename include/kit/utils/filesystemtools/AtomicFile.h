@@ -92,8 +92,12 @@ LinkedPlace PlaceThroughLink(const std::string& path);
 // link (or a chain of them) that ends at a regular file: that is the user's way to keep the file
 // elsewhere, so its bytes are copied to `aside` (written whole under a temporary name beside it and
 // flushed before they take the name) and the link stays, for the next write to go through it to the
-// file it names. `copies`, when given, is set when it was to be a copy. False, with the system's
-// error, when nothing was set aside: the path is then as it was.
+// file it names. Where that copy fails for another reason than the name being taken (the file
+// cannot be read, the disk has no room for a second copy), the link itself is renamed aside as it
+// is: the file it names is left untouched, and the next write makes a file of its own at the path
+// instead of going through the link over the file that could not be kept. `copies`, when given, is
+// set when the bytes were to be copied and the link stays: false where the link went aside. False,
+// with the system's error, when nothing was set aside: the path is then as it was.
 bool SetAside(const std::string& path, const std::string& aside, std::error_code& error,
               bool* copies = nullptr);
 

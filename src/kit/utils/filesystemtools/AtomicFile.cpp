@@ -346,7 +346,21 @@ bool SetAside(const std::string& path, const std::string& aside, std::error_code
     if (copies != nullptr) {
         *copies = copy;
     }
-    return copy ? CopyToFreeName(file, aside, error) : RenameToFreeName(path, aside, error);
+    if (!copy) {
+        return RenameToFreeName(path, aside, error);
+    }
+    if (CopyToFreeName(file, aside, error)) {
+        return true;
+    }
+    if (error == std::errc::file_exists) {
+        return false;
+    }
+    // The file cannot be copied (unreadable, or no room for a second copy): the link itself goes
+    // aside, so that the next write makes a file at the path and never goes over the one it names.
+    if (copies != nullptr) {
+        *copies = false;
+    }
+    return RenameToFreeName(path, aside, error);
 }
 
 std::string LinkedPlace::Temporary(const std::string& path, const std::string& temporary) const {

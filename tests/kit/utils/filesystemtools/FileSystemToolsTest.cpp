@@ -1,13 +1,16 @@
 #include "kit/utils/filesystemtools/AtomicFile.h"
 #include "kit/utils/filesystemtools/Directory.h"
+#include "support/FileSizeLimit.h"
 #include "support/HostilePaths.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "support/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -268,4 +271,56 @@ TEST(SetAside, ALinkToAFileKeepsItsRoleAndAnythingElseIsRenamed) {
     EXPECT_FALSE(Kit::SetAside((dir / "none").string(), (dir / "none.bad").string(), error));
     EXPECT_EQ(error, std::errc::no_such_file_or_directory);
     EXPECT_TRUE(Names(dir.Path()).empty());
+}
+
+// A link whose file cannot be copied aside (its user cannot read it, the disk has no room for a second
+// copy) must not stay for the next write to go through it over the file that was not kept: the link
+// itself is renamed aside as it is, and the file it names is left as it was, bytes and permissions.
+TEST(SetAside, ALinkToAFileThatCannotBeCopiedIsRenamedAsideAndItsFileUntouched) {
+    for (const bool unreadable : {true, false}) {
+        SCOPED_TRACE(unreadable ? "a file the user cannot read" : "no room for a copy");
+        KorvaneTest::TempDir dir;
+        KorvaneTest::TempDir elsewhere;
+        const fs::path path = dir / "store";
+        const std::string bytes(unreadable ? 7 : 8192, 'd');
+        const fs::path named = elsewhere.Write("store", bytes);
+        const fs::perms mode = unreadable ? fs::perms::none : fs::perms::owner_read | fs::perms::owner_write;
+        fs::permissions(named, mode);
+        fs::create_symlink(named, path);
+        dir.Write("store.bad", "older");
+        const auto setAside = [&](const char* aside, std::error_code& error, bool& copies) {
+            // The cap on every file's size also holds for the test's own output: only over the call.
+            std::optional<KorvaneTest::ScopedFileSizeLimit> full;
+            if (!unreadable) {
+                full.emplace(4096);
+            }
+            copies = true;
+            return Kit::SetAside(path.string(), (dir / aside).string(), error, &copies);
+        };
+        const auto body = [&] {
+            // An earlier copy holds the first name: still the caller's to try the next.
+            std::error_code error;
+            bool copies = true;
+            EXPECT_FALSE(setAside("store.bad", error, copies));
+            EXPECT_EQ(error, std::errc::file_exists) << error.message();
+            EXPECT_TRUE(fs::is_symlink(fs::symlink_status(path))) << "left as it was";
+
+            error.clear();
+            EXPECT_TRUE(setAside("store.bad.2", error, copies)) << error.message();
+            EXPECT_FALSE(copies);
+        };
+        if (unreadable) {
+            KorvaneTest::AsUnprivilegedUser({dir.Path(), elsewhere.Path()}, body);
+        } else {
+            body();
+        }
+        EXPECT_FALSE(fs::exists(fs::symlink_status(path))) << "the next write makes a file of its own";
+        std::error_code error;
+        EXPECT_EQ(fs::read_symlink(dir / "store.bad.2", error), named) << "the link itself, as it was";
+        EXPECT_EQ(dir.Read("store.bad"), "older");
+        EXPECT_EQ(elsewhere.Read("store"), bytes);
+        EXPECT_EQ(fs::status(named).permissions(), mode);
+        EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"store.bad", "store.bad.2"}));
+        EXPECT_EQ(Names(elsewhere.Path()), std::vector<std::string>{"store"});
+    }
 }
