@@ -35,17 +35,21 @@ void WriteFileWithBackup(const std::string& path, const Bytes& bytes) {
             throw Error("cannot write " + backup + ": " + std::strerror(errno));
         }
     }
-    if (!place.placeable) {
-        throw Error(place.file + " is not a regular file");
-    }
-    const std::string temporary = place.Temporary(path, path + ".tmp");
-    if (Kit::WriteTemporaryFile(temporary, bytes.data(), bytes.size(), false, place.file) !=
-        Kit::AtomicWriteStatus::Written) {
-        throw Error("cannot write " + temporary + ": " + std::strerror(errno));
-    }
-    if (!Kit::ReplaceWithTemporaryFile(temporary, place.file)) {
+    // The writer's own words, but a temporary it could not make is told as not written and a refused
+    // rename of the save's own name, as the save editor has always told them.
+    std::string why;
+    switch (Kit::WriteFileAtomicallyThrough(path, path + ".tmp", bytes.data(), bytes.size(), &why)) {
+    case Kit::AtomicWriteStatus::Written:
+        return;
+    case Kit::AtomicWriteStatus::CannotCreate:
+        throw Error("cannot write " + place.Temporary(path, path + ".tmp") + ": " + std::strerror(errno));
+    case Kit::AtomicWriteStatus::CannotReplace:
         throw Error("cannot replace " + path + ": " + std::strerror(errno));
+    case Kit::AtomicWriteStatus::WriteFailed:
+    case Kit::AtomicWriteStatus::NotAFile:
+        break;
     }
+    throw Error(why);
 }
 
 } // namespace velodra_save
