@@ -24,6 +24,12 @@ check_deps_dir() {
 
 ncpu() { nproc 2>/dev/null || echo 4; }
 
+# The statuses the sanitizers end a process with at a report, each its own and none a test or the
+# program gives for anything else: their default, 1, reads as the exit(1) of a case.
+# tests/support/run-to-the-end names the sanitizer by it. A clang build (the fuzz tree) takes the
+# common options of UBSAN_OPTIONS for AddressSanitizer too, so both its reports end with 68.
+asan_exit_code=67 ubsan_exit_code=68 tsan_exit_code=66
+
 # The test, ThreadSanitizer and fuzz trees: optimised a little, with line tables (inlined frames
 # included), which is all a sanitizer report or a fuzzer's crash stack reads. Full debug information
 # made every compile a sixth slower and every library several times larger. A tree for a debugger:

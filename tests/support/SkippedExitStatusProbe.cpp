@@ -75,9 +75,17 @@ TEST(Probe, IsKilled) {
     std::raise(SIGKILL);
 }
 
-// Ends as ThreadSanitizer does at a report, with the status scripts/test gives it.
+// Each ends as its sanitizer does at a report, with the status scripts/test gives it.
 TEST(Probe, EndsAsAThreadSanitizerReportDoes) {
     ::_exit(66);
+}
+
+TEST(Probe, EndsAsAnAddressSanitizerReportDoes) {
+    ::_exit(67);
+}
+
+TEST(Probe, EndsAsAnUndefinedBehaviorSanitizerReportDoes) {
+    ::_exit(68);
 }
 
 // A failed run whose status is set to 0 after GoogleTest's end.
