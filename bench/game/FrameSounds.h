@@ -7,10 +7,31 @@
 
 #include "game/audio/AudioCmdQueue.h"
 
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
 namespace KorvaneBench {
 
 inline void TakeFrameSounds() {
     Audio_ResetCmdQueue();
 }
+
+// The sound commands dropped over a run, from its making to FailOnDrops: a run some frame of
+// which left its commands untaken until the queue filled ends in an error, so that such a frame
+// cannot come back unseen (the queue's line on standard error is said once in a process).
+class FrameSoundDrops {
+  public:
+    FrameSoundDrops() : mBefore(Audio_DroppedCmdCount()) {}
+
+    void FailOnDrops(benchmark::State& state) const {
+        if (Audio_DroppedCmdCount() != mBefore) {
+            state.SkipWithError("sound commands were dropped: a frame's sounds were not taken");
+        }
+    }
+
+  private:
+    std::uint32_t mBefore;
+};
 
 } // namespace KorvaneBench

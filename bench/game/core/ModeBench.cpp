@@ -11,6 +11,7 @@
 #include "port/runtime/RuntimeTesting.h"
 #include "port/runtime/Threads.h"
 
+#include "../FrameSounds.h"
 #include "ScriptedOverlays.h"
 
 #include <benchmark/benchmark.h>
@@ -36,8 +37,10 @@ std::vector<std::string> OverlayNames() {
 // An event battle from its choice to its round result, every overlay scripted: the choice names a
 // battle, the line-up, order and battle run, the result goes back to the choice, whose 0 leaves to
 // the main menu. Timed on a game thread with the DMA service running and no retrace ever waited
-// for. (A cup's choice screen waits for the video thread's frames and its match record reads the
-// save, both paced by retraces; the event's round runs the same step machine without them.)
+// for; each trip's sound commands are taken at its end, as the sends at its screens' frame ends
+// hand them over to the audio thread the bench runs without. (A cup's choice screen waits for the
+// video thread's frames and its match record reads the save, both paced by retraces; the event's
+// round runs the same step machine without them.)
 struct RoundTrips {
     std::vector<std::uint8_t> heap = std::vector<std::uint8_t>(16 * kMiB);
     KorvaneTest::GameRomBuilder rom;
@@ -70,6 +73,7 @@ struct RoundTrips {
         for (int i = 0; i < kTripsPerRun; ++i) {
             GameState_Set(GAME_STATE_HUB);
             GameFlow_RunEvent();
+            KorvaneBench::TakeFrameSounds();
             trips->left = trips->left && GameState_Get() == GAME_STATE_MAIN_MENU && MatchSession_Get() == nullptr;
         }
         trips->elapsed = std::chrono::steady_clock::now() - start;
@@ -91,6 +95,7 @@ void BM_BattleRoundTrip(benchmark::State& state) {
     GameFlow_ResetHandlersForTests();
     RoundTrips trips;
     const std::int32_t freeBefore = Heap_GetFreeBytes();
+    const KorvaneBench::FrameSoundDrops drops;
     for (auto _ : state) {
         if (!trips.Run()) {
             state.SkipWithError("the game threads did not end");
@@ -101,6 +106,7 @@ void BM_BattleRoundTrip(benchmark::State& state) {
     if (!trips.left || Heap_GetFreeBytes() != freeBefore) {
         state.SkipWithError("a trip did not leave to the main menu with its heap and match record cleared");
     }
+    drops.FailOnDrops(state);
     GameFlow_ResetHandlersForTests();
     GameFlow_ResetForTests();
 }

@@ -6,6 +6,7 @@
 #include "game/fragments/battle/MoveScript.h"
 #include "game/fragments/battle/BattleState.h"
 
+#include "../../FrameSounds.h"
 #include "../../TimedGameThread.h"
 
 #include "libtessaro/libkelvo/os.h"
@@ -47,6 +48,12 @@ void CountFrame() {
     ++sFrames;
     const int queued = (gBattle.events.writeIndex - gBattle.events.readIndex + BATTLE_EVENT_RING) % BATTLE_EVENT_RING;
     sMostQueued = queued > sMostQueued ? queued : sMostQueued;
+}
+
+// The last hook of a frame, before its end: the frame's sound commands are taken, as the send at a
+// frame's end hands them over to the audio thread the bench runs without.
+void EndFrame() {
+    KorvaneBench::TakeFrameSounds();
 }
 
 // Every move's script is this one command: the attacker says something and the event is committed
@@ -120,9 +127,11 @@ void BM_BattleTurnsThroughLoopAndThread(benchmark::State& state) {
     app.OrderQueue_FeedMenu = CommandAtOnce;
     app.OrderQueue_Update = CountFrame;
     app.Enh_OnTurnOrder = OnTurnOrder;
+    app.Enh_DrawCardModels = EndFrame;
     Game_InstallApplication(&app);
     BattleTurns battles;
     sMostQueued = 0;
+    const KorvaneBench::FrameSoundDrops drops;
     KorvaneBench::TimedGameThread thread([&] { battles.Battle(); });
     thread.Start();
     double seconds = 0;
@@ -137,6 +146,9 @@ void BM_BattleTurnsThroughLoopAndThread(benchmark::State& state) {
     if (!thread.Stop()) {
         state.SkipWithError("the game threads did not end");
     }
+    drops.FailOnDrops(state);
+    // What the battles queued after their last frame's end.
+    KorvaneBench::TakeFrameSounds();
     if (state.iterations() > 0) {
         const double turns = static_cast<double>(state.iterations()) * kTurnsPerBattle;
         state.counters["us_per_turn"] = seconds * 1e6 / turns;

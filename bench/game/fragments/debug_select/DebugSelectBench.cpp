@@ -38,6 +38,7 @@ void BM_DebugSelectFrame(benchmark::State& state) {
     s.view = ModelView_Create(ModelLoader_Create(MODEL_LOADER_MODELS | MODEL_LOADER_DOUBLE), 128, 128);
     s.view->waitFlag = 0;
     std::int32_t frame = 0;
+    const KorvaneBench::FrameSoundDrops drops;
     for (auto _ : state) {
         gPadStates[0].repeated = (frame++ & 7) == 0 ? PAD_BUTTON_D_DOWN : 0;
         ModelView_PollLoad(s.view);
@@ -50,6 +51,7 @@ void BM_DebugSelectFrame(benchmark::State& state) {
         Gfx_SwapDynamicBuffers();
         KorvaneBench::TakeFrameSounds();
     }
+    drops.FailOnDrops(state);
     s = DebugSelectState{};
     gPadStates[0] = PadState{};
     Game_InstallApplication(nullptr);

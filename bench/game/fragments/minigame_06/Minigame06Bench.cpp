@@ -68,6 +68,7 @@ void BM_Mg06NineLapRaceOfFourComputers(benchmark::State& state) {
     RaceBench bench;
     Screen_SetFadeState(0);
     int frames = 0, races = 0;
+    const KorvaneBench::FrameSoundDrops drops;
     for (auto _ : state) {
         bench.Start();
         while (gMg06.run.state != MG_RUN_RESULTS && frames < (races + 1) * 20000) {
@@ -80,6 +81,7 @@ void BM_Mg06NineLapRaceOfFourComputers(benchmark::State& state) {
         RaceBench::End();
     }
     state.counters["frames"] = static_cast<double>(frames) / races;
+    drops.FailOnDrops(state);
 }
 BENCHMARK(BM_Mg06NineLapRaceOfFourComputers)->Unit(benchmark::kMillisecond);
 

@@ -92,6 +92,7 @@ struct CatchBench {
 void BM_Mg11GameOfFourComputersFiveThrows(benchmark::State& state) {
     CatchBench bench;
     int frames = 0, games = 0;
+    const KorvaneBench::FrameSoundDrops drops;
     for (auto _ : state) {
         bench.Start();
         while (gCatchWork.phase < CATCH_PHASE_RESULTS_START && frames < (games + 1) * 20000) {
@@ -107,6 +108,7 @@ void BM_Mg11GameOfFourComputersFiveThrows(benchmark::State& state) {
     }
     state.counters["frames"] = static_cast<double>(frames) / games;
     state.counters["throws"] = gCatchVars.throwIndex;
+    drops.FailOnDrops(state);
 }
 BENCHMARK(BM_Mg11GameOfFourComputersFiveThrows)->Unit(benchmark::kMillisecond);
 

@@ -99,6 +99,7 @@ void BM_HubInteractiveFrame(benchmark::State& state) {
     }
     std::uint32_t frame = 0;
     std::int64_t commands = 0;
+    const KorvaneBench::FrameSoundDrops drops;
     for (auto _ : state) {
         gDlCursor = world.start;
         // A move every 16 frames keeps the arms chasing.
@@ -109,6 +110,7 @@ void BM_HubInteractiveFrame(benchmark::State& state) {
         KorvaneBench::TakeFrameSounds();
     }
     state.counters["commands"] = static_cast<double>(commands);
+    drops.FailOnDrops(state);
 }
 BENCHMARK(BM_HubInteractiveFrame);
 

@@ -279,6 +279,7 @@ void BM_LessonReaderLoadCourse40Layouts(benchmark::State& state) {
     tables.displayCommandType = -1;
     Port_InstallGameTables(&tables);
     gAcademyData.lessonLayouts[0] = kList;
+    const KorvaneBench::FrameSoundDrops drops;
     for (auto _ : state) {
         gLessonReader = LessonReader{};
         gAcademy.ogscOpen = 0;
@@ -293,6 +294,7 @@ void BM_LessonReaderLoadCourse40Layouts(benchmark::State& state) {
     if (gLessonReader.layoutCount != 40 || gLessonReader.slots[39].root == nullptr) {
         state.SkipWithError("the course did not load its 40 layouts");
     }
+    drops.FailOnDrops(state);
     Port_InstallGameTables(nullptr);
     Port::ResetLiftingForTests();
 }
