@@ -20,6 +20,8 @@
 #include "game/fragments/minigame_library/MgTween.h"
 #include "game/graphics/AssetSet.h"
 
+#include "BenchRuns.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -185,11 +187,28 @@ GuideBenchWorld& World() {
     return world;
 }
 
-// The speech starts again once it is over, so every frame has a mouth to move.
-void KeepTalking() {
-    if (gMgSelectState.guide.speaking == 0) {
-        MgGuide_ClearText();
+// The most frames a speech of the bench's message may take: it takes some 80.
+constexpr long kMostSpeechFrames = 1000;
+
+// The frames of a benchmark, the speech started again once it is over so that every frame has a
+// mouth to move; every run, however brief, goes on past a speech's end.
+template <typename Frame>
+void TalkingFrames(benchmark::State& state, Frame&& frame) {
+    long speeches = 0;
+    KorvaneBench::StateCycle cycle(state);
+    const auto talking = [&] {
+        if (gMgSelectState.guide.speaking == 0) {
+            cycle.Untimed([&] {
+                MgGuide_ClearText();
+                ++speeches;
+            });
+        }
+        frame();
+    };
+    for (auto _ : state) {
+        talking();
     }
+    cycle.RunOnPastAnEnd(speeches, kMostSpeechFrames, talking, "the guide's speech did not end");
 }
 
 void BM_MgGuideUpdateAndDrawWithAllTrees(benchmark::State& state) {
@@ -199,14 +218,13 @@ void BM_MgGuideUpdateAndDrawWithAllTrees(benchmark::State& state) {
         return;
     }
     std::int64_t commands = 0;
-    for (auto _ : state) {
+    TalkingFrames(state, [&] {
         gDlCursor = world.start;
-        KeepTalking();
         MgGuide_Update();
         MgGuide_Draw();
         commands = gDlCursor - world.start;
         benchmark::DoNotOptimize(commands);
-    }
+    });
     state.counters["commands"] = static_cast<double>(commands);
 }
 BENCHMARK(BM_MgGuideUpdateAndDrawWithAllTrees);
@@ -219,14 +237,13 @@ void BM_MgSelectFrameWithGuidePointerAndCover(benchmark::State& state) {
     }
     std::int64_t commands = 0;
     std::int32_t step = MG_SELECT_STEP_RUN;
-    for (auto _ : state) {
+    TalkingFrames(state, [&] {
         gDlCursor = world.start;
-        KeepTalking();
         MgSelect_Update(&step);
         MgSelect_Draw();
         commands = gDlCursor - world.start;
         benchmark::DoNotOptimize(commands);
-    }
+    });
     state.counters["commands"] = static_cast<double>(commands);
 }
 BENCHMARK(BM_MgSelectFrameWithGuidePointerAndCover);

@@ -1,8 +1,10 @@
 // A front-end frame's motion work: 30 tweens each moving, scaling, turning and bobbing with their
 // sound points, and one rounded box drawn from its four corner pieces, over a heap, display-list
-// buffers and an image group of the bench's own.
+// buffers and an image group of the bench's own. Every run, however brief, goes on past the frame
+// the moves start again.
 
 #include "../../LoadedImageGroups.h"
+#include "BenchRuns.h"
 
 #include "game/core/GameMath.h"
 #include "game/fragments/minigame_library/MgRtt.h"
@@ -34,6 +36,9 @@ void Restart(Moving& m, int i) {
     MgTween_StartBob(&m.tween, 6, -50.0f, 30.0f, 10.0f);
 }
 
+// The frames before every object starts a new move.
+constexpr int kFramesOfAMove = 24;
+
 void BM_MgThirtyTweensAndOneBox(benchmark::State& state) {
     KorvaneBench::DrawBenchHeap heap;
     heap.forget = [] { gMgTweenConstants = MgTweenConstants{}; };
@@ -58,7 +63,9 @@ void BM_MgThirtyTweensAndOneBox(benchmark::State& state) {
     }
     DisplayCommand* const start = gDlCursor;
     int frame = 0;
-    for (auto _ : state) {
+    long restarts = 0;
+    KorvaneBench::StateCycle cycle(state);
+    const auto step = [&] {
         gDlCursor = start;
         for (int i = 0; i < 30; ++i) {
             Moving& m = moving[i];
@@ -67,13 +74,20 @@ void BM_MgThirtyTweensAndOneBox(benchmark::State& state) {
         MgBox_Draw(&box);
         benchmark::DoNotOptimize(gDlCursor);
         // Every object starts a new move before the last one is over, as the screens' objects do.
-        if (++frame == 24) {
-            frame = 0;
-            for (int i = 0; i < 30; ++i) {
-                Restart(moving[i], i);
-            }
+        if (++frame == kFramesOfAMove) {
+            cycle.Untimed([&] {
+                frame = 0;
+                for (int i = 0; i < 30; ++i) {
+                    Restart(moving[i], i);
+                }
+                ++restarts;
+            });
         }
+    };
+    for (auto _ : state) {
+        step();
     }
+    cycle.RunOnPastAnEnd(restarts, kFramesOfAMove, step, "the moves did not start again");
     for (float& s : gSineTable) {
         s = 0.0f;
     }

@@ -12,6 +12,7 @@
 #include "support/GameGraphicsData.h"
 
 #include "../../LoadedImageGroups.h"
+#include "BenchRuns.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,7 +23,10 @@
 namespace {
 
 // A frame at a step of 2.0 (twelve sub-steps) of a column whose six tokens are still falling and
-// stacking; the column starts afresh whenever the stack has come to rest.
+// stacking; the column starts afresh after the 120 frames of a fall, before the stack comes to
+// rest (it takes some 250), and every run, however brief, goes on past that.
+constexpr int kFramesOfAFall = 120;
+
 void BM_OrderColumnSimulateFullColumn(benchmark::State& state) {
     OrderColumn column{};
     int frames = 0;
@@ -34,15 +38,22 @@ void BM_OrderColumnSimulateFullColumn(benchmark::State& state) {
         frames = 0;
     };
     refill();
-    for (auto _ : state) {
+    long falls = 0;
+    KorvaneBench::StateCycle cycle(state);
+    const auto frame = [&] {
         OrderColumn_Simulate(&column, 2.0f);
         benchmark::DoNotOptimize(column.impact);
-        if (++frames == 120) {
-            state.PauseTiming();
-            refill();
-            state.ResumeTiming();
+        if (++frames == kFramesOfAFall) {
+            cycle.Untimed([&] {
+                refill();
+                ++falls;
+            });
         }
+    };
+    for (auto _ : state) {
+        frame();
     }
+    cycle.RunOnPastAnEnd(falls, kFramesOfAFall, frame, "no fall of the column ended");
 }
 BENCHMARK(BM_OrderColumnSimulateFullColumn);
 

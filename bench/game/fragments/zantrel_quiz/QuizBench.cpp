@@ -1,11 +1,13 @@
 // The question engine at its largest: a race question whose subject list, correct answers and wrong
 // answers hold 499 items each (500 pairs with the end word), every text its own, chosen against a
 // full history of 1,024 answers of its own key; and a frame of the race's answering step with its
-// layout drawn, four players' icons bouncing and shaking and the time bar. On a heap and asset set
-// of the benchmark's own.
+// layout drawn, four players' icons bouncing and shaking and the time bar, the answers given again
+// once every icon has come to rest (every run, however brief, goes on past that). On a heap and
+// asset set of the benchmark's own.
 
 #include "../../FrameSounds.h"
 #include "../../LoadedImageGroups.h"
+#include "BenchRuns.h"
 
 #include "QuizTables.h"
 
@@ -14,7 +16,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -22,6 +26,8 @@ namespace {
 
 constexpr std::uint16_t kGroup = 90;
 constexpr std::int16_t kEntry = 460;
+// Four times the longest an icon moves after an answer (its shake of 30 frames).
+constexpr long kMostFramesToRest = 120;
 
 void BM_QuizBuildQuestionFromFullListsAndHistory(benchmark::State& state) {
     KorvaneBench::DrawBenchHeap heap;
@@ -103,16 +109,19 @@ void BM_QuizRaceAnsweringFrameWithFourIconsAndTheTimeBar(benchmark::State& state
     Quiz_ShuffleAnswers();
     Quiz_ShowAnswers();
     gQuizRace.current = 26;
-    int frame = 0;
-    for (auto _ : state) {
-        if (frame % 32 == 0) {
-            for (int p = 0; p < QUIZ_PLAYERS; ++p) {
-                Quiz_StartIconAnimation(p, (p & 1) != 0 ? QUIZ_ICON_WRONG : QUIZ_ICON_CORRECT);
-            }
-            Quiz_ResetTimeBar();
-            gQuizRace.answerFrames = 0;
+    const KorvaneBench::FrameSoundDrops drops;
+    // The players answer: the right ones' icons bounce, the wrong ones' shake, the time bar is full.
+    const auto answer = [] {
+        for (int p = 0; p < QUIZ_PLAYERS; ++p) {
+            Quiz_StartIconAnimation(p, (p & 1) != 0 ? QUIZ_ICON_WRONG : QUIZ_ICON_CORRECT);
         }
-        ++frame;
+        Quiz_ResetTimeBar();
+        gQuizRace.answerFrames = 0;
+    };
+    answer();
+    long answers = 0;
+    KorvaneBench::StateCycle cycle(state);
+    const auto frame = [&] {
         ++gQuiz.frame;
         benchmark::DoNotOptimize(QuizRace_Update(26));
         Quiz_DrawMode(26);
@@ -120,8 +129,21 @@ void BM_QuizRaceAnsweringFrameWithFourIconsAndTheTimeBar(benchmark::State& state
         benchmark::DoNotOptimize(gDlCursor);
         Gfx_SwapDynamicBuffers();
         KorvaneBench::TakeFrameSounds();
+        const bool rest = std::all_of(std::begin(gQuiz.iconSlots), std::end(gQuiz.iconSlots),
+                                      [](const QuizIconSlot& s) { return s.state == QUIZ_ICON_IDLE; });
+        if (rest) {
+            cycle.Untimed([&] {
+                answer();
+                ++answers;
+            });
+        }
+    };
+    for (auto _ : state) {
+        frame();
     }
     state.counters["segments"] = gQuiz.segments;
+    cycle.RunOnPastAnEnd(answers, kMostFramesToRest, frame, "the icons did not come to rest");
+    drops.FailOnDrops(state);
 }
 BENCHMARK(BM_QuizRaceAnsweringFrameWithFourIconsAndTheTimeBar)->Unit(benchmark::kMicrosecond);
 
